@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "platform/data/Asset.h"
+#include "platform/data/Fields.h"
+
+namespace Platform {
+
+class Template;
+
+/// Loads authored assets by path under the assets root and keeps each loaded once.
+class AssetDatabase {
+public:
+    explicit AssetDatabase(std::filesystem::path root) : _root(std::move(root)) {}
+    ~AssetDatabase();
+
+    /// The asset at `path` (relative to the root, with extension), loaded on first use. Gives null when
+    /// the file does not exist; a malformed file is a `DataError`.
+    template <class T>
+    T* Load(const std::string& path) {
+        if (auto it = _loaded.find(path); it != _loaded.end()) {
+            T* typed = dynamic_cast<T*>(it->second.get());
+            if (!typed) throw DataError(path, "", "already loaded as another type of asset");
+            return typed;
+        }
+        if (!Exists(path)) return nullptr;
+        std::unique_ptr<T> asset;
+        if constexpr (std::is_same_v<T, Template>) {
+            asset = LoadTemplate(path);
+        } else {
+            asset = std::make_unique<T>();
+            ReadAsset(path, *asset);
+        }
+        T* raw = asset.get();
+        raw->SetAssetPath(path);
+        _loaded[path] = std::move(asset);
+        raw->OnLoaded();
+        return raw;
+    }
+
+    bool Exists(const std::string& path) const;
+    const std::filesystem::path& root() const { return _root; }
+    std::filesystem::path FullPath(const std::string& path) const { return _root / path; }
+    /// Forgets every loaded asset (their `Ref`s read absent).
+    void Clear() { _loaded.clear(); }
+
+private:
+    void ReadAsset(const std::string& path, Asset& asset);
+    std::unique_ptr<Template> LoadTemplate(const std::string& path);
+
+    std::filesystem::path _root;
+    std::map<std::string, std::unique_ptr<Asset>> _loaded;
+};
+
+/// Settings and other assets by resource path without extension ("HC_Settings/CommonSettings").
+class Resources {
+public:
+    /// The asset, or null when no such file exists.
+    template <class T>
+    static T* Load(const std::string& resourcePath) {
+        return Database().Load<T>(resourcePath + ".json");
+    }
+
+private:
+    static AssetDatabase& Database();
+};
+
+}  // namespace Platform

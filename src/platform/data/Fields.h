@@ -1,0 +1,247 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/data/Json.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/Ref.h"
+
+namespace Platform {
+
+class AssetDatabase;
+class Object;
+
+/// Resolves "#id" and "#id/Type" references while a template is read.
+class ReferenceScope {
+public:
+    virtual ~ReferenceScope() = default;
+    /// The object or component named by the reference text, or null when nothing matches.
+    virtual Object* Resolve(std::string_view reference) const = 0;
+};
+
+/// Where a read happens: the file and JSON path for errors, and what references resolve against.
+struct ReadContext {
+    std::string file;
+    std::string path;
+    const ReferenceScope* scope = nullptr;  // null: object references cannot be read here
+    AssetDatabase* assets = nullptr;        // null: asset references cannot be read here
+    bool strict = true;                     // unknown members are errors (authored data) or ignored
+
+    [[noreturn]] void Fail(const std::string& problem) const { throw DataError(file, path, problem); }
+};
+
+/// How one field type is read from and written to JSON.
+struct FieldCodec {
+    void (*read)(const Json& json, void* value, ReadContext& context);
+    Json (*write)(const void* value);
+};
+
+template <class T, class Enable = void>
+struct Codec;
+
+template <class T>
+const FieldCodec& CodecOf() {
+    static const FieldCodec codec{
+        [](const Json& json, void* value, ReadContext& context) {
+            Codec<T>::Read(json, *static_cast<T*>(value), context);
+        },
+        [](const void* value) -> Json { return Codec<T>::Write(*static_cast<const T*>(value)); }};
+    return codec;
+}
+
+/// The one list of a type's authored fields. A `Reflect(Fields&)` function names each field once:
+/// `fields("charactersNum", charactersNum)("water", water);` and the same list serves reading, writing and
+/// any inspector. The field's default is its member initialiser.
+class Fields {
+public:
+    virtual ~Fields() = default;
+
+    template <class T>
+    Fields& operator()(std::string_view name, T& value) {
+        Visit(name, CodecOf<T>(), &value);
+        return *this;
+    }
+
+    virtual void Visit(std::string_view name, const FieldCodec& codec, void* value) = 0;
+};
+
+/// Reads the members of a JSON object into the visited fields.
+class JsonFieldReader final : public Fields {
+public:
+    JsonFieldReader(const Json& object, ReadContext& context, std::vector<std::string_view> reserved = {});
+    void Visit(std::string_view name, const FieldCodec& codec, void* value) override;
+    /// In strict mode, fails on any member that no field took.
+    void Finish();
+
+private:
+    const Json& _object;
+    ReadContext& _context;
+    std::vector<std::string_view> _reserved;
+    std::vector<std::string> _taken;
+};
+
+/// Writes the visited fields, in the order visited, into a JSON object.
+class JsonFieldWriter final : public Fields {
+public:
+    void Visit(std::string_view name, const FieldCodec& codec, void* value) override;
+    Json& result() { return _result; }
+
+private:
+    Json _result = Json::object();
+};
+
+/// Reads any reflected record (component, asset or plain struct) from a JSON object.
+template <class T>
+void ReadFields(const Json& json, T& target, ReadContext& context, std::vector<std::string_view> reserved = {}) {
+    if (!json.is_object()) context.Fail("expected an object, found " + DescribeJsonType(json));
+    JsonFieldReader reader(json, context, std::move(reserved));
+    target.Reflect(reader);
+    reader.Finish();
+}
+
+template <class T>
+Json WriteFields(T& target) {
+    JsonFieldWriter writer;
+    target.Reflect(writer);
+    return std::move(writer.result());
+}
+
+// Codecs ---------------------------------------------------------------------------------------------------
+
+/// Joins a JSON path and a member name or index.
+std::string JoinPath(const std::string& path, std::string_view member);
+
+template <>
+struct Codec<bool> {
+    static void Read(const Json& j, bool& v, ReadContext& c) {
+        if (!j.is_boolean()) c.Fail("expected true or false, found " + DescribeJsonType(j));
+        v = j.get<bool>();
+    }
+    static Json Write(const bool& v) { return v; }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(const Json& j, T& v, ReadContext& c) {
+        if (j.is_number_integer()) {
+            v = j.get<T>();
+            return;
+        }
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (d == static_cast<double>(static_cast<long long>(d))) {
+                v = static_cast<T>(d);
+                return;
+            }
+        }
+        c.Fail("expected an integer, found " + DescribeJsonType(j));
+    }
+    static Json Write(const T& v) { return v; }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Read(const Json& j, T& v, ReadContext& c) {
+        if (!j.is_number()) c.Fail("expected a number, found " + DescribeJsonType(j));
+        v = j.get<T>();
+    }
+    static Json Write(const T& v) { return v; }
+};
+
+template <>
+struct Codec<std::string> {
+    static void Read(const Json& j, std::string& v, ReadContext& c) {
+        if (!j.is_string()) c.Fail("expected a string, found " + DescribeJsonType(j));
+        v = j.get<std::string>();
+    }
+    static Json Write(const std::string& v) { return v; }
+};
+
+/// Enumerations are authored as their integer values unless the enum has a `Codec` of its own.
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void Read(const Json& j, T& v, ReadContext& c) {
+        std::underlying_type_t<T> raw{};
+        Codec<std::underlying_type_t<T>>::Read(j, raw, c);
+        v = static_cast<T>(raw);
+    }
+    static Json Write(const T& v) { return static_cast<std::underlying_type_t<T>>(v); }
+};
+
+template <glm::length_t N>
+struct Codec<glm::vec<N, float, glm::defaultp>> {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static void Read(const Json& j, V& v, ReadContext& c) {
+        if (!j.is_array() || j.size() != N) c.Fail("expected an array of " + std::to_string(N) + " numbers");
+        for (glm::length_t i = 0; i < N; ++i) {
+            if (!j[static_cast<std::size_t>(i)].is_number()) c.Fail("expected an array of numbers");
+            v[i] = j[static_cast<std::size_t>(i)].get<float>();
+        }
+    }
+    static Json Write(const V& v) {
+        Json out = Json::array();
+        for (glm::length_t i = 0; i < N; ++i) out.push_back(v[i]);
+        return out;
+    }
+};
+
+/// Rotations are authored as Euler degrees [x, y, z], or as a quaternion [x, y, z, w].
+template <>
+struct Codec<glm::quat> {
+    static void Read(const Json& j, glm::quat& v, ReadContext& c);
+    static Json Write(const glm::quat& v);
+};
+
+template <>
+struct Codec<Color> {
+    static void Read(const Json& j, Color& v, ReadContext& c);
+    static Json Write(const Color& v);
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static void Read(const Json& j, std::vector<T>& v, ReadContext& c) {
+        if (!j.is_array()) c.Fail("expected an array, found " + DescribeJsonType(j));
+        v.clear();
+        v.resize(j.size());
+        const std::string base = c.path;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            c.path = JoinPath(base, std::to_string(i));
+            Codec<T>::Read(j[i], v[i], c);
+        }
+        c.path = base;
+    }
+    static Json Write(const std::vector<T>& v) {
+        Json out = Json::array();
+        for (const auto& item : v) out.push_back(Codec<T>::Write(item));
+        return out;
+    }
+};
+
+template <class T>
+concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires(T& t, Fields& f) { t.Reflect(f); };
+
+/// Plain records with a `Reflect` (embedded in components) are authored as nested objects.
+template <ReflectedRecord T>
+struct Codec<T> {
+    static void Read(const Json& j, T& v, ReadContext& c) { ReadFields(j, v, c); }
+    static Json Write(const T& v) { return WriteFields(const_cast<T&>(v)); }
+};
+
+/// Reads an object or asset reference into `target` (checked against the wanted type by the caller).
+Object* ReadReference(const Json& j, ReadContext& c, bool wantsAsset, std::string_view wantedType);
+Json WriteReference(const Object* object);
+
+template <class T>
+struct Codec<Ref<T>> {
+    static void Read(const Json& j, Ref<T>& v, ReadContext& c);
+    static Json Write(const Ref<T>& v) { return WriteReference(v.Get()); }
+};
+
+}  // namespace Platform

@@ -1,0 +1,267 @@
+#include "platform/data/Template.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "platform/data/AssetDatabase.h"
+#include "platform/data/Fields.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/loop/Engine.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Transform.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr int kMaxNesting = 16;
+
+class Scope final : public ReferenceScope {
+public:
+    std::unordered_map<std::string, GameObject*> ids;
+
+    Object* Resolve(std::string_view reference) const override {
+        const auto slash = reference.find('/');
+        const std::string id(reference.substr(0, slash));
+        auto it = ids.find(id);
+        if (it == ids.end()) return nullptr;
+        if (slash == std::string_view::npos) return it->second;
+        const std::string_view type = reference.substr(slash + 1);
+        for (const auto& c : it->second->components()) {
+            if (c->TypeName() == type) return c.get();
+        }
+        return nullptr;
+    }
+};
+
+struct PendingFields {
+    Component* component;
+    const Json* json;
+    const Scope* scope;
+    std::string file;
+    std::string path;
+};
+
+class Builder {
+public:
+    explicit Builder(Engine& engine) : _engine(engine), _types(engine.types()), _assets(engine.assets()) {}
+
+    Scope& NewScope() {
+        _scopes.push_back(std::make_unique<Scope>());
+        return *_scopes.back();
+    }
+
+    GameObject* Build(const Json& node, Transform* parent, Scope& scope, const std::string& file,
+                      const std::string& path, int depth) {
+        if (!node.is_object()) throw DataError(file, path, "expected an object node, found " + DescribeJsonType(node));
+        if (node.contains("template")) return BuildNested(node, parent, scope, file, path, depth);
+
+        static const char* const kKeys[] = {"id",    "name",       "active",   "layer", "tag",
+                                            "position", "rotation", "scale", "components", "children"};
+        CheckKeys(node, kKeys, file, path);
+        GameObject* go = _engine.CreateGameObject(ReadString(node, "name", "GameObject", file, path), parent, false);
+        _created.push_back(go);
+        RegisterId(node, go, scope, file, path);
+        ApplyPlacement(node, *go, file, path);
+
+        if (auto it = node.find("components"); it != node.end()) {
+            const std::string listPath = JoinPath(path, "components");
+            if (!it->is_array()) throw DataError(file, listPath, "expected an array of components");
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const Json& entry = (*it)[i];
+                const std::string entryPath = JoinPath(listPath, std::to_string(i));
+                if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+                    throw DataError(file, entryPath, "expected a component object with a \"type\"");
+                const std::string type = entry["type"].get<std::string>();
+                std::unique_ptr<Component> component = _types.CreateComponent(type);
+                if (!component) throw DataError(file, JoinPath(entryPath, "type"), "unknown component type '" + type + "'");
+                if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+                    if (!enabled->is_boolean())
+                        throw DataError(file, JoinPath(entryPath, "enabled"), "expected true or false");
+                    component->SetEnabled(enabled->get<bool>());
+                }
+                Component* raw = go->AddComponent(std::move(component));
+                _pending.push_back(PendingFields{raw, &entry, &scope, file, entryPath});
+            }
+        }
+        if (auto it = node.find("children"); it != node.end()) {
+            const std::string listPath = JoinPath(path, "children");
+            if (!it->is_array()) throw DataError(file, listPath, "expected an array of child nodes");
+            for (std::size_t i = 0; i < it->size(); ++i)
+                Build((*it)[i], &go->transform(), scope, file, JoinPath(listPath, std::to_string(i)), depth);
+        }
+        return go;
+    }
+
+    void ReadAllFields() {
+        for (const PendingFields& p : _pending) {
+            ReadContext context;
+            context.file = p.file;
+            context.path = p.path;
+            context.scope = p.scope;
+            context.assets = &_assets;
+            JsonFieldReader reader(*p.json, context, {"type", "enabled"});
+            p.component->Reflect(reader);
+            reader.Finish();
+        }
+    }
+
+    /// Undoes a half-built instantiation so malformed data leaves nothing behind.
+    void Abandon() {
+        for (auto it = _created.rbegin(); it != _created.rend(); ++it) {
+            if (Ref<GameObject>(*it)) _engine.DestroyImmediate(*it);
+        }
+    }
+
+private:
+    GameObject* BuildNested(const Json& node, Transform* parent, Scope& outer, const std::string& file,
+                            const std::string& path, int depth) {
+        static const char* const kKeys[] = {"template", "id",       "name",  "active",   "layer",
+                                            "tag",      "position", "rotation", "scale", "overrides"};
+        CheckKeys(node, kKeys, file, path);
+        if (depth >= kMaxNesting)
+            throw DataError(file, path, "templates nest too deeply (does a template include itself?)");
+        if (!node["template"].is_string())
+            throw DataError(file, JoinPath(path, "template"), "expected a template path (string)");
+        const std::string nestedPath = node["template"].get<std::string>();
+        Template* nested = _assets.Load<Template>(nestedPath);
+        if (!nested) throw DataError(file, JoinPath(path, "template"), "no template at '" + nestedPath + "'");
+
+        Scope& inner = NewScope();
+        GameObject* go = Build(nested->root(), parent, inner, nested->file(), "", depth + 1);
+        RegisterId(node, go, outer, file, path);
+        if (node.contains("name")) go->SetName(ReadString(node, "name", go->name(), file, path));
+        ApplyPlacement(node, *go, file, path);
+
+        if (auto it = node.find("overrides"); it != node.end()) {
+            const std::string overridesPath = JoinPath(path, "overrides");
+            if (!it->is_object()) throw DataError(file, overridesPath, "expected an object of \"#id/Type\": fields");
+            for (auto o = it->begin(); o != it->end(); ++o) {
+                const std::string entryPath = JoinPath(overridesPath, o.key());
+                std::string_view target = o.key();
+                if (!target.empty() && target[0] == '#') target.remove_prefix(1);
+                auto* component = dynamic_cast<Component*>(inner.Resolve(target));
+                if (!component || target.find('/') == std::string_view::npos)
+                    throw DataError(file, entryPath, "override target '" + o.key() + "' names no component");
+                if (!o.value().is_object()) throw DataError(file, entryPath, "expected an object of fields");
+                _pending.push_back(PendingFields{component, &o.value(), &outer, file, entryPath});
+            }
+        }
+        return go;
+    }
+
+    template <std::size_t N>
+    static void CheckKeys(const Json& node, const char* const (&keys)[N], const std::string& file,
+                          const std::string& path) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            bool known = false;
+            for (const char* k : keys) known = known || it.key() == k;
+            if (!known) throw DataError(file, JoinPath(path, it.key()), "unknown node member '" + it.key() + "'");
+        }
+    }
+
+    static std::string ReadString(const Json& node, const char* key, const std::string& fallback,
+                                  const std::string& file, const std::string& path) {
+        auto it = node.find(key);
+        if (it == node.end()) return fallback;
+        if (!it->is_string()) throw DataError(file, JoinPath(path, key), "expected a string");
+        return it->get<std::string>();
+    }
+
+    static void RegisterId(const Json& node, GameObject* go, Scope& scope, const std::string& file,
+                           const std::string& path) {
+        auto it = node.find("id");
+        if (it == node.end()) return;
+        if (!it->is_string() || it->get<std::string>().empty())
+            throw DataError(file, JoinPath(path, "id"), "expected a non-empty string id");
+        if (!scope.ids.emplace(it->get<std::string>(), go).second)
+            throw DataError(file, JoinPath(path, "id"), "duplicate id '" + it->get<std::string>() + "'");
+    }
+
+    void ApplyPlacement(const Json& node, GameObject& go, const std::string& file, const std::string& path) {
+        ReadContext context;
+        context.file = file;
+        Transform& t = go.transform();
+        if (auto it = node.find("position"); it != node.end()) {
+            glm::vec3 p;
+            context.path = JoinPath(path, "position");
+            Codec<glm::vec3>::Read(*it, p, context);
+            t.SetLocalPosition(p);
+        }
+        if (auto it = node.find("rotation"); it != node.end()) {
+            glm::quat q;
+            context.path = JoinPath(path, "rotation");
+            Codec<glm::quat>::Read(*it, q, context);
+            t.SetLocalRotation(q);
+        }
+        if (auto it = node.find("scale"); it != node.end()) {
+            glm::vec3 s;
+            context.path = JoinPath(path, "scale");
+            Codec<glm::vec3>::Read(*it, s, context);
+            t.SetLocalScale(s);
+        }
+        if (auto it = node.find("active"); it != node.end()) {
+            if (!it->is_boolean()) throw DataError(file, JoinPath(path, "active"), "expected true or false");
+            go.SetActive(it->get<bool>());
+        }
+        if (auto it = node.find("layer"); it != node.end()) {
+            int layer = -1;
+            if (it->is_string()) layer = Layers::NameToLayer(it->get<std::string>());
+            if (it->is_number_integer()) layer = it->get<int>();
+            if (layer < 0 || layer >= Layers::kCount)
+                throw DataError(file, JoinPath(path, "layer"), "unknown layer " + it->dump());
+            go.SetLayer(layer);
+        }
+        if (node.contains("tag")) go.SetTag(ReadString(node, "tag", "Untagged", file, path));
+    }
+
+    Engine& _engine;
+    TypeRegistry& _types;
+    AssetDatabase& _assets;
+    std::vector<std::unique_ptr<Scope>> _scopes;
+    std::vector<PendingFields> _pending;
+    std::vector<GameObject*> _created;
+};
+
+}  // namespace
+
+GameObject* Instantiate(const Template& original, Transform* parent) {
+    Engine& engine = Engine::Current();
+    Builder builder(engine);
+    GameObject* root = nullptr;
+    try {
+        root = builder.Build(original.root(), parent, builder.NewScope(), original.file(), "", 0);
+        builder.ReadAllFields();
+    } catch (...) {
+        builder.Abandon();
+        throw;
+    }
+    engine.Activate(*root);
+    return root;
+}
+
+void InstantiateScene(const std::string& scenePath) {
+    Engine& engine = Engine::Current();
+    const std::filesystem::path file = engine.assets().FullPath(scenePath);
+    const Json scene = ReadJsonFile(file);
+    const std::string display = file.string();
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+        throw DataError(display, "/objects", "expected an array of root objects");
+    Builder builder(engine);
+    Scope& scope = builder.NewScope();
+    std::vector<Ref<GameObject>> roots;
+    try {
+        for (std::size_t i = 0; i < scene["objects"].size(); ++i)
+            roots.emplace_back(builder.Build(scene["objects"][i], nullptr, scope, display,
+                                             "/objects/" + std::to_string(i), 0));
+        builder.ReadAllFields();
+    } catch (...) {
+        builder.Abandon();
+        throw;
+    }
+    for (auto& root : roots) {
+        if (root) engine.Activate(*root);
+    }
+}
+
+}  // namespace Platform

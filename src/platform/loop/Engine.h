@@ -1,0 +1,188 @@
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/input/InputState.h"
+#include "platform/loop/EngineSystem.h"
+#include "platform/loop/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace Platform {
+
+class TypeRegistry;
+class AssetDatabase;
+
+/// The frame's clock values; read through `Time`.
+struct TimeState {
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.0f;
+    // Longest stretch of game time one frame may simulate, so a stall does not snowball into steps.
+    float maximumDeltaTime = 1.0f / 3.0f;
+    double gameTime = 0.0;
+    double unscaledTime = 0.0;
+    double fixedAccumulator = 0.0;
+    int frameCount = 0;
+    bool inFixedStep = false;
+};
+
+struct EngineOptions {
+    /// Root of the authored data (scenes, templates, settings).
+    std::filesystem::path assetsRoot = "assets";
+};
+
+/// Owns the scenes and their objects, the frame loop and the facilities it drives. One engine is current
+/// at a time (`Engine::Current()`); the static facades (`Time`, `Input`, `SceneManager`, `Destroy`) use it.
+///
+/// A frame: input, fixed steps (`FixedUpdate`, then each system's `FixedStep`), `Start` and `Update`,
+/// routines and each system's `FrameUpdate`, `LateUpdate` and `EndOfFrameUpdate`, then pending destroys
+/// and a pending scene load.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    /// Runs one whole frame of `deltaTime` unscaled seconds.
+    void Frame(float deltaTime);
+    /// Unloads every scene and kept object, so every `OnDestroy` runs. The engine stays usable.
+    void Shutdown();
+
+    // Objects --------------------------------------------------------------------------------------------
+
+    /// A new object in the active scene (or under `parent`). With `activate` it wakes at once; templates
+    /// pass false, build the whole tree, then call `Activate` on its root.
+    GameObject* CreateGameObject(std::string name, Transform* parent, bool activate = true);
+    /// Runs `Awake`/`OnEnable` down a freshly built hierarchy whose components have not woken yet.
+    void Activate(GameObject& root);
+    void Destroy(Object* object);
+    void DestroyImmediate(Object* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    /// The first component of type T on an active object of any loaded scene, in creation order.
+    template <class T>
+    T* FindFirstObjectOfType() const {
+        for (const auto& go : _objects) {
+            if (!go || go->_destroyed || !go->activeInHierarchy()) continue;
+            if (T* t = go->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    /// Every live game object, in creation order.
+    std::vector<GameObject*> AllGameObjects() const;
+
+    // Scenes ---------------------------------------------------------------------------------------------
+
+    /// Reads the build list (`scenes/build.json` under the assets root).
+    void LoadBuildList();
+    int SceneCountInBuildSettings() const { return static_cast<int>(_buildList.size()); }
+    /// Loads a scene at the end of this frame, replacing every loaded scene.
+    void LoadScene(int buildIndex);
+    /// Loads a scene now, replacing every loaded scene (start-up, tests).
+    void LoadSceneNow(int buildIndex);
+    Scene& ActiveScene();
+    Scene& DontDestroyOnLoadScene() { return *_keptScene; }
+
+    // Facilities -----------------------------------------------------------------------------------------
+
+    /// The system of type T, created on first use.
+    template <class T>
+    T& System() {
+        for (auto& s : _systems) {
+            if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.system);
+        }
+        auto system = std::make_unique<T>();
+        T& ref = *system;
+        AddSystem(std::type_index(typeid(T)), std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (auto& s : _systems) {
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        }
+        return nullptr;
+    }
+
+    TimeState& time() { return _time; }
+    const InputState& input() const { return _input; }
+    InputState& mutableInput() { return _input; }
+    /// Where this frame's input comes from; null keeps the last state.
+    void SetInputSource(InputSource* source) { _inputSource = source; }
+
+    TypeRegistry& types() { return *_types; }
+    AssetDatabase& assets() { return *_assets; }
+    const std::filesystem::path& assetsRoot() const { return _options.assetsRoot; }
+
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+
+    // Internal hooks for scene objects.
+    void OnParentChanged(GameObject& object);
+    void OnComponentAttached(Component& component);
+    void OnSetActive(GameObject& object);
+    void OnSetEnabled(Component& component);
+
+private:
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<EngineSystem> system;
+    };
+    struct RoutineEntry {
+        Ref<Component> owner;
+        Routine routine;
+    };
+    using Hook = void (Component::*)();
+
+    void LoadTagsAndLayers();
+    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    void RefreshActive(GameObject& object, bool parentActive);
+    void Call(Component& component, Hook hook, const char* hookName);
+    void RunStarts();
+    void RunFixedStep();
+    void ResumeRoutines();
+    void FlushDestroys();
+    void Compact();
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void UnloadScenes(bool includeKept);
+    void SetSceneRecursive(GameObject& object, Scene* scene);
+
+    EngineOptions _options;
+    TimeState _time;
+    InputState _input;
+    InputSource* _inputSource = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null slots compacted at frame end
+    std::vector<Component*> _components;       // every live component, in creation order
+    std::vector<std::unique_ptr<GameObject>> _graveyard;  // destroyed now, freed at the end of the frame
+    std::vector<std::unique_ptr<Component>> _componentGraveyard;
+    std::vector<Ref<Object>> _pendingDestroys;
+    bool _needsCompaction = false;
+
+    std::vector<std::string> _buildList;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    Scene* _activeScene = nullptr;
+    Scene* _keptScene = nullptr;
+    int _pendingSceneLoad = -1;
+
+    std::vector<SystemEntry> _systems;
+    std::vector<RoutineEntry> _routines;
+    std::unique_ptr<TypeRegistry> _types;
+    std::unique_ptr<AssetDatabase> _assets;
+    Engine* _previousCurrent = nullptr;
+};
+
+}  // namespace Platform

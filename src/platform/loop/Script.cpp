@@ -1,0 +1,167 @@
+#include "platform/loop/Script.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "platform/input/KeyCode.h"
+#include "platform/loop/Time.h"
+
+namespace Platform {
+
+namespace {
+std::string ExpectCount(const Script::Args& a, std::size_t min, std::size_t max, const char* usage) {
+    if (a.size() < min || a.size() > max) return std::string("expected: ") + usage;
+    return {};
+}
+
+std::string ValidateKey(const Script::Args& a, const char* usage) {
+    if (auto e = ExpectCount(a, 1, 1, usage); !e.empty()) return e;
+    if (!ParseKeyCode(a[0]) || *ParseKeyCode(a[0]) == KeyCode::None) return "unknown key '" + a[0] + "'";
+    return {};
+}
+
+std::string ValidateButton(const Script::Args& a, const char* usage) {
+    if (auto e = ExpectCount(a, 0, 1, usage); !e.empty()) return e;
+    if (!a.empty() && a[0] != "0" && a[0] != "1" && a[0] != "2") return "mouse button must be 0, 1 or 2";
+    return {};
+}
+
+int Button(const Script::Args& a) { return a.empty() ? 0 : std::stoi(a[0]); }
+}  // namespace
+
+bool Script::IsInteger(const std::string& text) {
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool Script::IsNumber(const std::string& text) {
+    float value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+Script::Script() {
+    _commands["wait"] = CommandDef{[](const Args& a) -> std::string {
+        if (a.size() != 1 || !IsInteger(a[0]) || std::stoi(a[0]) < 0) return "expected: wait N (frames, N >= 0)";
+        return {};
+    }, nullptr, nullptr};
+    _commands["wait-time"] = CommandDef{[](const Args& a) -> std::string {
+        if (a.size() != 1 || !IsNumber(a[0]) || std::stof(a[0]) < 0) return "expected: wait-time S (seconds >= 0)";
+        return {};
+    }, nullptr, nullptr};
+    _commands["quit"] = CommandDef{[](const Args& a) { return ExpectCount(a, 0, 0, "quit"); }, nullptr, nullptr};
+
+    AddInputCommand("key-down", [](const Args& a) { return ValidateKey(a, "key-down KEY"); },
+                    [](const Args& a, InputState& s) { s.SetKey(*ParseKeyCode(a[0]), true); });
+    AddInputCommand("key-up", [](const Args& a) { return ValidateKey(a, "key-up KEY"); },
+                    [](const Args& a, InputState& s) { s.SetKey(*ParseKeyCode(a[0]), false); });
+    AddInputCommand("key-press", [](const Args& a) { return ValidateKey(a, "key-press KEY"); },
+                    [this](const Args& a, InputState& s) {
+                        const KeyCode key = *ParseKeyCode(a[0]);
+                        s.SetKey(key, true);
+                        _nextFrame.push_back([key](InputState& next) { next.SetKey(key, false); });
+                    });
+    AddInputCommand("mouse-move",
+                    [](const Args& a) -> std::string {
+                        if (a.size() != 2 || !IsNumber(a[0]) || !IsNumber(a[1])) return "expected: mouse-move X Y";
+                        return {};
+                    },
+                    [](const Args& a, InputState& s) { s.SetMousePosition({std::stof(a[0]), std::stof(a[1])}); });
+    AddInputCommand("mouse-down", [](const Args& a) { return ValidateButton(a, "mouse-down [B]"); },
+                    [](const Args& a, InputState& s) { s.SetMouseButton(Button(a), true); });
+    AddInputCommand("mouse-up", [](const Args& a) { return ValidateButton(a, "mouse-up [B]"); },
+                    [](const Args& a, InputState& s) { s.SetMouseButton(Button(a), false); });
+}
+
+void Script::AddCommand(const std::string& name, Validator validate, std::function<void(const Args&)> run) {
+    _commands[name] = CommandDef{std::move(validate), std::move(run), nullptr};
+}
+
+void Script::AddInputCommand(const std::string& name, Validator validate,
+                             std::function<void(const Args&, InputState&)> apply) {
+    _commands[name] = CommandDef{std::move(validate), nullptr, std::move(apply)};
+}
+
+void Script::Load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw ScriptError(file.string() + ": cannot open the script");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    LoadText(buffer.str(), file.string());
+}
+
+void Script::LoadText(const std::string& text, const std::string& sourceName) {
+    _source = sourceName;
+    _lines.clear();
+    _next = 0;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        Line line{number, {}, {}};
+        if (!(words >> line.command)) continue;
+        for (std::string word; words >> word;) line.args.push_back(word);
+        auto it = _commands.find(line.command);
+        const std::string where = sourceName + ":" + std::to_string(number) + ": ";
+        if (it == _commands.end()) throw ScriptError(where + "unknown command '" + line.command + "'");
+        if (it->second.validate) {
+            if (std::string error = it->second.validate(line.args); !error.empty())
+                throw ScriptError(where + line.command + ": " + error);
+        }
+        _lines.push_back(std::move(line));
+    }
+}
+
+Script::Step Script::Prepare() {
+    if (_framesToRun > 0) {
+        --_framesToRun;
+        return Step::RunFrame;
+    }
+    if (_waitUntil >= 0.0) {
+        if (Time::GameTimeExact() + 1e-9 < _waitUntil) return Step::RunFrame;
+        _waitUntil = -1.0;
+    }
+    while (_next < _lines.size()) {
+        const Line& line = _lines[_next++];
+        if (line.command == "quit") return Step::Stop;
+        if (line.command == "wait") {
+            const int frames = std::stoi(line.args[0]);
+            if (frames == 0) continue;
+            _framesToRun = frames - 1;
+            return Step::RunFrame;
+        }
+        if (line.command == "wait-time") {
+            _waitUntil = Time::GameTimeExact() + std::stod(line.args[0]);
+            if (Time::GameTimeExact() + 1e-9 >= _waitUntil) {
+                _waitUntil = -1.0;
+                continue;
+            }
+            return Step::RunFrame;
+        }
+        const CommandDef& def = _commands.at(line.command);
+        if (def.run) {
+            def.run(line.args);
+        } else if (def.apply) {
+            auto apply = def.apply;
+            Args args = line.args;
+            _queued.push_back([apply, args](InputState& s) { apply(args, s); });
+        }
+    }
+    return Step::Stop;
+}
+
+void Script::Poll(InputState& state) {
+    auto releases = std::move(_nextFrame);
+    _nextFrame.clear();
+    for (auto& release : releases) release(state);
+    auto queued = std::move(_queued);
+    _queued.clear();
+    for (auto& apply : queued) apply(state);
+}
+
+}  // namespace Platform

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/input/InputState.h"
+#include "platform/loop/FatalError.h"
+
+namespace Platform {
+
+/// A malformed script: names the file, the line and the problem.
+class ScriptError : public FatalError {
+public:
+    using FatalError::FatalError;
+};
+
+/// Drives a run without a person: one command a line, `#` starts a comment. The commands between two
+/// waits take effect together at the start of the next frame that runs, before any component sees it.
+/// Built in: wait N, wait-time S, key-down/key-up/key-press KEY, mouse-move X Y, mouse-down/mouse-up [B],
+/// quit. Other facilities add their commands with `AddCommand` / `AddInputCommand` before `Load`.
+class Script final : public InputSource {
+public:
+    using Args = std::vector<std::string>;
+    /// Gives an error text for malformed arguments, or an empty string.
+    using Validator = std::function<std::string(const Args&)>;
+
+    Script();
+
+    /// A command that acts when reached (between frames): dump-state, screenshot.
+    void AddCommand(const std::string& name, Validator validate, std::function<void(const Args&)> run);
+    /// A command that changes the input of the next frame that runs.
+    void AddInputCommand(const std::string& name, Validator validate,
+                         std::function<void(const Args&, InputState&)> apply);
+
+    /// Parses and checks every line; a malformed line is a `ScriptError` naming it.
+    void Load(const std::filesystem::path& file);
+    void LoadText(const std::string& text, const std::string& sourceName);
+
+    enum class Step { RunFrame, Stop };
+    /// Runs commands up to the next wait; tells whether a frame should run now or the run should stop
+    /// (end of the script or `quit`).
+    Step Prepare();
+
+    /// Applies this frame's queued input (called by the engine at the start of the frame).
+    void Poll(InputState& state) override;
+
+    /// Parses whole-number arguments for validators.
+    static bool IsInteger(const std::string& text);
+    static bool IsNumber(const std::string& text);
+
+private:
+    struct CommandDef {
+        Validator validate;
+        std::function<void(const Args&)> run;
+        std::function<void(const Args&, InputState&)> apply;
+    };
+    struct Line {
+        int number;
+        std::string command;
+        Args args;
+    };
+
+    std::map<std::string, CommandDef> _commands;
+    std::vector<Line> _lines;
+    std::string _source;
+    std::size_t _next = 0;
+    int _framesToRun = 0;
+    double _waitUntil = -1.0;
+    std::vector<std::function<void(InputState&)>> _queued;
+    std::vector<std::function<void(InputState&)>> _nextFrame;  // key-press releases
+};
+
+}  // namespace Platform

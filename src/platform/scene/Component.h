@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+
+namespace Platform {
+
+class GameObject;
+class Transform;
+class Fields;
+class Collider;
+struct Collision;
+class Engine;
+class Routine;
+
+/// Behaviour attached to a game object. The engine calls the hooks at fixed points of the object's life:
+/// `Awake` once when the object is first active (after a whole template was created and wired),
+/// `OnEnable`/`OnDisable` as it becomes active and enabled or stops being so, `Start` before its first
+/// `Update` or `FixedUpdate`, `OnDestroy` when destroyed (only if `Awake` ran). Components are owned by their
+/// game object; hold other components through `Ref<T>`.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+
+    /// The enabled flag; switching it calls `OnEnable`/`OnDisable` while the object is active.
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// Lists the authored fields once, for reading, writing and inspecting (see `Fields`).
+    virtual void Reflect(Fields& fields) {}
+
+    /// Runs a routine owned by this component: it stops when the component is destroyed or its object
+    /// becomes inactive. The routine runs at once until its first wait.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    /// Called when the object's physics layer changes (colliders re-filter).
+    virtual void OnLayerChanged() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class PhysicsWorld;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _enableCalled = false;
+    bool _started = false;
+    bool _destroyed = false;
+    bool _pendingDestroy = false;
+    std::size_t _engineIndex = 0;
+};
+
+}  // namespace Platform
+
+#include "platform/scene/GameObject.h"
+
+namespace Platform {
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+}  // namespace Platform

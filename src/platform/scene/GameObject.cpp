@@ -1,0 +1,46 @@
+#include "platform/scene/GameObject.h"
+
+#include "platform/loop/Engine.h"
+
+namespace Platform {
+
+GameObject::GameObject(std::string name, Scene* scene) : _scene(scene) {
+    SetName(std::move(name));
+    auto transform = std::unique_ptr<Transform>(new Transform());
+    transform->_gameObject = this;
+    _transform = transform.get();
+    _components.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Engine::Current().CreateGameObject(std::move(name), parent);
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    Engine::Current().OnSetActive(*this);
+}
+
+void GameObject::SetLayer(int layer) {
+    if (_layer == layer) return;
+    _layer = layer;
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (!IsDead(c)) c->OnLayerChanged();
+    }
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->_gameObject = this;
+    _components.push_back(std::move(component));
+    Engine::Current().OnComponentAttached(*raw);
+    return raw;
+}
+
+bool GameObject::IsDead(const Component* c) { return c->_destroyed; }
+
+}  // namespace Platform

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+
+namespace Platform {
+
+class Component;
+class Transform;
+class Scene;
+class Engine;
+
+/// An object in a scene: a name, an active flag, a physics layer, a tag, a `Transform` and components.
+/// Game objects are owned by the engine; create them with `GameObject::Create` or by instantiating a
+/// template, and end them with `Object::Destroy` (end of frame) or `DestroyImmediate`.
+class GameObject final : public Object {
+public:
+    PLATFORM_TYPE(GameObject)
+
+    /// A new empty object in the active scene, or under `parent` (keeping a zero local placement).
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+
+    ~GameObject() override;
+
+    Transform& transform() const { return *_transform; }
+    Scene* scene() const { return _scene; }
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+    /// Activating runs `Awake` (first time) and `OnEnable` down the hierarchy; deactivating runs `OnDisable`.
+    void SetActive(bool active);
+
+    int layer() const { return _layer; }
+    void SetLayer(int layer);
+    const std::string& tag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+
+    /// Adds a component; it wakes at once when the object is active.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    /// Adds an already constructed component (the registry's factories use this).
+    Component* AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    /// Searches this object and its descendants, depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+    bool IsDestroyed() const { return _destroyed; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    GameObject(std::string name, Scene* scene);
+
+    Component* Attach(std::unique_ptr<Component> component);
+    static bool IsDead(const Component* c);
+    template <class T>
+    void Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    std::vector<std::unique_ptr<Component>> _components;
+    Transform* _transform = nullptr;
+    Scene* _scene = nullptr;
+    std::string _tag = "Untagged";
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _awaitingActivation = false;  // built by a template that has not finished wiring
+    bool _pendingDestroy = false;
+    bool _destroyed = false;
+    std::size_t _engineIndex = 0;
+};
+
+}  // namespace Platform
+
+#include "platform/scene/Transform.h"
+
+namespace Platform {
+
+template <class T>
+void GameObject::Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !_activeInHierarchy) return;
+    for (const auto& c : _components) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) {
+            out.push_back(t);
+            if (firstOnly) return;
+        }
+    }
+    for (Transform* child : _transform->children()) {
+        child->gameObject().Collect(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    Collect(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    Collect(out, includeInactive, false);
+    return out;
+}
+
+}  // namespace Platform
