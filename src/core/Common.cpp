@@ -1,0 +1,46 @@
+#include "core/Common.h"
+
+#include "core/CommonSettings.h"
+#include "platform/input/Input.h"
+#include "platform/loop/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/AnalyticsSdk.h"
+#include "platform/services/SocialSdk.h"
+
+namespace Hypercasual::Template {
+
+using namespace Platform;
+
+void Common::Awake() {
+    if (!_isFirstInstance) {
+        DestroyImmediate(&gameObject());
+        return;
+    }
+    _isFirstInstance = false;
+    DontDestroyOnLoad(&gameObject());
+    Log::Info("Common init");
+    if (CommonSettings::Instance()->UseGameAnalytics()) {
+        Log::Info("Game Analytics init");
+        AnalyticsSdk::Initialize();
+    }
+    if (CommonSettings::Instance()->UseFacebook()) {
+        Log::Info("FB init");
+        SocialSdk::Start();
+    }
+}
+
+void Common::Update() {
+    if (!Input::GetKeyDown(KeyCode::R)) return;
+    // A Shift that is merely held does not count: only one going down in this same frame.
+    if (Input::GetKeyDown(KeyCode::LeftShift)) {
+        RestartGame();
+    } else {
+        RestartScene();
+    }
+}
+
+void Common::RestartScene() { SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex()); }
+
+void Common::RestartGame() { SceneManager::LoadScene(0); }
+
+}  // namespace Hypercasual::Template

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/data/Json.h"
+#include "platform/input/KeyCode.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/Ref.h"
 
@@ -172,6 +173,18 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
         v = static_cast<T>(raw);
     }
     static Json Write(const T& v) { return static_cast<std::underlying_type_t<T>>(v); }
+};
+
+/// Keys are authored by name ("LeftShift", "W").
+template <>
+struct Codec<KeyCode> {
+    static void Read(const Json& j, KeyCode& v, ReadContext& c) {
+        if (!j.is_string()) c.Fail("expected a key name, found " + DescribeJsonType(j));
+        auto key = ParseKeyCode(j.get<std::string>());
+        if (!key) c.Fail("unknown key '" + j.get<std::string>() + "'");
+        v = *key;
+    }
+    static Json Write(const KeyCode& v) { return std::string(KeyCodeName(v)); }
 };
 
 template <glm::length_t N>

@@ -1,0 +1,78 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace Walkers {
+
+const char* const kUsage =
+    "usage: walkers [--headless | --offscreen] [--frames N] [--script FILE] [--data-dir DIR]\n"
+    "               [--lang CODE] [--seed N] [--assets DIR] [--help] [--version]\n"
+    "\n"
+    "  --headless       no window, no sound, no drawing; everything else runs\n"
+    "  --offscreen      draw into an offscreen surface (screenshots without a display)\n"
+    "  --frames N       stop normally after N frames\n"
+    "  --script FILE    drive the run with a script (wait, key-*, mouse-*, dump-state, quit, ...)\n"
+    "  --data-dir DIR   where preferences live (default $XDG_DATA_HOME/walkers)\n"
+    "  --lang CODE      the device language (en, ru, es, de, ...)\n"
+    "  --seed N         seed of the global random generator\n"
+    "  --assets DIR     the authored data folder\n";
+
+namespace {
+template <class T>
+T ParseNumber(const std::string& option, const std::string& text) {
+    T value{};
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        throw std::invalid_argument(option + ": expected a whole number, got '" + text + "'");
+    return value;
+}
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + ": missing value");
+            return args[++i];
+        };
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--offscreen") {
+            cl.offscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
+        } else if (a == "--frames") {
+            cl.frames = ParseNumber<long long>(a, value());
+            if (*cl.frames < 0) throw std::invalid_argument("--frames: expected N >= 0");
+        } else if (a == "--script") {
+            cl.script = value();
+        } else if (a == "--data-dir") {
+            cl.dataDir = value();
+        } else if (a == "--lang") {
+            cl.lang = value();
+            if (cl.lang->empty()) throw std::invalid_argument("--lang: expected a locale code");
+        } else if (a == "--seed") {
+            cl.seed = ParseNumber<std::uint32_t>(a, value());
+        } else if (a == "--assets") {
+            cl.assets = value();
+        } else {
+            throw std::invalid_argument("unknown option '" + a + "'");
+        }
+    }
+    if (cl.headless && cl.offscreen) throw std::invalid_argument("--headless and --offscreen exclude each other");
+    return cl;
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "walkers";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "walkers";
+    return std::filesystem::path(".") / "walkers-data";
+}
+
+}  // namespace Walkers

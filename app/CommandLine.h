@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Walkers {
+
+struct CommandLine {
+    bool headless = false;
+    bool offscreen = false;
+    bool help = false;
+    bool version = false;
+    std::optional<long long> frames;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::string> lang;
+    std::optional<std::uint32_t> seed;
+    std::optional<std::filesystem::path> assets;
+};
+
+/// Parses the arguments (without the program name). Throws std::invalid_argument naming the bad option.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+/// `$XDG_DATA_HOME/walkers`, else `~/.local/share/walkers`.
+std::filesystem::path DefaultDataDir();
+
+extern const char* const kUsage;
+
+}  // namespace Walkers

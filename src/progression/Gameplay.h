@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include "core/SingletonMono.h"
+#include "platform/scene/Ref.h"
+#include "progression/Progression.h"
+
+namespace Hypercasual::Template::GameplaySystem {
+
+class Level;
+
+/// The play session: owns the saved progression, instantiates the selected level under its own object,
+/// advances the progression on completion and repeats levels at random once the list is used up.
+class Gameplay final : public Utilities::SingletonMono<Gameplay> {
+public:
+    PLATFORM_TYPE(Gameplay)
+
+    GameplaySystem::Progression& Progression() const { return *_progression; }
+    /// Listed index of the level `LoadSelectedLevel` instantiates.
+    int SelectedLevelIndex() const { return _selectedLevelIndex; }
+    /// The level instantiated last; null before the first load.
+    Level* CurrentLevel() const { return _currentLevel.Get(); }
+    /// Levels completed since this session was created.
+    int LevelPerSession() const { return _levelPerSession; }
+    /// The level was reloaded by `RestartLevel` since the last completion.
+    bool IsRestartedLevel() const { return _isRestartedLevel; }
+    int ProgressionLevelIndex() const { return _progression->Level(); }
+    int ListedLevelIndex() const { return _progression->LevelListedIndex(); }
+    /// The level number shown to the player.
+    int DisplayingLevelIndex() const { return _progression->Level() + 1; }
+
+    /// Replaces the current level by a new instance of the selected one (the old one goes at frame end).
+    void LoadSelectedLevel();
+    void UnloadCurrentLevel();
+    /// Reloads the selected level as a restart; the record is untouched.
+    void RestartLevel();
+    /// Counts the completed level, selects the next one, adds its money and saves.
+    void UnlockAndSelectNextLevel();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    std::unique_ptr<GameplaySystem::Progression> _progression;
+    int _selectedLevelIndex = 0;
+    Platform::Ref<Level> _currentLevel;
+    int _levelPerSession = 0;
+    bool _isRestartedLevel = false;
+};
+
+}  // namespace Hypercasual::Template::GameplaySystem

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Hypercasual::Template::GameplaySystem {
+
+/// When a level is instantiated by the session, and when it starts at once.
+enum class InitialLoadingType : int { Every = 0, OnlyFirst = 1, None = 2 };
+
+}  // namespace Hypercasual::Template::GameplaySystem

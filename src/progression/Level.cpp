@@ -1,0 +1,112 @@
+#include "progression/Level.h"
+
+#include "platform/data/Reflect.h"
+#include "progression/Gameplay.h"
+#include "progression/GameplaySettings.h"
+#include "services/AdsProxy.h"
+#include "services/GameAnaylticsProxy.h"
+#include "ui/UILevelRoot.h"
+#include "ui/UIScreenComplete.h"
+#include "ui/UIScreenFail.h"
+#include "ui/UIScreenGameplay.h"
+#include "ui/UIScreenStart.h"
+#include "ui/UISettings.h"
+
+namespace Hypercasual::Template::GameplaySystem {
+
+using Services::AdsProxy;
+using Services::GameAnaylticsProxy;
+
+namespace {
+Gameplay& Session() { return *Gameplay::Instance(); }
+}  // namespace
+
+UI::UILevelRoot* Level::UILevelRoot() const { return uiLevelRoot.Get(); }
+
+int Level::DisplayTotalMoney() const { return Session().Progression().Money() + _collectedMoney; }
+
+void Level::Reflect(Platform::Fields& f) { f("uiLevelRoot", uiLevelRoot); }
+
+void Level::Start() {
+    if (auto* ui = uiLevelRoot.Get()) ui->Init();
+    switch (GameplaySettings::Instance()->LevelInitialLoading()) {
+        case InitialLoadingType::Every:
+            StartLevel();
+            break;
+        case InitialLoadingType::None:
+            PreStartLevel();
+            break;
+        case InitialLoadingType::OnlyFirst:
+            // Later levels show the start screen, as with None: a level that never starts would leave
+            // the player with no way on.
+            if (Session().ProgressionLevelIndex() == 0) {
+                StartLevel();
+            } else {
+                PreStartLevel();
+            }
+            break;
+    }
+}
+
+void Level::OnDestroy() {
+    LevelPreStarted.Clear();
+    LevelStarted.Clear();
+    LevelCompleted.Clear();
+    LevelFailed.Clear();
+}
+
+void Level::PreStartLevel() {
+    if (_levelState != GameplaySystem::LevelState::None) return;
+    _levelState = GameplaySystem::LevelState::PreStarted;
+    if (auto* ui = uiLevelRoot.Get()) {
+        if (auto* screen = ui->ToStart())
+            screen->Init(Session().DisplayingLevelIndex(),
+                         UI::UISettings::Instance()->GetAdvice(Session().ProgressionLevelIndex()));
+    }
+    LevelPreStarted.Invoke();
+    if (auto* ads = AdsProxy::Instance()) ads->ShowAds(Session().ProgressionLevelIndex());
+}
+
+void Level::StartLevel() {
+    if (_levelState == GameplaySystem::LevelState::Started || _levelState == GameplaySystem::LevelState::End)
+        return;
+    if (_levelState == GameplaySystem::LevelState::None) {
+        LevelPreStarted.Invoke();
+        if (auto* ads = AdsProxy::Instance()) ads->ShowAds(Session().ProgressionLevelIndex());
+    }
+    _levelState = GameplaySystem::LevelState::Started;
+    if (auto* ui = uiLevelRoot.Get()) {
+        if (auto* screen = ui->ToGameplay()) screen->Init();
+    }
+    LevelStarted.Invoke();
+    if (auto* analytics = GameAnaylticsProxy::Instance())
+        analytics->LevelStart(Session().ProgressionLevelIndex(), Session().ListedLevelIndex());
+}
+
+void Level::FailLevel() {
+    if (_levelState == GameplaySystem::LevelState::End) return;
+    _levelState = GameplaySystem::LevelState::End;
+    if (auto* ui = uiLevelRoot.Get()) {
+        if (auto* screen = ui->ToFail()) screen->Init(Session().DisplayingLevelIndex(), "");
+    }
+    LevelFailed.Invoke();
+    if (auto* analytics = GameAnaylticsProxy::Instance())
+        analytics->LevelFailed(Session().ProgressionLevelIndex(), Session().ListedLevelIndex(), _collectedMoney);
+    if (auto* ads = AdsProxy::Instance()) ads->ShowFailAds(Session().ProgressionLevelIndex());
+}
+
+void Level::CompleteLevel() {
+    if (_levelState == GameplaySystem::LevelState::End) return;
+    _levelState = GameplaySystem::LevelState::End;
+    if (auto* ui = uiLevelRoot.Get()) {
+        if (auto* screen = ui->ToComplete()) screen->Init(Session().DisplayingLevelIndex(), "");
+    }
+    LevelCompleted.Invoke();
+    const int progressionIndex = Session().ProgressionLevelIndex();
+    const int listedIndex = Session().ListedLevelIndex();
+    Session().UnlockAndSelectNextLevel();
+    if (auto* analytics = GameAnaylticsProxy::Instance())
+        analytics->LevelCompleted(progressionIndex, listedIndex, _collectedMoney);
+}
+
+}  // namespace Hypercasual::Template::GameplaySystem
