@@ -10,6 +10,8 @@ namespace Hypercasual::Template::GameplaySystem {
 
 using namespace Platform;
 
+Level* Gameplay::CurrentLevel() const { return _currentLevel.Get(); }
+
 void Gameplay::Awake() {
     _progression = std::make_unique<GameplaySystem::Progression>();
     _selectedLevelIndex = _progression->LevelListedIndex();

@@ -20,7 +20,7 @@ public:
     /// Listed index of the level `LoadSelectedLevel` instantiates.
     int SelectedLevelIndex() const { return _selectedLevelIndex; }
     /// The level instantiated last; null before the first load.
-    Level* CurrentLevel() const { return _currentLevel.Get(); }
+    Level* CurrentLevel() const;
     /// Levels completed since this session was created.
     int LevelPerSession() const { return _levelPerSession; }
     /// The level was reloaded by `RestartLevel` since the last completion.

@@ -36,7 +36,12 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-    Shutdown();
+    try {
+        Shutdown();
+    } catch (const std::exception& e) {
+        // Already on the way out (often unwinding from a fatal error): report, never throw from here.
+        Log::Error("Error while shutting down: {}", e.what());
+    }
     _routines.clear();
     _systems.clear();
     _assets.reset();

@@ -1,6 +1,7 @@
 #include "platform/scene/GameObject.h"
 
 #include "platform/loop/Engine.h"
+#include "platform/scene/Transform.h"
 
 namespace Platform {
 
@@ -39,6 +40,20 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     _components.push_back(std::move(component));
     Engine::Current().OnComponentAttached(*raw);
     return raw;
+}
+
+std::vector<const GameObject*> GameObject::Hierarchy(bool includeInactive) const {
+    std::vector<const GameObject*> out;
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* go = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !go->_activeInHierarchy) continue;
+        out.push_back(go);
+        const auto& children = go->_transform->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    return out;
 }
 
 bool GameObject::IsDead(const Component* c) { return c->_destroyed; }

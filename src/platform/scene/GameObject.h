@@ -85,6 +85,8 @@ private:
     static bool IsDead(const Component* c);
     template <class T>
     void Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    /// This object and its descendants, depth first; inactive ones (and what is under them) only if asked.
+    std::vector<const GameObject*> Hierarchy(bool includeInactive) const;
 
     std::vector<std::unique_ptr<Component>> _components;
     Transform* _transform = nullptr;
@@ -101,22 +103,19 @@ private:
 
 }  // namespace Platform
 
-#include "platform/scene/Transform.h"
+#include "platform/scene/Component.h"
 
 namespace Platform {
 
 template <class T>
 void GameObject::Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
-    if (!includeInactive && !_activeInHierarchy) return;
-    for (const auto& c : _components) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) {
-            out.push_back(t);
-            if (firstOnly) return;
+    for (const GameObject* go : Hierarchy(includeInactive)) {
+        for (const auto& c : go->_components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) {
+                out.push_back(t);
+                if (firstOnly) return;
+            }
         }
-    }
-    for (Transform* child : _transform->children()) {
-        child->gameObject().Collect(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
     }
 }
 

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "progression/Gameplay.h"
+#include "progression/Level.h"
+#include "GameTypes.h"
+#include "core/Common.h"
+#include "platform/data/TypeRegistry.h"
+#include "support/GameFixture.h"
+#include "ui/UILevelRoot.h"
+#include "ui/UIScreenComplete.h"
+#include "ui/UIScreenFail.h"
+#include "ui/UIScreenGameplay.h"
+#include "ui/UIScreenStart.h"
+
+using namespace Hypercasual::Template;
+using namespace Hypercasual::Template::GameplaySystem;
+using Walkers::Test::GameFixture;
+
+namespace {
+
+/// Records the level's events, subscribing when created like the level's run logic does, and checks
+/// that each event comes after the state change it announces.
+class EventRecorder final : public Platform::Component {
+public:
+    PLATFORM_TYPE(EventRecorder)
+    std::vector<std::string> events;
+    std::function<void(Level&, const std::string&)> onEvent;
+
+protected:
+    void Awake() override {
+        Level* level = GetComponent<Level>();
+        auto add = [this, level](const char* name, Platform::Event<>& e, LevelState expected) {
+            _subs.push_back(e.Subscribe([this, level, name, expected] {
+                // A level that starts without a pre-start raises LevelPreStarted while still in None.
+                if (expected == LevelState::PreStarted) {
+                    EXPECT_NE(level->LevelState(), LevelState::Started) << name;
+                } else {
+                    EXPECT_EQ(level->LevelState(), expected) << name;
+                }
+                events.emplace_back(name);
+                if (onEvent) onEvent(*level, name);
+            }));
+        };
+        add("PreStarted", level->LevelPreStarted, LevelState::PreStarted);
+        add("Started", level->LevelStarted, LevelState::Started);
+        add("Completed", level->LevelCompleted, LevelState::End);
+        add("Failed", level->LevelFailed, LevelState::End);
+    }
+
+private:
+    std::vector<Platform::Subscription> _subs;
+};
+
+class LevelTest : public GameFixture {
+protected:
+    void UseLevelLoading(int levelInitialLoading) {
+        WriteAsset("HC_Settings/GameplaySettings.json", R"({"gameplayInitialLoading": 0, "levelInitialLoading": )" +
+                                                            std::to_string(levelInitialLoading) + R"(,
+            "levelsRepeatableIndex": 0, "levels": {"a": "levels/Rec.json", "b": "levels/Rec.json"}})");
+        WriteAsset("levels/Rec.json", R"({"name": "Rec",
+            "components": [{"type": "Level", "uiLevelRoot": "#ui/UILevelRoot"}, {"type": "EventRecorder"}],
+            "children": [{"id": "ui", "template": "templates/LevelUI.json"}]})");
+    }
+    void Start(int levelInitialLoading) {
+        UseLevelLoading(levelInitialLoading);
+        _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _assets});
+        RegisterGameTypes(_engine->types());
+        _engine->types().Register<EventRecorder>();
+        _engine->SetInputSource(&_input);
+        _engine->LoadSceneNow(0);
+        Tick();
+    }
+    Level& CurrentLevel() { return *Gameplay::Instance()->CurrentLevel(); }
+    EventRecorder& Recorder() { return *CurrentLevel().GetComponent<EventRecorder>(); }
+    UI::UILevelRoot& Ui() { return *CurrentLevel().UILevelRoot(); }
+    template <class Screen>
+    bool Shown() {
+        return Ui().gameObject().GetComponentInChildren<Screen>(true)->gameObject().activeSelf();
+    }
+};
+
+TEST_F(LevelTest, WithNoneTheLevelPreStartsOnTheStartScreen) {
+    Start(2);
+    EXPECT_EQ(CurrentLevel().LevelState(), LevelState::PreStarted);
+    EXPECT_EQ(Recorder().events, (std::vector<std::string>{"PreStarted"}));
+    EXPECT_TRUE(Shown<UI::UIScreenStart>());
+    EXPECT_FALSE(Shown<UI::UIScreenGameplay>());
+    auto* start = Ui().gameObject().GetComponentInChildren<UI::UIScreenStart>(true);
+    EXPECT_EQ(start->LevelIndexDisplay(), 1);
+    EXPECT_EQ(start->TipId(), "tip_place_jumper");  // IndexEqualLevel, level index 0
+
+    CurrentLevel().StartLevel();
+    EXPECT_EQ(Recorder().events, (std::vector<std::string>{"PreStarted", "Started"}));
+    EXPECT_TRUE(Shown<UI::UIScreenGameplay>());
+    EXPECT_FALSE(Shown<UI::UIScreenStart>());
+}
+
+TEST_F(LevelTest, WithEveryTheLevelStartsAtOnceRaisingPreStartedFirst) {
+    Start(0);
+    EXPECT_EQ(CurrentLevel().LevelState(), LevelState::Started);
+    EXPECT_EQ(Recorder().events, (std::vector<std::string>{"PreStarted", "Started"}));
+    EXPECT_TRUE(Shown<UI::UIScreenGameplay>());
+    EXPECT_EQ(Ui().gameObject().GetComponentInChildren<UI::UIScreenStart>(true)->LevelIndexDisplay(), 0)
+        << "the start screen is never initialised";
+}
+
+TEST_F(LevelTest, OnlyFirstStartsTheFirstLevelAndPreStartsLaterOnes) {
+    Start(1);
+    EXPECT_EQ(CurrentLevel().LevelState(), LevelState::Started);
+    CurrentLevel().CompleteLevel();
+    Gameplay::Instance()->LoadSelectedLevel();
+    Tick();
+    EXPECT_EQ(CurrentLevel().LevelState(), LevelState::PreStarted);
+}
+
+TEST_F(LevelTest, TransitionTable) {
+    using Op = void (Level::*)();
+    struct Step {
+        Op op;
+        const char* name;
+    };
+    const Step pre{&Level::PreStartLevel, "PreStart"}, start{&Level::StartLevel, "Start"},
+        complete{&Level::CompleteLevel, "Complete"}, fail{&Level::FailLevel, "Fail"};
+    struct Case {
+        std::vector<Step> steps;
+        LevelState finalState;
+        std::vector<std::string> events;
+    };
+    // Every level starts from PreStarted here (levelInitialLoading None).
+    const Case cases[] = {
+        {{pre}, LevelState::PreStarted, {"PreStarted"}},
+        {{start, start}, LevelState::Started, {"PreStarted", "Started"}},
+        {{complete}, LevelState::End, {"PreStarted", "Completed"}},
+        {{start, fail}, LevelState::End, {"PreStarted", "Started", "Failed"}},
+        {{complete, complete}, LevelState::End, {"PreStarted", "Completed"}},
+        {{complete, fail, start, pre}, LevelState::End, {"PreStarted", "Completed"}},
+        {{fail, complete}, LevelState::End, {"PreStarted", "Failed"}},
+    };
+    Start(2);
+    for (const Case& c : cases) {
+        std::string name;
+        for (const Step& s : c.steps) name += std::string(s.name) + " ";
+        SCOPED_TRACE(name);
+        Gameplay::Instance()->RestartLevel();
+        Tick();
+        for (const Step& s : c.steps) (CurrentLevel().*s.op)();
+        EXPECT_EQ(CurrentLevel().LevelState(), c.finalState);
+        EXPECT_EQ(Recorder().events, c.events);
+    }
+}
+
+TEST_F(LevelTest, CompletionShowsTheCompletedLevelNumberAndAdvancesOnce) {
+    Start(0);
+    CurrentLevel().SetCollectedMoney(3);
+    int progressionSeenInEvent = -1;
+    Recorder().onEvent = [&](Level&, const std::string& name) {
+        if (name == "Completed") progressionSeenInEvent = Gameplay::Instance()->ProgressionLevelIndex();
+    };
+    CurrentLevel().CompleteLevel();
+    EXPECT_EQ(progressionSeenInEvent, 0) << "the event comes before the progression advances";
+    EXPECT_TRUE(Shown<UI::UIScreenComplete>());
+    EXPECT_EQ(Ui().gameObject().GetComponentInChildren<UI::UIScreenComplete>(true)->LevelIndexDisplay(), 1);
+    EXPECT_EQ(Gameplay::Instance()->ProgressionLevelIndex(), 1);
+    EXPECT_EQ(Gameplay::Instance()->Progression().Money(), 3);
+    EXPECT_EQ(CurrentLevel().DisplayTotalMoney(), 6);
+}
+
+TEST_F(LevelTest, ASubscriberThatFailsTheLevelFromStartedSeesTheNewState) {
+    Start(2);
+    Recorder().onEvent = [](Level& level, const std::string& name) {
+        if (name == "Started") level.FailLevel();
+    };
+    CurrentLevel().StartLevel();
+    EXPECT_EQ(Recorder().events, (std::vector<std::string>{"PreStarted", "Started", "Failed"}));
+    EXPECT_TRUE(Shown<UI::UIScreenFail>());
+}
+
+TEST_F(LevelTest, DestroyedLevelDropsItsSubscribers) {
+    Start(0);
+    Level& level = CurrentLevel();
+    EXPECT_EQ(level.LevelCompleted.SubscriberCount(), 1u);
+    Platform::DestroyImmediate(&level.gameObject());
+    EXPECT_EQ(Gameplay::Instance()->CurrentLevel(), nullptr);
+}
+
+}  // namespace

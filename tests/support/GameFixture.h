@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/input/InputState.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Log.h"
+
+namespace Walkers::Test {
+
+/// Applies queued key changes at the start of the next frame, as the headless script does.
+class QueuedInput final : public Platform::InputSource {
+public:
+    void Down(Platform::KeyCode key) { _queued.push_back([key](Platform::InputState& s) { s.SetKey(key, true); }); }
+    void Up(Platform::KeyCode key) { _queued.push_back([key](Platform::InputState& s) { s.SetKey(key, false); }); }
+    void Poll(Platform::InputState& state) override {
+        for (auto& f : _queued) f(state);
+        _queued.clear();
+    }
+
+private:
+    std::vector<std::function<void(Platform::InputState&)>> _queued;
+};
+
+/// Captures log lines while alive.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::vector<std::string> info, errors;
+    int Count(const std::string& line) const;
+    /// All lines, information and errors, in the order logged.
+    std::vector<std::string> all;
+
+private:
+    Platform::Log::Sink _previous;
+};
+
+/// A copy of the authored game data in a temp folder (files can be replaced per test), an engine with the
+/// game's types, in-memory preferences, captured logs and queued input. Every test starts as a new process.
+class GameFixture : public ::testing::Test {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Replaces an authored file before the engine is started.
+    void WriteAsset(const std::string& path, const std::string& content);
+    /// Creates the engine and loads scene 0.
+    void StartGame();
+    void Tick(int frames = 1);
+    /// Keys go down together at the start of the next frame, which runs; then they go up in the frame after.
+    void Press(std::initializer_list<Platform::KeyCode> keys);
+
+protected:
+    std::filesystem::path _assets;
+    std::unique_ptr<LogCapture> _log;
+    std::unique_ptr<Platform::Engine> _engine;
+    QueuedInput _input;
+};
+
+}  // namespace Walkers::Test
