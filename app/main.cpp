@@ -12,6 +12,7 @@
 #include "platform/loop/Log.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Script.h"
+#include "platform/input/TouchScriptCommands.h"
 #include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
 
@@ -63,6 +64,7 @@ int Run(const Walkers::CommandLine& cl) {
 
     Platform::Script script;
     RegisterAppScriptCommands(script);
+    Platform::RegisterTouchScriptCommands(script);
     if (cl.script) script.Load(*cl.script);
 
     Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS)});

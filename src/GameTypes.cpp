@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/CommonSettings.h"
+#include "core/InputProxy.h"
 #include "platform/data/TypeRegistry.h"
 #include "progression/Gameplay.h"
 #include "progression/GameplaySettings.h"
@@ -22,6 +23,7 @@ namespace Hypercasual::Template {
 void RegisterGameTypes(Platform::TypeRegistry& registry) {
     registry.Register<Common>();
     registry.Register<CommonSettings>();
+    registry.Register<InputProxy>();
     registry.Register<GameplaySystem::Gameplay>();
     registry.Register<GameplaySystem::GameplaySettings>();
     registry.Register<GameplaySystem::Level>();

@@ -1,0 +1,113 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/data/Fields.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/input/Screen.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/EngineSystem.h"
+#include "platform/scene/Transform.h"
+
+namespace Platform {
+
+/// The engine's active and enabled cameras in creation order, so `Camera::main()` needs no scene walk.
+class CameraList final : public EngineSystem {
+public:
+    void Add(Camera* camera) {
+        auto at =
+            std::upper_bound(_cameras.begin(), _cameras.end(), camera,
+                             [](const Camera* a, const Camera* b) { return a->_creation < b->_creation; });
+        _cameras.insert(at, camera);
+    }
+    void Remove(Camera* camera) { std::erase(_cameras, camera); }
+    const std::vector<Camera*>& cameras() const { return _cameras; }
+
+private:
+    std::vector<Camera*> _cameras;
+};
+
+std::uint64_t Camera::NextCreationNumber() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+Camera* Camera::main() {
+    const CameraList* list = Engine::Current().FindSystem<CameraList>();
+    if (!list) return nullptr;
+    for (Camera* camera : list->cameras()) {
+        if (camera->gameObject().CompareTag(kMainCameraTag)) return camera;
+    }
+    return nullptr;
+}
+
+void Camera::OnEnable() {
+    _registeredIn = &Engine::Current().System<CameraList>();
+    _registeredIn->Add(this);
+}
+
+void Camera::OnDisable() {
+    if (_registeredIn) _registeredIn->Remove(this);
+    _registeredIn = nullptr;
+}
+
+void Camera::Reflect(Fields& fields) {
+    fields("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)(
+        "orthographic", orthographic)("orthographicSize", orthographicSize);
+}
+
+float Camera::aspect() const {
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    const float a = aspect();
+    if (orthographic) {
+        return glm::orthoLH_NO(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                               orthographicSize, nearClipPlane, farClipPlane);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    // The inverse of the camera's rotation and translation, built directly rather than by a matrix inverse.
+    const Transform& t = transform();
+    return glm::translate(glm::mat4_cast(glm::conjugate(t.rotation())), -t.position());
+}
+
+glm::vec2 Camera::ToNdc(const glm::vec2& pixels) const {
+    return {2.0f * pixels.x / static_cast<float>(Screen::width()) - 1.0f,
+            2.0f * pixels.y / static_cast<float>(Screen::height()) - 1.0f};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = projectionMatrix() * view;
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(Screen::width()),
+            (ndc.y + 1.0f) * 0.5f * static_cast<float>(Screen::height()), view.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    // The projection's x and y scales, undone: clip x = P[0][0] * x and clip w = z (1 when orthographic).
+    const glm::mat4 projection = projectionMatrix();
+    const glm::vec2 ndc = ToNdc(glm::vec2(screen));
+    const float w = orthographic ? 1.0f : screen.z;
+    const glm::vec3 view(ndc.x * w / projection[0][0], ndc.y * w / projection[1][1], screen.z);
+    return transform().position() + transform().rotation() * view;
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
+    const glm::vec3 origin = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    if (orthographic) return Ray{origin, transform().forward()};
+    return Ray{origin, glm::normalize(origin - transform().position())};
+}
+
+void RegisterRenderTypes(TypeRegistry& registry) {
+    registry.Register<Camera>();
+}
+
+}  // namespace Platform
