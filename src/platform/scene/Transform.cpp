@@ -32,9 +32,12 @@ glm::vec3 EulerFromQuaternion(const glm::quat& rotation) {
     // R = Ry * Rx * Rz; glm matrices are column-major, m[c][r].
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
     const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
+    // cos(x) from the column it scales stays accurate much closer to straight up or down than
+    // sqrt(1 - sin^2) does, so atan2 keeps the pitch and the test below keeps the yaw and roll.
+    const float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const float x = std::atan2(sx, cx);
     float y, z;
-    if (std::abs(sx) < 0.9999f) {
+    if (cx > 1e-5f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
