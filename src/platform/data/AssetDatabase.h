@@ -38,8 +38,8 @@ public:
         }
         T* raw = asset.get();
         raw->SetAssetPath(path);
+        raw->OnLoaded();  // cached only once it is whole: a throwing OnLoaded leaves nothing behind
         _loaded[path] = std::move(asset);
-        raw->OnLoaded();
         return raw;
     }
 

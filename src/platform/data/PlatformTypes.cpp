@@ -1,11 +1,13 @@
 #include "platform/data/PlatformTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
 
 namespace Platform {
 
 void RegisterPlatformTypes(TypeRegistry& registry) {
+    RegisterAnimationTypes(registry);
     RegisterRenderTypes(registry);
 }
 
