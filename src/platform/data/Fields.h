@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -130,18 +134,30 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& j, T& v, ReadContext& c) {
-        if (j.is_number_integer()) {
-            v = j.get<T>();
-            return;
-        }
-        if (j.is_number_float()) {
+        if (j.is_number_unsigned()) {
+            if (const auto u = j.get<std::uint64_t>(); std::in_range<T>(u)) {
+                v = static_cast<T>(u);
+                return;
+            }
+        } else if (j.is_number_integer()) {
+            if (const auto i = j.get<std::int64_t>(); std::in_range<T>(i)) {
+                v = static_cast<T>(i);
+                return;
+            }
+        } else if (j.is_number_float()) {
+            // [min, max + 1) as exact doubles.
+            constexpr double kLow = static_cast<double>(std::numeric_limits<T>::min());
+            constexpr double kHigh = static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0;
             const double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d))) {
+            if (std::trunc(d) == d && d >= kLow && d < kHigh) {
                 v = static_cast<T>(d);
                 return;
             }
+            if (std::trunc(d) != d) c.Fail("expected an integer, found " + DescribeJsonType(j));
+        } else {
+            c.Fail("expected an integer, found " + DescribeJsonType(j));
         }
-        c.Fail("expected an integer, found " + DescribeJsonType(j));
+        c.Fail("integer " + j.dump() + " is out of range for the field");
     }
     static Json Write(const T& v) { return v; }
 };

@@ -144,6 +144,11 @@ private:
                 if (!component || target.find('/') == std::string_view::npos)
                     throw DataError(file, entryPath, "override target '" + o.key() + "' names no component");
                 if (!o.value().is_object()) throw DataError(file, entryPath, "expected an object of fields");
+                if (auto enabled = o.value().find("enabled"); enabled != o.value().end()) {
+                    if (!enabled->is_boolean())
+                        throw DataError(file, JoinPath(entryPath, "enabled"), "expected true or false");
+                    component->SetEnabled(enabled->get<bool>());  // not woken yet: only the flag changes
+                }
                 _pending.push_back(PendingFields{component, &o.value(), &outer, file, entryPath});
             }
         }

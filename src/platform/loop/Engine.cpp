@@ -25,9 +25,15 @@ Engine::Engine(EngineOptions options)
       _assets(nullptr),
       _previousCurrent(g_current) {
     g_current = this;
-    _assets = std::make_unique<AssetDatabase>(_options.assetsRoot);
-    RegisterPlatformTypes(*_types);
-    LoadTagsAndLayers();
+    try {
+        _assets = std::make_unique<AssetDatabase>(_options.assetsRoot);
+        RegisterPlatformTypes(*_types);
+        LoadTagsAndLayers();
+    } catch (...) {
+        // No destructor runs for a half-made engine: hand "current" back before it goes.
+        g_current = _previousCurrent;
+        throw;
+    }
     _scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", "", -1));
     _keptScene = _scenes.back().get();
     // Objects made before any scene load (tests, tools) live in an untitled scene.
@@ -90,9 +96,8 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent, bool a
     go->_engineIndex = _objects.size();
     _objects.push_back(std::move(owned));
     Transform& t = go->transform();
-    t._engineIndex = _components.size();
-    _components.push_back(&t);
-    t._awoken = true;  // transforms have no hooks worth deferring
+    // Transforms have no hooks: left out of the per-frame list, which every pass of a frame walks.
+    t._awoken = true;
     if (parent) {
         t._parent = parent;
         parent->_children.push_back(&t);
@@ -333,12 +338,16 @@ void Engine::StartRoutine(Component& owner, Routine routine) {
         Log::Error("Exception in a routine of {} on '{}': {}", owner.TypeName(), owner.gameObject().name(), e.what());
         return;
     }
-    if (!routine.Done() && alive) _routines.push_back(RoutineEntry{alive, std::move(routine)});
+    if (!routine.Done() && alive)
+        _routines.push_back(RoutineEntry{alive, std::move(routine), _time.frameCount});
 }
 
 void Engine::StopRoutines(const Component& owner) {
     for (auto& entry : _routines) {
-        if (entry.owner.Get() == &owner) entry.routine = Routine();
+        if (entry.owner.Get() == &owner) {
+            entry.stopped = true;
+            entry.routine = Routine();
+        }
     }
 }
 
@@ -351,7 +360,7 @@ void Engine::ResumeRoutines() {
             _routines[i].routine = Routine();
             continue;
         }
-        if (!_routines[i].routine.Ready(now)) continue;
+        if (_routines[i].startedInFrame == _time.frameCount || !_routines[i].routine.Ready(now)) continue;
         Routine running = std::move(_routines[i].routine);
         try {
             running.Resume();
@@ -363,7 +372,8 @@ void Engine::ResumeRoutines() {
             continue;
         }
         // The entry may have been stopped while it ran; only a still-running routine goes back.
-        if (!running.Done() && _routines[i].owner) _routines[i].routine = std::move(running);
+        if (!running.Done() && _routines[i].owner && !_routines[i].stopped)
+            _routines[i].routine = std::move(running);
     }
     std::erase_if(_routines, [](const RoutineEntry& e) { return e.routine.Done(); });
 }
@@ -414,7 +424,7 @@ void Engine::LoadSceneNow(int buildIndex) {
 }
 
 void Engine::Shutdown() {
-    _pendingSceneLoad = -1;
+    _pendingSceneLoad.reset();
     FlushDestroys();
     UnloadScenes(true);
     _scenes.push_back(std::make_unique<Scene>("Untitled", "", -2));
@@ -488,8 +498,8 @@ void Engine::Frame(float deltaTime) {
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EndOfFrameUpdate();
 
     FlushDestroys();
-    if (_pendingSceneLoad >= 0) {
-        const int index = std::exchange(_pendingSceneLoad, -1);
+    if (_pendingSceneLoad) {
+        const int index = *std::exchange(_pendingSceneLoad, std::nullopt);
         LoadSceneNow(index);
         FlushDestroys();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -143,6 +144,8 @@ private:
     struct RoutineEntry {
         Ref<Component> owner;
         Routine routine;
+        int startedInFrame = 0;  // a routine started during a frame first resumes in the next one
+        bool stopped = false;    // set by StopRoutines, also while the routine itself is running
     };
     using Hook = void (Component::*)();
 
@@ -176,7 +179,7 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _activeScene = nullptr;
     Scene* _keptScene = nullptr;
-    int _pendingSceneLoad = -1;
+    std::optional<int> _pendingSceneLoad;  // any index, so a bad one fails as in LoadSceneNow
 
     std::vector<SystemEntry> _systems;
     std::vector<RoutineEntry> _routines;

@@ -12,7 +12,8 @@ bool Routine::Ready(double now) const {
         case promise_type::WaitKind::NextFrame:
             return true;
         case promise_type::WaitKind::Seconds:
-            return now >= p.resumeAt;
+            // Seconds are floats and game time sums float frames: 0.3f is a hair above three frames of 0.1f.
+            return now + 1e-5 >= p.resumeAt;
         case promise_type::WaitKind::Until:
             return p.until();
     }

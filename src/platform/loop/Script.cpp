@@ -1,6 +1,7 @@
 #include "platform/loop/Script.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +29,13 @@ std::string ValidateButton(const Script::Args& a, const char* usage) {
 }
 
 int Button(const Script::Args& a) { return a.empty() ? 0 : std::stoi(a[0]); }
+
+// Only for text IsNumber accepted; unlike std::stof it takes tiny values ("1e-40") too.
+double Number(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
 }  // namespace
 
 bool Script::IsInteger(const std::string& text) {
@@ -37,9 +45,10 @@ bool Script::IsInteger(const std::string& text) {
 }
 
 bool Script::IsNumber(const std::string& text) {
-    float value = 0;
+    double value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size();
+    // "nan" and "inf" parse, but a wait that never ends or a mouse at NaN is a broken script.
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(static_cast<float>(value));
 }
 
 Script::Script() {
@@ -48,7 +57,8 @@ Script::Script() {
         return {};
     }, nullptr, nullptr};
     _commands["wait-time"] = CommandDef{[](const Args& a) -> std::string {
-        if (a.size() != 1 || !IsNumber(a[0]) || std::stof(a[0]) < 0) return "expected: wait-time S (seconds >= 0)";
+        if (a.size() != 1 || !IsNumber(a[0]) || Number(a[0]) < 0)
+            return "expected: wait-time S (seconds >= 0)";
         return {};
     }, nullptr, nullptr};
     _commands["quit"] = CommandDef{[](const Args& a) { return ExpectCount(a, 0, 0, "quit"); }, nullptr, nullptr};
@@ -68,7 +78,10 @@ Script::Script() {
                         if (a.size() != 2 || !IsNumber(a[0]) || !IsNumber(a[1])) return "expected: mouse-move X Y";
                         return {};
                     },
-                    [](const Args& a, InputState& s) { s.SetMousePosition({std::stof(a[0]), std::stof(a[1])}); });
+                    [](const Args& a, InputState& s) {
+                        s.SetMousePosition(
+                            {static_cast<float>(Number(a[0])), static_cast<float>(Number(a[1]))});
+                    });
     AddInputCommand("mouse-down", [](const Args& a) { return ValidateButton(a, "mouse-down [B]"); },
                     [](const Args& a, InputState& s) { s.SetMouseButton(Button(a), true); });
     AddInputCommand("mouse-up", [](const Args& a) { return ValidateButton(a, "mouse-up [B]"); },
@@ -136,7 +149,7 @@ Script::Step Script::Prepare() {
             return Step::RunFrame;
         }
         if (line.command == "wait-time") {
-            _waitUntil = Time::GameTimeExact() + std::stod(line.args[0]);
+            _waitUntil = Time::GameTimeExact() + Number(line.args[0]);
             if (Time::GameTimeExact() + 1e-9 >= _waitUntil) {
                 _waitUntil = -1.0;
                 continue;

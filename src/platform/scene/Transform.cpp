@@ -37,7 +37,9 @@ glm::vec3 EulerFromQuaternion(const glm::quat& rotation) {
     const float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
     const float x = std::atan2(sx, cx);
     float y, z;
-    if (cx > 1e-5f) {
+    // Closer to straight up or down float can no longer tell yaw from roll (errors grow as 1e-7 / cx);
+    // folding the roll into the yaw costs about cx. 3e-4 (0.017 degrees) balances both at under 5e-4.
+    if (cx > 3e-4f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {

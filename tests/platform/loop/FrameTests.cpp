@@ -1,0 +1,162 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/data/Json.h"
+#include "platform/input/Input.h"
+#include "platform/loop/Time.h"
+#include "platform/scene/CoreFixture.h"
+
+namespace {
+
+using namespace Platform;
+using ::testing::ElementsAre;
+
+std::vector<std::string>* g_calls = nullptr;
+
+class Clock : public Component {
+public:
+    PLATFORM_TYPE(Clock)
+    int fixedUpdates = 0;
+    std::vector<float> fixedDeltas, updateDeltas;
+
+protected:
+    void FixedUpdate() override {
+        ++fixedUpdates;
+        fixedDeltas.push_back(Time::DeltaTime());
+        if (g_calls) g_calls->push_back("FixedUpdate");
+    }
+    void Update() override {
+        updateDeltas.push_back(Time::DeltaTime());
+        if (g_calls) g_calls->push_back("Update");
+    }
+    void LateUpdate() override {
+        if (g_calls) g_calls->push_back("LateUpdate");
+    }
+};
+
+class Recorder : public EngineSystem {
+public:
+    explicit Recorder(std::string name, int order) : _name(std::move(name)), _order(order) {}
+    int Order() const override { return _order; }
+    void FixedStep(float dt) override { g_calls->push_back(_name + ".FixedStep " + std::to_string(dt)); }
+    void FrameUpdate(float, float) override { g_calls->push_back(_name + ".FrameUpdate"); }
+    void EndOfFrameUpdate() override { g_calls->push_back(_name + ".EndOfFrameUpdate"); }
+
+private:
+    std::string _name;
+    int _order;
+};
+struct Late : Recorder {
+    Late() : Recorder("late", 10) {}
+};
+struct Early : Recorder {
+    Early() : Recorder("early", -5) {}
+};
+
+class FrameTest : public CoreTest::CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        g_calls = &_calls;
+    }
+    void TearDown() override {
+        CoreFixture::TearDown();
+        g_calls = nullptr;
+    }
+    std::vector<std::string> _calls;
+};
+
+TEST_F(FrameTest, FixedStepsFollowScaledTime) {
+    struct Case {
+        const char* name;
+        float frameTime;
+        int frames;
+        float timeScale;
+        int steps;
+    };
+    const Case cases[] = {
+        {"60 fps for a second", 1.0f / 60, 60, 1.0f, 50},
+        {"half speed", 1.0f / 60, 60, 0.5f, 25},
+        {"paused", 1.0f / 60, 60, 0.0f, 0},
+        {"one step a frame", 0.02f, 50, 1.0f, 50},
+        {"three frames a step", 1.0f / 150, 150, 1.0f, 50},
+        {"five steps a frame", 0.1f, 10, 1.0f, 50},
+        {"double speed", 0.02f, 25, 2.0f, 50},
+        {"stalls are cut to a third of a second", 1.0f, 3, 1.0f, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartEngine();
+        engine().time().fixedDeltaTime = 0.02f;
+        Time::SetTimeScale(c.timeScale);
+        Clock* clock = GameObject::Create("clock")->AddComponent<Clock>();
+        Tick(c.frames, c.frameTime);
+        EXPECT_EQ(clock->fixedUpdates, c.steps);
+        for (float dt : clock->fixedDeltas) EXPECT_EQ(dt, 0.02f);
+        ASSERT_EQ(clock->updateDeltas.size(), static_cast<std::size_t>(c.frames));
+        EXPECT_FLOAT_EQ(clock->updateDeltas.back(), std::min(c.frameTime, 1.0f / 3) * c.timeScale);
+        EXPECT_NEAR(Time::GameTimeExact(), c.frames * std::min(c.frameTime, 1.0f / 3) * c.timeScale, 1e-4);
+        EXPECT_NEAR(Time::UnscaledTime(), c.frames * c.frameTime, 1e-4);
+        EXPECT_EQ(Time::FrameCount(), c.frames);
+    }
+}
+
+TEST_F(FrameTest, OneFrameRunsItsPartsInOrder) {
+    engine().System<Late>();
+    engine().System<Early>();
+    EXPECT_EQ(engine().FindSystem<Early>(), &engine().System<Early>());
+    engine().time().fixedDeltaTime = 0.02f;
+    GameObject::Create("clock")->AddComponent<Clock>();
+    Tick(1, 0.04f);
+    EXPECT_THAT(_calls, ElementsAre("FixedUpdate", "early.FixedStep 0.020000", "late.FixedStep 0.020000",
+                                    "FixedUpdate", "early.FixedStep 0.020000", "late.FixedStep 0.020000",
+                                    "Update", "early.FrameUpdate", "late.FrameUpdate", "LateUpdate",
+                                    "early.EndOfFrameUpdate", "late.EndOfFrameUpdate"));
+}
+
+class KeyWatcher : public Component {
+public:
+    PLATFORM_TYPE(KeyWatcher)
+    std::vector<std::string> seen;
+
+protected:
+    void FixedUpdate() override { Note("fixed"); }
+    void Update() override { Note("update"); }
+
+private:
+    void Note(const char* where) {
+        std::string s = where;
+        if (Input::GetKeyDown(KeyCode::Space)) s += " down";
+        if (Input::GetKey(KeyCode::Space)) s += " held";
+        if (Input::GetKeyUp(KeyCode::Space)) s += " up";
+        seen.push_back(s);
+    }
+};
+
+TEST_F(FrameTest, InputIsPolledBeforeAnyComponentRuns) {
+    engine().time().fixedDeltaTime = 0.02f;
+    auto* watcher = GameObject::Create("w")->AddComponent<KeyWatcher>();
+    _keys.Set(KeyCode::Space, true);
+    Tick(1, 0.02f);
+    Tick(1, 0.02f);
+    _keys.Set(KeyCode::Space, false);
+    Tick(1, 0.02f);
+    Tick(1, 0.02f);
+    EXPECT_THAT(watcher->seen, ElementsAre("fixed down held", "update down held", "fixed held", "update held",
+                                           "fixed up", "update up", "fixed", "update"));
+}
+
+// Malformed project settings are fatal, and must not leave the half-made engine behind as the current one.
+TEST_F(FrameTest, FailedEngineCreationLeavesThePreviousEngineCurrent) {
+    WriteAsset("ProjectSettings/TagsAndLayers.json", R"({"layers": "Default"})");
+    Engine* before = &Engine::Current();
+    EXPECT_THROW(Engine(EngineOptions{.assetsRoot = _assets}), DataError);
+    ASSERT_TRUE(Engine::HasCurrent());
+    EXPECT_EQ(&Engine::Current(), before);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/input/Input.h"
+#include "platform/loop/Script.h"
+#include "platform/loop/Time.h"
+#include "platform/scene/CoreFixture.h"
+
+namespace {
+
+using namespace Platform;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// What each frame's components saw of the keyboard and mouse.
+class InputLog : public Component {
+public:
+    PLATFORM_TYPE(InputLog)
+    std::vector<std::string> frames;
+
+protected:
+    void Update() override {
+        std::string s = std::to_string(Time::FrameCount()) + ":";
+        for (KeyCode k : {KeyCode::A, KeyCode::B, KeyCode::Space}) {
+            const std::string name(KeyCodeName(k));
+            if (Input::GetKeyDown(k)) s += " " + name + "-down";
+            if (Input::GetKey(k)) s += " " + name;
+            if (Input::GetKeyUp(k)) s += " " + name + "-up";
+        }
+        if (Input::GetMouseButtonDown(0)) s += " click";
+        const glm::vec3 m = Input::MousePosition();
+        if (m.x != 0 || m.y != 0) s += " at " + std::to_string(int(m.x)) + "," + std::to_string(int(m.y));
+        frames.push_back(s);
+    }
+};
+
+class ScriptTest : public CoreTest::CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        engine().SetInputSource(&_script);
+        _log = GameObject::Create("log")->AddComponent<InputLog>();
+    }
+    /// Runs the script as the headless app does; gives the number of frames run.
+    int Run(const std::string& text, float frameTime = 1.0f / 60) {
+        _script.LoadText(text, "test.script");
+        int frames = 0;
+        while (_script.Prepare() == Script::Step::RunFrame) {
+            engine().Frame(frameTime);
+            ++frames;
+        }
+        return frames;
+    }
+    Script _script;
+    InputLog* _log = nullptr;
+};
+
+TEST_F(ScriptTest, MalformedLinesNameTheSourceAndLine) {
+    const char* const lines[] = {
+        "jump",              // unknown command
+        "wait",              // missing argument
+        "wait 1 2",          // extra argument
+        "wait x",            // not a number
+        "wait -1",           // negative
+        "wait 1.5",          // not whole
+        "wait 99999999999",  // too big
+        "wait-time",         //
+        "wait-time abc",     //
+        "wait-time -0.5",    //
+        "key-down",          //
+        "key-down Foo",      // unknown key
+        "key-down None",     //
+        "key-press a",       // key names are case-sensitive
+        "key-up A B",        //
+        "mouse-move 1",      //
+        "mouse-move x 2",    //
+        "mouse-down 3",      // buttons are 0..2
+        "mouse-down 0 1",    //
+        "quit now",          //
+    };
+    for (const char* bad : lines) {
+        SCOPED_TRACE(bad);
+        try {
+            // Comments and blank lines count, so the bad line is line 4.
+            _script.LoadText(std::string("# a run\n\nwait 1  # settle\n") + bad + "\nwait 1\n",
+                             "runs/level1.txt");
+            ADD_FAILURE() << "accepted";
+        } catch (const ScriptError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("runs/level1.txt:4: "));
+        }
+    }
+}
+
+// Numbers that parse but mean nothing sensible (a wait that never ends, a mouse at NaN) are malformed lines;
+// tiny ones are just numbers, and must not blow up as std::out_of_range from std::stof.
+TEST_F(ScriptTest, NonFiniteNumbersAreRefusedAndTinyOnesAccepted) {
+    for (const char* bad : {"wait-time nan", "wait-time inf", "mouse-move nan 2", "mouse-move 1 inf"}) {
+        SCOPED_TRACE(bad);
+        try {
+            _script.LoadText(std::string(bad) + "\n", "bad.txt");
+            ADD_FAILURE() << "accepted";
+        } catch (const ScriptError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("bad.txt:1: "));
+        }
+    }
+    try {
+        EXPECT_EQ(Run("wait-time 1e-40\nmouse-move 1e-40 2\nwait 1\n"), 1);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+TEST_F(ScriptTest, KeyPressIsDownInOneFrameAndUpInTheNext) {
+    EXPECT_EQ(Run("key-press Space\nwait 1\nwait 2\n"), 3);
+    EXPECT_THAT(_log->frames, ElementsAre("1: Space-down Space", "2: Space-up", "3:"));
+}
+
+TEST_F(ScriptTest, CommandsBetweenWaitsLandInTheSameFrame) {
+    EXPECT_EQ(Run("wait 1\n"
+                  "key-down A\nmouse-move 10 20\nkey-down B\nmouse-down\n"
+                  "wait 2\n"
+                  "key-up A\nkey-up B\n"
+                  "wait 1\n"
+                  "quit\n"
+                  "wait 5\n"),
+              4);
+    EXPECT_THAT(_log->frames, ElementsAre("1:", "2: A-down A B-down B click at 10,20", "3: A B at 10,20",
+                                          "4: A-up B-up at 10,20"));
+}
+
+TEST_F(ScriptTest, WaitTimeRunsFramesUntilTheGameTimePassed) {
+    struct Case {
+        float frameTime, timeScale, seconds;
+        int frames;
+    };
+    const Case cases[] = {{0.1f, 1, 0.35f, 4},
+                          {0.1f, 1, 0.3f, 3},
+                          {0.1f, 0.5f, 0.3f, 6},
+                          {1.0f / 60, 1, 1, 60},
+                          {0.1f, 1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s at " << c.frameTime << ", scale " << c.timeScale);
+        RestartEngine();
+        engine().SetInputSource(&_script);
+        Time::SetTimeScale(c.timeScale);
+        EXPECT_EQ(Run("wait-time " + std::to_string(c.seconds) + "\n", c.frameTime), c.frames);
+        EXPECT_GE(Time::GameTimeExact() + 1e-6, c.seconds);
+    }
+}
+
+TEST_F(ScriptTest, FacilitiesAddTheirOwnCommands) {
+    std::vector<int> marks;
+    _script.AddCommand(
+        "mark", [](const Script::Args& a) { return a.size() == 1 ? "" : std::string("expected: mark N"); },
+        [&](const Script::Args& a) { marks.push_back(std::stoi(a[0]) * 100 + Time::FrameCount()); });
+    _script.AddInputCommand(
+        "hold-a", [](const Script::Args& a) { return a.empty() ? "" : std::string("expected: hold-a"); },
+        [](const Script::Args&, InputState& s) { s.SetKey(KeyCode::A, true); });
+    EXPECT_EQ(Run("mark 1\nwait 1\nmark 2\nhold-a\nwait 1\n"), 2);
+    EXPECT_THAT(marks, ElementsAre(100, 201));  // between frames, before the next one
+    EXPECT_THAT(_log->frames, ElementsAre("1:", "2: A-down A"));
+    EXPECT_THROW(_script.LoadText("mark\n", "x"), ScriptError);
+    EXPECT_THROW(_script.Load(_assets / "missing.txt"), ScriptError);
+}
+
+}  // namespace
