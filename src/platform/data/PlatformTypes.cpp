@@ -2,12 +2,14 @@
 
 #include "platform/animation/AnimationTypes.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 
 namespace Platform {
 
 void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterAnimationTypes(registry);
+    RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
 }
 

@@ -1,0 +1,98 @@
+#include "platform/physics/PhysicsSettings.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/data/Json.h"
+
+namespace Platform {
+
+void PhysicsSettings::SetIgnore(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 >= Layers::kCount || layer2 < 0 || layer2 >= Layers::kCount) return;
+    const auto a = static_cast<std::size_t>(layer1);
+    const auto b = static_cast<std::size_t>(layer2);
+    if (ignore) {
+        collisionMasks[a] &= ~(1u << layer2);
+        collisionMasks[b] &= ~(1u << layer1);
+    } else {
+        collisionMasks[a] |= 1u << layer2;
+        collisionMasks[b] |= 1u << layer1;
+    }
+}
+
+bool PhysicsSettings::Ignores(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 >= Layers::kCount || layer2 < 0 || layer2 >= Layers::kCount) return false;
+    return (collisionMasks[static_cast<std::size_t>(layer1)] & (1u << layer2)) == 0;
+}
+
+namespace {
+
+int ReadLayer(const Json& value, const std::string& file, const std::string& path) {
+    if (value.is_string()) {
+        const std::string name = value.get<std::string>();
+        const int layer = Layers::NameToLayer(name);
+        if (layer < 0) throw DataError(file, path, "unknown layer '" + name + "'");
+        return layer;
+    }
+    if (value.is_number_integer()) {
+        const long long layer = value.get<long long>();
+        if (layer < 0 || layer >= Layers::kCount)
+            throw DataError(file, path, "layer index " + std::to_string(layer) + " is outside 0..31");
+        return static_cast<int>(layer);
+    }
+    throw DataError(file, path, "expected a layer name or index, found " + DescribeJsonType(value));
+}
+
+}  // namespace
+
+PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    const Json json = ReadJsonFile(path);
+    if (!json.is_object()) throw DataError(file, "", "expected an object, found " + DescribeJsonType(json));
+    PhysicsSettings settings;
+    for (const auto& [key, value] : json.items()) {
+        const std::string at = "/" + key;
+        if (key == "gravity") {
+            if (!value.is_array() || value.size() != 3)
+                throw DataError(file, at, "expected an array of 3 numbers");
+            for (std::size_t i = 0; i < 3; ++i) {
+                if (!value[i].is_number() || !std::isfinite(value[i].get<double>()))
+                    throw DataError(file, at + "/" + std::to_string(i), "expected a finite number");
+                settings.gravity[static_cast<int>(i)] = value[i].get<float>();
+            }
+        } else if (key == "fixedTimestep") {
+            if (!value.is_number())
+                throw DataError(file, at, "expected a number, found " + DescribeJsonType(value));
+            const double step = value.get<double>();
+            if (!(step > 0.0) || !std::isfinite(step))
+                throw DataError(file, at, "expected a positive number of seconds");
+            settings.fixedTimestep = static_cast<float>(step);
+        } else if (key == "queriesHitTriggers") {
+            if (!value.is_boolean())
+                throw DataError(file, at, "expected true or false, found " + DescribeJsonType(value));
+            settings.queriesHitTriggers = value.get<bool>();
+        } else if (key == "ignoreCollisions") {
+            if (!value.is_array()) throw DataError(file, at, "expected an array of layer pairs");
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                const std::string pairAt = at + "/" + std::to_string(i);
+                const Json& pair = value[i];
+                if (!pair.is_array() || pair.size() != 2)
+                    throw DataError(file, pairAt, "expected a pair of layers [a, b]");
+                const int a = ReadLayer(pair[0], file, pairAt + "/0");
+                const int b = ReadLayer(pair[1], file, pairAt + "/1");
+                settings.SetIgnore(a, b, true);
+            }
+        } else {
+            throw DataError(file, at, "unknown setting '" + key + "'");
+        }
+    }
+    return settings;
+}
+
+PhysicsSettings PhysicsSettings::LoadIfPresent(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return PhysicsSettings{};
+    return Load(file);
+}
+
+}  // namespace Platform

@@ -1,0 +1,106 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/data/Json.h"
+#include "platform/physics/PhysicsFixture.h"
+#include "platform/scene/Layers.h"
+
+namespace Walkers::Test {
+namespace {
+
+using namespace Platform;
+
+class PhysicsSettingsTest : public PhysicsFixture {
+protected:
+    void Write(const std::string& content) {
+        std::filesystem::create_directories(_assets / "ProjectSettings");
+        std::ofstream(_assets / "ProjectSettings" / "Physics.json") << content;
+    }
+    static void NameLayers() {
+        std::array<std::string, Layers::kCount> names;
+        names[0] = "Default";
+        names[8] = "Floor";
+        names[10] = "CharactersDebris";
+        names[11] = "Characters";
+        Layers::SetNames(names);
+    }
+};
+
+TEST_F(PhysicsSettingsTest, LoadedWhenTheWorldIsCreated) {
+    NameLayers();
+    Write(R"({"gravity": [0, -20, 0], "fixedTimestep": 0.01, "queriesHitTriggers": false,
+              "ignoreCollisions": [["CharactersDebris", "Characters"], [3, 3]]})");
+    PhysicsWorld& physics = world();
+    EXPECT_FLOAT_EQ(_engine->time().fixedDeltaTime, 0.01f);
+    EXPECT_EQ(physics.gravity(), glm::vec3(0, -20, 0));
+    EXPECT_FALSE(physics.queriesHitTriggers());
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(10, 11));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(11, 10));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(3, 3));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(10, 10));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 11));
+
+    // Gravity from the settings acts on bodies.
+    BoxCollider* box = Box("box", {0, 0, 0});
+    Rigidbody* body = Body(box);
+    _engine->Frame(0.01f);
+    EXPECT_NEAR(body->velocity().y, -0.2f, 1e-5f);
+}
+
+TEST_F(PhysicsSettingsTest, MissingFileKeepsDefaults) {
+    _engine->time().fixedDeltaTime = 0.03f;
+    PhysicsWorld& physics = world();
+    EXPECT_FLOAT_EQ(_engine->time().fixedDeltaTime, 0.03f);
+    EXPECT_EQ(physics.gravity(), glm::vec3(0, -9.81f, 0));
+    EXPECT_TRUE(physics.queriesHitTriggers());
+    for (int a = 0; a < Layers::kCount; ++a) {
+        for (int b = 0; b < Layers::kCount; ++b) EXPECT_FALSE(physics.GetIgnoreLayerCollision(a, b));
+    }
+}
+
+TEST_F(PhysicsSettingsTest, MalformedDataNamesFileAndPath) {
+    NameLayers();
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([1, 2])", ""},
+        {R"({"gravity": [0, 1]})", "/gravity"},
+        {R"({"gravity": [0, "down", 0]})", "/gravity/1"},
+        {R"({"fixedTimestep": 0})", "/fixedTimestep"},
+        {R"({"fixedTimestep": "fast"})", "/fixedTimestep"},
+        {R"({"queriesHitTriggers": 1})", "/queriesHitTriggers"},
+        {R"({"ignoreCollisions": {"Floor": "Floor"}})", "/ignoreCollisions"},
+        {R"({"ignoreCollisions": [["Floor", "Floor"], ["Floor"]]})", "/ignoreCollisions/1"},
+        {R"({"ignoreCollisions": [["Floor", "Lava"]]})", "/ignoreCollisions/0/1"},
+        {R"({"ignoreCollisions": [[32, 0]]})", "/ignoreCollisions/0/0"},
+        {R"({"ignoreCollisions": [[true, 0]]})", "/ignoreCollisions/0/0"},
+        {R"({"gravityScale": 2})", "/gravityScale"},
+    };
+    for (const auto& [content, path] : cases) {
+        SCOPED_TRACE(content);
+        Write(content);
+        try {
+            world();
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& e) {
+            EXPECT_NE(e.file().find("Physics.json"), std::string::npos) << e.file();
+            EXPECT_EQ(e.jsonPath(), path) << e.what();
+        }
+    }
+    Write("{\"gravity\": [0, -1");
+    EXPECT_THROW(world(), DataError);
+}
+
+// The project's own settings read with the project's own layer names.
+TEST(PhysicsProjectSettings, AuthoredFileIsValid) {
+    Engine engine({.assetsRoot = WALKERS_ASSETS_DIR});
+    PhysicsWorld& physics = engine.System<PhysicsWorld>();
+    EXPECT_FLOAT_EQ(engine.time().fixedDeltaTime, 0.02f);
+    const int debris = Layers::NameToLayer("CharactersDebris");
+    ASSERT_GE(debris, 0);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(debris, debris));
+    EXPECT_FALSE(
+        physics.GetIgnoreLayerCollision(Layers::NameToLayer("Characters"), Layers::NameToLayer("Floor")));
+}
+
+}  // namespace
+}  // namespace Walkers::Test
