@@ -8,19 +8,14 @@
 
 #include "core/InputProxy.h"
 #include "platform/loop/Engine.h"
+#include "support/QueuedInput.h"
 
 namespace {
 
 using Hypercasual::Template::InputProxy;
 using Platform::InputState;
 
-class QueuedInput final : public Platform::InputSource {
-public:
-    std::function<void(InputState&)> next;
-    void Poll(InputState& state) override {
-        if (next) std::exchange(next, nullptr)(state);
-    }
-};
+using Walkers::Test::QueuedInput;
 
 class InputProxyTest : public ::testing::Test {
 protected:
@@ -32,7 +27,7 @@ protected:
 
     // Runs a frame with the given device changes; gives what the proxy says in it.
     std::pair<bool, glm::vec3> Frame(std::function<void(InputState&)> changes = nullptr) {
-        input.next = std::move(changes);
+        input.Next(std::move(changes));
         engine.Frame(1.0f / 60.0f);
         InputProxy* proxy = InputProxy::Instance();
         return {proxy->IsFingerPressedDown(), proxy->GetMousePos()};

@@ -11,22 +11,9 @@
 #include "platform/input/InputState.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
+#include "support/QueuedInput.h"
 
 namespace Walkers::Test {
-
-/// Applies queued key changes at the start of the next frame, as the headless script does.
-class QueuedInput final : public Platform::InputSource {
-public:
-    void Down(Platform::KeyCode key) { _queued.push_back([key](Platform::InputState& s) { s.SetKey(key, true); }); }
-    void Up(Platform::KeyCode key) { _queued.push_back([key](Platform::InputState& s) { s.SetKey(key, false); }); }
-    void Poll(Platform::InputState& state) override {
-        for (auto& f : _queued) f(state);
-        _queued.clear();
-    }
-
-private:
-    std::vector<std::function<void(Platform::InputState&)>> _queued;
-};
 
 /// Captures log lines while alive.
 class LogCapture {

@@ -9,6 +9,7 @@
 #include "platform/input/Touch.h"
 #include "platform/input/TouchScriptCommands.h"
 #include "platform/loop/Engine.h"
+#include "support/QueuedInput.h"
 #include "platform/loop/Script.h"
 
 namespace {
@@ -16,14 +17,7 @@ namespace {
 using Platform::Finger;
 using Platform::InputState;
 
-// Hands the engine one frame's worth of device changes at a time.
-class QueuedInput final : public Platform::InputSource {
-public:
-    std::function<void(InputState&)> next;
-    void Poll(InputState& state) override {
-        if (next) std::exchange(next, nullptr)(state);
-    }
-};
+using Walkers::Test::QueuedInput;
 
 class TouchTest : public ::testing::Test {
 protected:
@@ -31,7 +25,7 @@ protected:
 
     // Runs one frame with the given device changes.
     std::vector<Finger> Frame(std::function<void(InputState&)> changes = nullptr, float dt = 1.0f / 60.0f) {
-        input.next = std::move(changes);
+        input.Next(std::move(changes));
         engine.Frame(dt);
         return Platform::Touch::GetFingers();
     }
@@ -109,7 +103,7 @@ TEST(TouchFingerList, FollowsTouchDownAndReleaseFrames) {
         fresh.SetInputSource(&source);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             SCOPED_TRACE("frame " + std::to_string(i + 1));
-            source.next = c.steps[i].changes;
+            source.Next(c.steps[i].changes);
             fresh.Frame(1.0f / 60.0f);
             const auto listed = Summary(Platform::Touch::GetFingers());
             EXPECT_EQ(listed, c.steps[i].expected) << Describe(listed);
