@@ -866,17 +866,18 @@ void PhysicsWorld::CollectEvents() {
         e.a = sa ? sa->owner : nullptr;
         e.b = sb ? sb->owner : nullptr;
     };
+    // A pair that stopped overlapping exits, unless neither side ever saw it enter.
+    auto exitPair = [&](const TriggerPair& gone) {
+        if (!gone.enteredA && !gone.enteredB) return;
+        Event e = Event::Make(Event::Kind::TriggerExit, gone.key);
+        refs(gone.key, e);
+        e.enteredA = gone.enteredA;
+        e.enteredB = gone.enteredB;
+        m.events.push_back(std::move(e));
+    };
     std::size_t p = 0;
     for (const PairKey& key : m.triggerScratch) {
-        while (p < m.triggerPairs.size() && m.triggerPairs[p].key < key) {
-            const TriggerPair& gone = m.triggerPairs[p++];
-            if (!gone.enteredA && !gone.enteredB) continue;
-            Event e = Event::Make(Event::Kind::TriggerExit, gone.key);
-            refs(gone.key, e);
-            e.enteredA = gone.enteredA;
-            e.enteredB = gone.enteredB;
-            m.events.push_back(std::move(e));
-        }
+        while (p < m.triggerPairs.size() && m.triggerPairs[p].key < key) exitPair(m.triggerPairs[p++]);
         TriggerPair next{key};
         if (p < m.triggerPairs.size() && m.triggerPairs[p].key == key) {
             next = m.triggerPairs[p++];
@@ -887,15 +888,7 @@ void PhysicsWorld::CollectEvents() {
         (e.kind == Event::Kind::TriggerStay ? m.stays : m.enters).push_back(std::move(e));
         m.triggerNext.push_back(next);
     }
-    for (; p < m.triggerPairs.size(); ++p) {
-        const TriggerPair& gone = m.triggerPairs[p];
-        if (!gone.enteredA && !gone.enteredB) continue;
-        Event e = Event::Make(Event::Kind::TriggerExit, gone.key);
-        refs(gone.key, e);
-        e.enteredA = gone.enteredA;
-        e.enteredB = gone.enteredB;
-        m.events.push_back(std::move(e));
-    }
+    for (; p < m.triggerPairs.size(); ++p) exitPair(m.triggerPairs[p]);
     std::swap(m.triggerPairs, m.triggerNext);
 
     // Contacts: the pairs touching now that did not touch after the last step start a collision.
