@@ -64,12 +64,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option '" + a + "'");
         }
     }
-    if (cl.headless && cl.offscreen) throw std::invalid_argument("--headless and --offscreen exclude each other");
+    if (cl.headless && cl.offscreen)
+        throw std::invalid_argument("--headless and --offscreen exclude each other");
     return cl;
 }
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "walkers";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "walkers";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "walkers";
     return std::filesystem::path(".") / "walkers-data";

@@ -7,12 +7,12 @@
 #include "CommandLine.h"
 #include "GameTypes.h"
 #include "StateDump.h"
+#include "platform/input/TouchScriptCommands.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Script.h"
-#include "platform/input/TouchScriptCommands.h"
 #include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
 
@@ -27,7 +27,9 @@ namespace {
 
 std::atomic<bool> g_stopRequested{false};
 
-void RequestStop(int) { g_stopRequested = true; }
+void RequestStop(int) {
+    g_stopRequested = true;
+}
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 // Used when no --seed is given, so two headless runs with the same input are the same run.
@@ -36,7 +38,9 @@ constexpr std::uint32_t kDefaultSeed = 1;
 void RegisterAppScriptCommands(Platform::Script& script) {
     script.AddCommand(
         "dump-state",
-        [](const Platform::Script::Args& a) -> std::string { return a.size() == 1 ? "" : "expected: dump-state FILE"; },
+        [](const Platform::Script::Args& a) -> std::string {
+            return a.size() == 1 ? "" : "expected: dump-state FILE";
+        },
         [](const Platform::Script::Args& a) {
             std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
             if (!out) throw Platform::FatalError("dump-state: cannot write '" + a[0] + "'");
@@ -45,7 +49,9 @@ void RegisterAppScriptCommands(Platform::Script& script) {
         });
     script.AddCommand(
         "screenshot",
-        [](const Platform::Script::Args& a) -> std::string { return a.size() == 1 ? "" : "expected: screenshot FILE"; },
+        [](const Platform::Script::Args& a) -> std::string {
+            return a.size() == 1 ? "" : "expected: screenshot FILE";
+        },
         [](const Platform::Script::Args& a) {
             Platform::Log::Error("screenshot {}: this run has no renderer (headless)", a[0]);
         });

@@ -39,8 +39,12 @@ void Common::Update() {
     }
 }
 
-void Common::RestartScene() { SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex()); }
+void Common::RestartScene() {
+    SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
+}
 
-void Common::RestartGame() { SceneManager::LoadScene(0); }
+void Common::RestartGame() {
+    SceneManager::LoadScene(0);
+}
 
 }  // namespace Hypercasual::Template

@@ -17,7 +17,7 @@ void CommonSettings::Reflect(Platform::Fields& f) {
     f("useGameAnalytics", useGameAnalytics)("useFacebook", useFacebook)("fbAppId", fbAppId)("useAds", useAds)(
         "adsTestMode", adsTestMode)("adsShowAfterLevel", adsShowAfterLevel)("showOnFail", showOnFail)(
         "adsFailRemainer", adsFailRemainer)("rateUsStartLevel", rateUsStartLevel)("rateUsEveryOtherLevel",
-                                                                                   rateUsEveryOtherLevel);
+                                                                                  rateUsEveryOtherLevel);
 }
 
 }  // namespace Hypercasual::Template

@@ -10,7 +10,9 @@ namespace Hypercasual::Template::GameplaySystem {
 
 using namespace Platform;
 
-Level* Gameplay::CurrentLevel() const { return _currentLevel.Get(); }
+Level* Gameplay::CurrentLevel() const {
+    return _currentLevel.Get();
+}
 
 void Gameplay::Awake() {
     _progression = std::make_unique<GameplaySystem::Progression>();
@@ -70,13 +72,15 @@ void Gameplay::UnlockAndSelectNextLevel() {
         int from = GameplaySettings::Instance()->LevelsRepeatableIndex();
         if (from < 0 || from >= count) {
             // The draw below could not give a listed level: repeat from the last level instead.
-            Log::Error("Gameplay - levelsRepeatableIndex {} is not below the number of levels ({})", from, count);
+            Log::Error("Gameplay - levelsRepeatableIndex {} is not below the number of levels ({})", from,
+                       count);
             from = std::clamp(from, 0, std::max(count - 1, 0));
         }
         _progression->SetLevelListedIndex(Random::Range(from, count));
     }
     _selectedLevelIndex = _progression->LevelListedIndex();
-    if (Level* level = _currentLevel.Get()) _progression->SetMoney(_progression->Money() + level->CollectedMoney());
+    if (Level* level = _currentLevel.Get())
+        _progression->SetMoney(_progression->Money() + level->CollectedMoney());
     ++_levelPerSession;
     _progression->Save();
 }

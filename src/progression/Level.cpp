@@ -18,14 +18,22 @@ using Services::AdsProxy;
 using Services::GameAnaylticsProxy;
 
 namespace {
-Gameplay& Session() { return *Gameplay::Instance(); }
+Gameplay& Session() {
+    return *Gameplay::Instance();
+}
 }  // namespace
 
-UI::UILevelRoot* Level::UILevelRoot() const { return uiLevelRoot.Get(); }
+UI::UILevelRoot* Level::UILevelRoot() const {
+    return uiLevelRoot.Get();
+}
 
-int Level::DisplayTotalMoney() const { return Session().Progression().Money() + _collectedMoney; }
+int Level::DisplayTotalMoney() const {
+    return Session().Progression().Money() + _collectedMoney;
+}
 
-void Level::Reflect(Platform::Fields& f) { f("uiLevelRoot", uiLevelRoot); }
+void Level::Reflect(Platform::Fields& f) {
+    f("uiLevelRoot", uiLevelRoot);
+}
 
 void Level::Start() {
     if (auto* ui = uiLevelRoot.Get()) ui->Init();
@@ -91,7 +99,8 @@ void Level::FailLevel() {
     }
     LevelFailed.Invoke();
     if (auto* analytics = GameAnaylticsProxy::Instance())
-        analytics->LevelFailed(Session().ProgressionLevelIndex(), Session().ListedLevelIndex(), _collectedMoney);
+        analytics->LevelFailed(Session().ProgressionLevelIndex(), Session().ListedLevelIndex(),
+                               _collectedMoney);
     if (auto* ads = AdsProxy::Instance()) ads->ShowFailAds(Session().ProgressionLevelIndex());
 }
 

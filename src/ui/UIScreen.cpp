@@ -4,10 +4,16 @@
 
 namespace Hypercasual::Template::UI {
 
-void UIScreen::Show() { gameObject().SetActive(true); }
+void UIScreen::Show() {
+    gameObject().SetActive(true);
+}
 
-void UIScreen::Hide() { gameObject().SetActive(false); }
+void UIScreen::Hide() {
+    gameObject().SetActive(false);
+}
 
-bool UIScreen::IsShown() const { return gameObject().activeSelf(); }
+bool UIScreen::IsShown() const {
+    return gameObject().activeSelf();
+}
 
 }  // namespace Hypercasual::Template::UI

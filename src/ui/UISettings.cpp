@@ -9,7 +9,9 @@ void AdviceUnlockable::Reflect(Platform::Fields& f) {
     f("adviceText", adviceText)("progressionUnlock", progressionUnlock);
 }
 
-void UISettings::Reflect(Platform::Fields& f) { f("advicesAlgorithm", advicesAlgorithm)("advices", advices); }
+void UISettings::Reflect(Platform::Fields& f) {
+    f("advicesAlgorithm", advicesAlgorithm)("advices", advices);
+}
 
 std::string UISettings::GetAdvice(int levelProgressionIndex) const {
     switch (advicesAlgorithm) {

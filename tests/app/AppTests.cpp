@@ -41,7 +41,8 @@ protected:
     }
     RunResult Run(const std::string& args) {
         const fs::path out = _dir / "stdout.txt", err = _dir / "stderr.txt";
-        const std::string cmd = std::string(WALKERS_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+        const std::string cmd =
+            std::string(WALKERS_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
         const int status = std::system(cmd.c_str());
         return {WEXITSTATUS(status), Read(out), Read(err)};
     }
@@ -65,7 +66,7 @@ TEST_F(AppTest, CompletingTheLevelByCheatLeavesTheExactRecordOnDisk) {
               "Progression - No savefile found, created new\n"
               "Loading scriptable - HC_Settings/GameplaySettings\n"
               "Loading scriptable - HC_Settings/UISettings\n"
-              "Progression - Save completed\n"   // the completion
+              "Progression - Save completed\n"    // the completion
               "Progression - Save completed\n");  // the end of the session
     const Platform::Json prefs = Platform::Json::parse(Read(_dir / "data" / "prefs.json"));
     EXPECT_EQ(prefs["strings"]["savegame"],
@@ -89,7 +90,8 @@ TEST_F(AppTest, BadInputStopsWithAnErrorNamingIt) {
         std::string mention;
     };
     fs::create_directories(_dir / "bad-assets");
-    fs::copy(WALKERS_ASSETS_DIR, _dir / "bad-assets", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(WALKERS_ASSETS_DIR, _dir / "bad-assets",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::ofstream(_dir / "bad-assets/HC_Settings/GameplaySettings.json") << R"({"levels": {"a": 5}})";
     const std::string data = " --data-dir " + (_dir / "data").string();
     const Case cases[] = {
@@ -97,8 +99,10 @@ TEST_F(AppTest, BadInputStopsWithAnErrorNamingIt) {
         {"missing value", "--headless --frames", 2, "--frames"},
         {"bad number", "--headless --frames ten", 2, "ten"},
         {"no window yet", "--frames 1", 2, "--headless"},
-        {"unknown script command", Headless("wait 1\nfly away\n", "a.txt"), 1, "a.txt:2: unknown command 'fly'"},
-        {"malformed script line", Headless("key-down Shift\n", "b.txt"), 1, "b.txt:1: key-down: unknown key 'Shift'"},
+        {"unknown script command", Headless("wait 1\nfly away\n", "a.txt"), 1,
+         "a.txt:2: unknown command 'fly'"},
+        {"malformed script line", Headless("key-down Shift\n", "b.txt"), 1,
+         "b.txt:1: key-down: unknown key 'Shift'"},
         {"missing script", "--headless --script " + (_dir / "nope.txt").string() + data, 1, "nope.txt"},
         {"malformed settings asset",
          "--headless --frames 2 --assets " + (_dir / "bad-assets").string() + data, 1,

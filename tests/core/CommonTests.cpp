@@ -20,8 +20,8 @@ class CommonTest : public GameFixture {};
 TEST_F(CommonTest, FirstBootstrapStartsSdksOnceAndSurvivesReloads) {
     StartGame();
     Tick();
-    const std::vector<std::string> expected = {"Common init", "Loading scriptable - HC_Settings/CommonSettings",
-                                               "Game Analytics init", "FB init"};
+    const std::vector<std::string> expected = {
+        "Common init", "Loading scriptable - HC_Settings/CommonSettings", "Game Analytics init", "FB init"};
     ASSERT_GE(_log->info.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(_log->info.begin(), _log->info.begin() + 4), expected);
     Common* first = Common::Instance();
@@ -42,8 +42,9 @@ TEST_F(CommonTest, FirstBootstrapStartsSdksOnceAndSurvivesReloads) {
 }
 
 TEST_F(CommonTest, SwitchesOffStartNoSdk) {
-    WriteAsset("HC_Settings/CommonSettings.json",
-               R"({"useGameAnalytics": false, "useFacebook": false, "rateUsStartLevel": 3, "rateUsEveryOtherLevel": 5})");
+    WriteAsset(
+        "HC_Settings/CommonSettings.json",
+        R"({"useGameAnalytics": false, "useFacebook": false, "rateUsStartLevel": 3, "rateUsEveryOtherLevel": 5})");
     StartGame();
     EXPECT_EQ(_log->Count("Game Analytics init"), 0);
     EXPECT_EQ(_log->Count("FB init"), 0);
@@ -67,9 +68,18 @@ TEST_F(CommonTest, RestartKeys) {
 
     auto& input = _input;
     const Case cases[] = {
-        {"R alone reloads the active scene", [&](GameFixture& f) { (void)f; input.Down(KeyCode::R); }, 1},
+        {"R alone reloads the active scene",
+         [&](GameFixture& f) {
+             (void)f;
+             input.Down(KeyCode::R);
+         },
+         1},
         {"R and LeftShift going down together load scene 0",
-         [&](GameFixture&) { input.Down(KeyCode::R); input.Down(KeyCode::LeftShift); }, 0},
+         [&](GameFixture&) {
+             input.Down(KeyCode::R);
+             input.Down(KeyCode::LeftShift);
+         },
+         0},
         {"LeftShift held before R reloads the active scene",
          [&](GameFixture& f) {
              input.Down(KeyCode::LeftShift);
@@ -96,17 +106,18 @@ TEST(CommonSettingsTest, ShouldShowRateUs) {
         bool expected;
     };
     const Case cases[] = {
-        {3, 5, 0, false}, {3, 5, 2, false}, {3, 5, 3, true},  {3, 5, 4, false}, {3, 5, 5, true},
-        {3, 5, 8, false}, {3, 5, 10, true}, {3, 5, 15, true}, {2, 1, 1, false}, {2, 1, 2, true},
-        {2, 1, 3, true},  {2, 1, 100, true}, {3, -5, 10, true}, {3, 0, 3, true}, {3, 0, 6, false},
+        {3, 5, 0, false}, {3, 5, 2, false},  {3, 5, 3, true},   {3, 5, 4, false}, {3, 5, 5, true},
+        {3, 5, 8, false}, {3, 5, 10, true},  {3, 5, 15, true},  {2, 1, 1, false}, {2, 1, 2, true},
+        {2, 1, 3, true},  {2, 1, 100, true}, {3, -5, 10, true}, {3, 0, 3, true},  {3, 0, 6, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "start " << c.start << " period " << c.period << " level " << c.level);
+        SCOPED_TRACE(testing::Message()
+                     << "start " << c.start << " period " << c.period << " level " << c.level);
         CommonSettings settings;
-        Platform::JsonUtility::FromJsonOverwrite(
-            R"({"rateUsStartLevel": )" + std::to_string(c.start) + R"(, "rateUsEveryOtherLevel": )" +
-                std::to_string(c.period) + "}",
-            settings);
+        Platform::JsonUtility::FromJsonOverwrite(R"({"rateUsStartLevel": )" + std::to_string(c.start) +
+                                                     R"(, "rateUsEveryOtherLevel": )" +
+                                                     std::to_string(c.period) + "}",
+                                                 settings);
         EXPECT_EQ(settings.ShouldShowRateUs(c.level), c.expected);
     }
 }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/CommonSettings.h"
-#include "core/SingletonMono.h"
-#include "progression/Gameplay.h"
-#include "progression/GameplaySettings.h"
 #include "GameTypes.h"
 #include "core/Common.h"
+#include "core/CommonSettings.h"
+#include "core/SingletonMono.h"
 #include "platform/data/TypeRegistry.h"
+#include "progression/Gameplay.h"
+#include "progression/GameplaySettings.h"
 #include "support/GameFixture.h"
 
 using namespace Hypercasual::Template;
@@ -50,7 +50,8 @@ TEST_F(SingletonTest, MalformedSettingsAssetNamesFileAndPath) {
         CommonSettings::Instance();
         FAIL() << "expected a DataError";
     } catch (const Platform::DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("HC_Settings/CommonSettings.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("HC_Settings/CommonSettings.json"), std::string::npos)
+            << e.what();
         EXPECT_EQ(e.jsonPath(), "/useAds");
     }
 }

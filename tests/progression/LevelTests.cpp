@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "progression/Gameplay.h"
-#include "progression/Level.h"
 #include "GameTypes.h"
 #include "core/Common.h"
 #include "platform/data/TypeRegistry.h"
+#include "progression/Gameplay.h"
+#include "progression/Level.h"
 #include "support/GameFixture.h"
 #include "ui/UILevelRoot.h"
 #include "ui/UIScreenComplete.h"
@@ -54,8 +54,9 @@ private:
 class LevelTest : public GameFixture {
 protected:
     void UseLevelLoading(int levelInitialLoading) {
-        WriteAsset("HC_Settings/GameplaySettings.json", R"({"gameplayInitialLoading": 0, "levelInitialLoading": )" +
-                                                            std::to_string(levelInitialLoading) + R"(,
+        WriteAsset("HC_Settings/GameplaySettings.json",
+                   R"({"gameplayInitialLoading": 0, "levelInitialLoading": )" +
+                       std::to_string(levelInitialLoading) + R"(,
             "levelsRepeatableIndex": 0, "levels": {"a": "levels/Rec.json", "b": "levels/Rec.json"}})");
         WriteAsset("levels/Rec.json", R"({"name": "Rec",
             "components": [{"type": "Level", "uiLevelRoot": "#ui/UILevelRoot"}, {"type": "EventRecorder"}],

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "GameTypes.h"
+#include "core/Common.h"
+#include "platform/data/TypeRegistry.h"
 #include "platform/loop/Random.h"
 #include "platform/services/PlayerPrefs.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
-#include "GameTypes.h"
-#include "core/Common.h"
-#include "platform/data/TypeRegistry.h"
 #include "support/GameFixture.h"
 
 using namespace Hypercasual::Template::GameplaySystem;
@@ -15,7 +15,8 @@ using Walkers::Test::GameFixture;
 
 namespace {
 
-constexpr const char* kNewRecord = R"({"_level":0,"_levelListedIndex":0,"_money":0,"_skipAds":0,"_ratedGame":false})";
+constexpr const char* kNewRecord =
+    R"({"_level":0,"_levelListedIndex":0,"_money":0,"_skipAds":0,"_ratedGame":false})";
 
 class ProgressionTest : public GameFixture {
 protected:
@@ -49,7 +50,8 @@ TEST_F(ProgressionTest, FirstRunStartsANewRecordAndWritesNothingUntilTheEnd) {
 }
 
 TEST_F(ProgressionTest, SaveRecordIsExactlyTheFiveFieldsCompactInOrder) {
-    PlayerPrefs::SetString("savegame", R"({"_level":7,"_levelListedIndex":2,"_money":42,"_skipAds":1,"_ratedGame":true})");
+    PlayerPrefs::SetString(
+        "savegame", R"({"_level":7,"_levelListedIndex":2,"_money":42,"_skipAds":1,"_ratedGame":true})");
     StartGame();
     EXPECT_EQ(_log->Count("Progression - Savefile found, loaded"), 1);
     Session().Progression().Save();

@@ -18,7 +18,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Platform::Log::SetSink(std::move(_previous)); }
+LogCapture::~LogCapture() {
+    Platform::Log::SetSink(std::move(_previous));
+}
 
 int LogCapture::Count(const std::string& line) const {
     int n = 0;

@@ -14,8 +14,12 @@ public:
     void Next(std::function<void(Platform::InputState&)> change) {
         if (change) _queued.push_back(std::move(change));
     }
-    void Down(Platform::KeyCode key) { Next([key](Platform::InputState& s) { s.SetKey(key, true); }); }
-    void Up(Platform::KeyCode key) { Next([key](Platform::InputState& s) { s.SetKey(key, false); }); }
+    void Down(Platform::KeyCode key) {
+        Next([key](Platform::InputState& s) { s.SetKey(key, true); });
+    }
+    void Up(Platform::KeyCode key) {
+        Next([key](Platform::InputState& s) { s.SetKey(key, false); });
+    }
 
     void Poll(Platform::InputState& state) override {
         auto queued = std::move(_queued);

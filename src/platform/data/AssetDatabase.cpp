@@ -26,6 +26,8 @@ std::unique_ptr<Template> AssetDatabase::LoadTemplate(const std::string& path) {
     return std::make_unique<Template>(ReadJsonFile(file), file.string());
 }
 
-AssetDatabase& Resources::Database() { return Engine::Current().assets(); }
+AssetDatabase& Resources::Database() {
+    return Engine::Current().assets();
+}
 
 }  // namespace Platform

@@ -25,7 +25,8 @@ std::string JoinPath(const std::string& path, std::string_view member) {
     return out;
 }
 
-JsonFieldReader::JsonFieldReader(const Json& object, ReadContext& context, std::vector<std::string_view> reserved)
+JsonFieldReader::JsonFieldReader(const Json& object, ReadContext& context,
+                                 std::vector<std::string_view> reserved)
     : _object(object), _context(context), _reserved(std::move(reserved)) {}
 
 void JsonFieldReader::Visit(std::string_view name, const FieldCodec& codec, void* value) {
@@ -70,7 +71,9 @@ void Codec<glm::quat>::Read(const Json& j, glm::quat& v, ReadContext& c) {
     c.Fail("expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
 }
 
-Json Codec<glm::quat>::Write(const glm::quat& v) { return Codec<glm::vec3>::Write(EulerFromQuaternion(v)); }
+Json Codec<glm::quat>::Write(const glm::quat& v) {
+    return Codec<glm::vec3>::Write(EulerFromQuaternion(v));
+}
 
 void Codec<Color>::Read(const Json& j, Color& v, ReadContext& c) {
     if (j.is_string()) {
@@ -94,12 +97,15 @@ void Codec<Color>::Read(const Json& j, Color& v, ReadContext& c) {
     c.Fail("expected a colour [r, g, b, a] or \"#RRGGBBAA\", found " + DescribeJsonType(j));
 }
 
-Json Codec<Color>::Write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
+Json Codec<Color>::Write(const Color& v) {
+    return Json::array({v.r, v.g, v.b, v.a});
+}
 
 Object* ReadReference(const Json& j, ReadContext& c, bool, std::string_view) {
     if (!j.is_string()) c.Fail("expected a reference \"#id\" or \"#id/Type\", found " + DescribeJsonType(j));
     const std::string text = j.get<std::string>();
-    if (text.empty() || text[0] != '#') c.Fail("expected a reference \"#id\" or \"#id/Type\", found '" + text + "'");
+    if (text.empty() || text[0] != '#')
+        c.Fail("expected a reference \"#id\" or \"#id/Type\", found '" + text + "'");
     if (!c.scope) c.Fail("object references cannot be read here");
     Object* object = c.scope->Resolve(std::string_view(text).substr(1));
     if (!object) c.Fail("dangling reference '" + text + "'");

@@ -103,7 +103,8 @@ private:
 
 /// Reads any reflected record (component, asset or plain struct) from a JSON object.
 template <class T>
-void ReadFields(const Json& json, T& target, ReadContext& context, std::vector<std::string_view> reserved = {}) {
+void ReadFields(const Json& json, T& target, ReadContext& context,
+                std::vector<std::string_view> reserved = {}) {
     if (!json.is_object()) context.Fail("expected an object, found " + DescribeJsonType(json));
     JsonFieldReader reader(json, context, std::move(reserved));
     target.Reflect(reader);
@@ -254,7 +255,9 @@ struct Codec<std::vector<T>> {
 };
 
 template <class T>
-concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires(T& t, Fields& f) { t.Reflect(f); };
+concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires(T & t, Fields& f) {
+    t.Reflect(f);
+};
 
 /// Plain records with a `Reflect` (embedded in components) are authored as nested objects.
 template <ReflectedRecord T>

@@ -17,7 +17,9 @@ class DataError : public FatalError {
 public:
     DataError(const std::string& file, const std::string& jsonPath, const std::string& problem)
         : FatalError(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + problem),
-          _file(file), _path(jsonPath), _problem(problem) {}
+          _file(file),
+          _path(jsonPath),
+          _problem(problem) {}
     const std::string& file() const { return _file; }
     const std::string& jsonPath() const { return _path; }
     const std::string& problem() const { return _problem; }

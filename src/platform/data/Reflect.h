@@ -32,7 +32,8 @@ void Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, ReadContext& c) {
                 if constexpr (std::is_same_v<T, GameObject>) typed = &component->gameObject();
             }
         }
-        if (!typed) c.Fail("'" + j.get<std::string>() + "' does not name a " + std::string(T::StaticTypeName()));
+        if (!typed)
+            c.Fail("'" + j.get<std::string>() + "' does not name a " + std::string(T::StaticTypeName()));
         v = typed;
     }
 }

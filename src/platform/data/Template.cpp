@@ -53,13 +53,15 @@ public:
 
     GameObject* Build(const Json& node, Transform* parent, Scope& scope, const std::string& file,
                       const std::string& path, int depth) {
-        if (!node.is_object()) throw DataError(file, path, "expected an object node, found " + DescribeJsonType(node));
+        if (!node.is_object())
+            throw DataError(file, path, "expected an object node, found " + DescribeJsonType(node));
         if (node.contains("template")) return BuildNested(node, parent, scope, file, path, depth);
 
-        static const char* const kKeys[] = {"id",    "name",       "active",   "layer", "tag",
-                                            "position", "rotation", "scale", "components", "children"};
+        static const char* const kKeys[] = {"id",       "name",     "active", "layer",      "tag",
+                                            "position", "rotation", "scale",  "components", "children"};
         CheckKeys(node, kKeys, file, path);
-        GameObject* go = _engine.CreateGameObject(ReadString(node, "name", "GameObject", file, path), parent, false);
+        GameObject* go =
+            _engine.CreateGameObject(ReadString(node, "name", "GameObject", file, path), parent, false);
         _created.push_back(go);
         RegisterId(node, go, scope, file, path);
         ApplyPlacement(node, *go, file, path);
@@ -74,7 +76,9 @@ public:
                     throw DataError(file, entryPath, "expected a component object with a \"type\"");
                 const std::string type = entry["type"].get<std::string>();
                 std::unique_ptr<Component> component = _types.CreateComponent(type);
-                if (!component) throw DataError(file, JoinPath(entryPath, "type"), "unknown component type '" + type + "'");
+                if (!component)
+                    throw DataError(file, JoinPath(entryPath, "type"),
+                                    "unknown component type '" + type + "'");
                 if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
                     if (!enabled->is_boolean())
                         throw DataError(file, JoinPath(entryPath, "enabled"), "expected true or false");
@@ -116,8 +120,8 @@ public:
 private:
     GameObject* BuildNested(const Json& node, Transform* parent, Scope& outer, const std::string& file,
                             const std::string& path, int depth) {
-        static const char* const kKeys[] = {"template", "id",       "name",  "active",   "layer",
-                                            "tag",      "position", "rotation", "scale", "overrides"};
+        static const char* const kKeys[] = {"template", "id",       "name",     "active", "layer",
+                                            "tag",      "position", "rotation", "scale",  "overrides"};
         CheckKeys(node, kKeys, file, path);
         if (depth >= kMaxNesting)
             throw DataError(file, path, "templates nest too deeply (does a template include itself?)");
@@ -135,7 +139,8 @@ private:
 
         if (auto it = node.find("overrides"); it != node.end()) {
             const std::string overridesPath = JoinPath(path, "overrides");
-            if (!it->is_object()) throw DataError(file, overridesPath, "expected an object of \"#id/Type\": fields");
+            if (!it->is_object())
+                throw DataError(file, overridesPath, "expected an object of \"#id/Type\": fields");
             for (auto o = it->begin(); o != it->end(); ++o) {
                 const std::string entryPath = JoinPath(overridesPath, o.key());
                 std::string_view target = o.key();
@@ -161,7 +166,8 @@ private:
         for (auto it = node.begin(); it != node.end(); ++it) {
             bool known = false;
             for (const char* k : keys) known = known || it.key() == k;
-            if (!known) throw DataError(file, JoinPath(path, it.key()), "unknown node member '" + it.key() + "'");
+            if (!known)
+                throw DataError(file, JoinPath(path, it.key()), "unknown node member '" + it.key() + "'");
         }
     }
 

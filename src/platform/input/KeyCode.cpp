@@ -10,11 +10,13 @@ const std::array<std::string, static_cast<std::size_t>(KeyCode::Count)>& Names()
     static const auto names = [] {
         std::array<std::string, static_cast<std::size_t>(KeyCode::Count)> n;
         n[0] = "None";
-        for (int i = 0; i < 26; ++i) n[static_cast<std::size_t>(KeyCode::A) + i] = std::string(1, char('A' + i));
-        for (int i = 0; i < 10; ++i) n[static_cast<std::size_t>(KeyCode::Alpha0) + i] = "Alpha" + std::to_string(i);
-        const char* rest[] = {"LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-                              "Space", "Return", "Escape", "Backspace", "Tab",
-                              "UpArrow", "DownArrow", "LeftArrow", "RightArrow"};
+        for (int i = 0; i < 26; ++i)
+            n[static_cast<std::size_t>(KeyCode::A) + i] = std::string(1, char('A' + i));
+        for (int i = 0; i < 10; ++i)
+            n[static_cast<std::size_t>(KeyCode::Alpha0) + i] = "Alpha" + std::to_string(i);
+        const char* rest[] = {"LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",
+                              "RightAlt",  "Space",      "Return",      "Escape",       "Backspace",
+                              "Tab",       "UpArrow",    "DownArrow",   "LeftArrow",    "RightArrow"};
         std::size_t k = static_cast<std::size_t>(KeyCode::LeftShift);
         for (const char* name : rest) n[k++] = name;
         for (int i = 1; i <= 12; ++i) n[k++] = "F" + std::to_string(i);

@@ -6,11 +6,11 @@
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/Json.h"
 #include "platform/data/PlatformTypes.h"
-#include "platform/scene/Layers.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/loop/FatalError.h"
 #include "platform/loop/Log.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
@@ -59,7 +59,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     const int order = system->Order();
@@ -216,7 +218,8 @@ void Engine::Destroy(Object* object) {
         go->_pendingDestroy = true;
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("Destroying a Transform is not allowed; destroy its game object '{}'", c->gameObject().name());
+            Log::Error("Destroying a Transform is not allowed; destroy its game object '{}'",
+                       c->gameObject().name());
             return;
         }
         if (c->_pendingDestroy || c->_destroyed) return;
@@ -231,7 +234,8 @@ void Engine::DestroyImmediate(Object* object) {
         DestroyObjectNow(*go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("Destroying a Transform is not allowed; destroy its game object '{}'", c->gameObject().name());
+            Log::Error("Destroying a Transform is not allowed; destroy its game object '{}'",
+                       c->gameObject().name());
             return;
         }
         DestroyComponentNow(*c);
@@ -335,7 +339,8 @@ void Engine::StartRoutine(Component& owner, Routine routine) {
     } catch (const FatalError&) {
         throw;
     } catch (const std::exception& e) {
-        Log::Error("Exception in a routine of {} on '{}': {}", owner.TypeName(), owner.gameObject().name(), e.what());
+        Log::Error("Exception in a routine of {} on '{}': {}", owner.TypeName(), owner.gameObject().name(),
+                   e.what());
         return;
     }
     if (!routine.Done() && alive)
@@ -367,8 +372,8 @@ void Engine::ResumeRoutines() {
         } catch (const FatalError&) {
             throw;
         } catch (const std::exception& e) {
-            Log::Error("Exception in a routine of {} on '{}': {}", owner->TypeName(), owner->gameObject().name(),
-                       e.what());
+            Log::Error("Exception in a routine of {} on '{}': {}", owner->TypeName(),
+                       owner->gameObject().name(), e.what());
             continue;
         }
         // The entry may have been stopped while it ran; only a still-running routine goes back.
@@ -395,9 +400,13 @@ void Engine::LoadBuildList() {
     }
 }
 
-void Engine::LoadScene(int buildIndex) { _pendingSceneLoad = buildIndex; }
+void Engine::LoadScene(int buildIndex) {
+    _pendingSceneLoad = buildIndex;
+}
 
-Scene& Engine::ActiveScene() { return *_activeScene; }
+Scene& Engine::ActiveScene() {
+    return *_activeScene;
+}
 
 void Engine::UnloadScenes(bool includeKept) {
     for (auto& s : _systems) s.system->BeforeSceneUnload();
@@ -413,8 +422,8 @@ void Engine::UnloadScenes(bool includeKept) {
 void Engine::LoadSceneNow(int buildIndex) {
     if (_buildList.empty()) LoadBuildList();
     if (buildIndex < 0 || buildIndex >= static_cast<int>(_buildList.size()))
-        throw FatalError(fmt::format("Scene with build index {} is not in the build list ({} scenes)", buildIndex,
-                                     _buildList.size()));
+        throw FatalError(fmt::format("Scene with build index {} is not in the build list ({} scenes)",
+                                     buildIndex, _buildList.size()));
     UnloadScenes(false);
     const std::string& path = _buildList[static_cast<std::size_t>(buildIndex)];
     const std::string name = std::filesystem::path(path).stem().string();
@@ -536,8 +545,14 @@ void Engine::Compact() {
 
 // Facades --------------------------------------------------------------------------------------------------
 
-void Destroy(Object* object) { Engine::Current().Destroy(object); }
-void DestroyImmediate(Object* object) { Engine::Current().DestroyImmediate(object); }
-void DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
+void Destroy(Object* object) {
+    Engine::Current().Destroy(object);
+}
+void DestroyImmediate(Object* object) {
+    Engine::Current().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    Engine::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace Platform

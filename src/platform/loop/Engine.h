@@ -168,8 +168,8 @@ private:
     InputState _input;
     InputSource* _inputSource = nullptr;
 
-    std::vector<std::unique_ptr<GameObject>> _objects;  // creation order; null slots compacted at frame end
-    std::vector<Component*> _components;       // every live component, in creation order
+    std::vector<std::unique_ptr<GameObject>> _objects;    // creation order; null slots compacted at frame end
+    std::vector<Component*> _components;                  // every live component, in creation order
     std::vector<std::unique_ptr<GameObject>> _graveyard;  // destroyed now, freed at the end of the frame
     std::vector<std::unique_ptr<Component>> _componentGraveyard;
     std::vector<Ref<Object>> _pendingDestroys;

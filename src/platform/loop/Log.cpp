@@ -23,8 +23,12 @@ void Write(Log::Level level, std::string_view line) {
 }
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(Level::Info, line); }
-void Log::Error(std::string_view line) { Write(Level::Error, line); }
+void Log::Info(std::string_view line) {
+    Write(Level::Info, line);
+}
+void Log::Error(std::string_view line) {
+    Write(Level::Error, line);
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());

@@ -7,7 +7,9 @@ std::mt19937& Random::Generator() {
     return generator;
 }
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 float Random::Value() {
     // 24 bits fill a float's mantissa exactly; dividing by 2^24 - 1 includes both ends.
@@ -15,7 +17,9 @@ float Random::Value() {
     return static_cast<float>(bits) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

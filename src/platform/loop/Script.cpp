@@ -28,7 +28,9 @@ std::string ValidateButton(const Script::Args& a, const char* usage) {
     return {};
 }
 
-int Button(const Script::Args& a) { return a.empty() ? 0 : std::stoi(a[0]); }
+int Button(const Script::Args& a) {
+    return a.empty() ? 0 : std::stoi(a[0]);
+}
 
 // Only for text IsNumber accepted; unlike std::stof it takes tiny values ("1e-40") too.
 double Number(const std::string& text) {
@@ -53,39 +55,48 @@ bool Script::IsNumber(const std::string& text) {
 
 Script::Script() {
     _commands["wait"] = CommandDef{[](const Args& a) -> std::string {
-        if (a.size() != 1 || !IsInteger(a[0]) || std::stoi(a[0]) < 0) return "expected: wait N (frames, N >= 0)";
-        return {};
-    }, nullptr, nullptr};
+                                       if (a.size() != 1 || !IsInteger(a[0]) || std::stoi(a[0]) < 0)
+                                           return "expected: wait N (frames, N >= 0)";
+                                       return {};
+                                   },
+                                   nullptr, nullptr};
     _commands["wait-time"] = CommandDef{[](const Args& a) -> std::string {
-        if (a.size() != 1 || !IsNumber(a[0]) || Number(a[0]) < 0)
-            return "expected: wait-time S (seconds >= 0)";
-        return {};
-    }, nullptr, nullptr};
-    _commands["quit"] = CommandDef{[](const Args& a) { return ExpectCount(a, 0, 0, "quit"); }, nullptr, nullptr};
+                                            if (a.size() != 1 || !IsNumber(a[0]) || Number(a[0]) < 0)
+                                                return "expected: wait-time S (seconds >= 0)";
+                                            return {};
+                                        },
+                                        nullptr, nullptr};
+    _commands["quit"] =
+        CommandDef{[](const Args& a) { return ExpectCount(a, 0, 0, "quit"); }, nullptr, nullptr};
 
-    AddInputCommand("key-down", [](const Args& a) { return ValidateKey(a, "key-down KEY"); },
-                    [](const Args& a, InputState& s) { s.SetKey(*ParseKeyCode(a[0]), true); });
-    AddInputCommand("key-up", [](const Args& a) { return ValidateKey(a, "key-up KEY"); },
-                    [](const Args& a, InputState& s) { s.SetKey(*ParseKeyCode(a[0]), false); });
-    AddInputCommand("key-press", [](const Args& a) { return ValidateKey(a, "key-press KEY"); },
-                    [this](const Args& a, InputState& s) {
-                        const KeyCode key = *ParseKeyCode(a[0]);
-                        s.SetKey(key, true);
-                        _nextFrame.push_back([key](InputState& next) { next.SetKey(key, false); });
-                    });
-    AddInputCommand("mouse-move",
-                    [](const Args& a) -> std::string {
-                        if (a.size() != 2 || !IsNumber(a[0]) || !IsNumber(a[1])) return "expected: mouse-move X Y";
-                        return {};
-                    },
-                    [](const Args& a, InputState& s) {
-                        s.SetMousePosition(
-                            {static_cast<float>(Number(a[0])), static_cast<float>(Number(a[1]))});
-                    });
-    AddInputCommand("mouse-down", [](const Args& a) { return ValidateButton(a, "mouse-down [B]"); },
-                    [](const Args& a, InputState& s) { s.SetMouseButton(Button(a), true); });
-    AddInputCommand("mouse-up", [](const Args& a) { return ValidateButton(a, "mouse-up [B]"); },
-                    [](const Args& a, InputState& s) { s.SetMouseButton(Button(a), false); });
+    AddInputCommand(
+        "key-down", [](const Args& a) { return ValidateKey(a, "key-down KEY"); },
+        [](const Args& a, InputState& s) { s.SetKey(*ParseKeyCode(a[0]), true); });
+    AddInputCommand(
+        "key-up", [](const Args& a) { return ValidateKey(a, "key-up KEY"); },
+        [](const Args& a, InputState& s) { s.SetKey(*ParseKeyCode(a[0]), false); });
+    AddInputCommand(
+        "key-press", [](const Args& a) { return ValidateKey(a, "key-press KEY"); },
+        [this](const Args& a, InputState& s) {
+            const KeyCode key = *ParseKeyCode(a[0]);
+            s.SetKey(key, true);
+            _nextFrame.push_back([key](InputState& next) { next.SetKey(key, false); });
+        });
+    AddInputCommand(
+        "mouse-move",
+        [](const Args& a) -> std::string {
+            if (a.size() != 2 || !IsNumber(a[0]) || !IsNumber(a[1])) return "expected: mouse-move X Y";
+            return {};
+        },
+        [](const Args& a, InputState& s) {
+            s.SetMousePosition({static_cast<float>(Number(a[0])), static_cast<float>(Number(a[1]))});
+        });
+    AddInputCommand(
+        "mouse-down", [](const Args& a) { return ValidateButton(a, "mouse-down [B]"); },
+        [](const Args& a, InputState& s) { s.SetMouseButton(Button(a), true); });
+    AddInputCommand(
+        "mouse-up", [](const Args& a) { return ValidateButton(a, "mouse-up [B]"); },
+        [](const Args& a, InputState& s) { s.SetMouseButton(Button(a), false); });
 }
 
 void Script::AddCommand(const std::string& name, Validator validate, std::function<void(const Args&)> run) {

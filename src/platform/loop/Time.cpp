@@ -7,18 +7,40 @@
 namespace Platform {
 
 namespace {
-TimeState& T() { return Engine::Current().time(); }
+TimeState& T() {
+    return Engine::Current().time();
+}
 }  // namespace
 
-float Time::DeltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
-float Time::UnscaledDeltaTime() { return T().unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return T().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float seconds) { T().fixedDeltaTime = std::max(seconds, 0.0001f); }
-float Time::TimeScale() { return T().timeScale; }
-void Time::SetTimeScale(float scale) { T().timeScale = std::max(scale, 0.0f); }
-float Time::GameTime() { return static_cast<float>(T().gameTime); }
-double Time::GameTimeExact() { return T().gameTime; }
-float Time::UnscaledTime() { return static_cast<float>(T().unscaledTime); }
-int Time::FrameCount() { return T().frameCount; }
+float Time::DeltaTime() {
+    return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return T().unscaledDeltaTime;
+}
+float Time::FixedDeltaTime() {
+    return T().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    T().fixedDeltaTime = std::max(seconds, 0.0001f);
+}
+float Time::TimeScale() {
+    return T().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    T().timeScale = std::max(scale, 0.0f);
+}
+float Time::GameTime() {
+    return static_cast<float>(T().gameTime);
+}
+double Time::GameTimeExact() {
+    return T().gameTime;
+}
+float Time::UnscaledTime() {
+    return static_cast<float>(T().unscaledTime);
+}
+int Time::FrameCount() {
+    return T().frameCount;
+}
 
 }  // namespace Platform

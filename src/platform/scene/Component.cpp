@@ -6,7 +6,9 @@ namespace Platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -18,8 +20,12 @@ bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroyed && _gameObject->activeInHierarchy();
 }
 
-void Component::StartRoutine(Routine routine) { Engine::Current().StartRoutine(*this, std::move(routine)); }
+void Component::StartRoutine(Routine routine) {
+    Engine::Current().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopAllRoutines() { Engine::Current().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    Engine::Current().StopRoutines(*this);
+}
 
 }  // namespace Platform

@@ -56,6 +56,8 @@ std::vector<const GameObject*> GameObject::Hierarchy(bool includeInactive) const
     return out;
 }
 
-bool GameObject::IsDead(const Component* c) { return c->_destroyed; }
+bool GameObject::IsDead(const Component* c) {
+    return c->_destroyed;
+}
 
 }  // namespace Platform

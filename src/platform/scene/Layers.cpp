@@ -43,7 +43,11 @@ std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
     return mask;
 }
 
-void Layers::SetNames(const std::array<std::string, kCount>& names) { Table() = names; }
-void Layers::ResetToDefaults() { Table() = Defaults(); }
+void Layers::SetNames(const std::array<std::string, kCount>& names) {
+    Table() = names;
+}
+void Layers::ResetToDefaults() {
+    Table() = Defaults();
+}
 
 }  // namespace Platform

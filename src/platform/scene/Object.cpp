@@ -36,7 +36,9 @@ Object::Object() {
     _handle = ObjectHandle{index, r.slots[index].generation};
 }
 
-Object::~Object() { Unregister(); }
+Object::~Object() {
+    Unregister();
+}
 
 void Object::Unregister() {
     if (_handle.index == 0) return;

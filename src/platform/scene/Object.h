@@ -16,9 +16,13 @@ struct ObjectHandle {
 };
 
 /// Declares a type's simple name for the registry, templates ("#id/Type") and singleton lookups.
-#define PLATFORM_TYPE(T)                                                      \
-    static constexpr std::string_view StaticTypeName() { return #T; }         \
-    std::string_view TypeName() const override { return StaticTypeName(); }
+#define PLATFORM_TYPE(T)                                 \
+    static constexpr std::string_view StaticTypeName() { \
+        return #T;                                       \
+    }                                                    \
+    std::string_view TypeName() const override {         \
+        return StaticTypeName();                         \
+    }
 
 /// Base of everything the engine owns and `Ref<T>` can point at: game objects, components and assets.
 /// Objects are not copyable; they are registered on construction and unregistered when destroyed.

@@ -47,7 +47,8 @@ glm::vec3 EulerFromQuaternion(const glm::quat& rotation) {
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
-    return {NormalizeDegrees(x * kRadToDeg), NormalizeDegrees(y * kRadToDeg), NormalizeDegrees(z * kRadToDeg)};
+    return {NormalizeDegrees(x * kRadToDeg), NormalizeDegrees(y * kRadToDeg),
+            NormalizeDegrees(z * kRadToDeg)};
 }
 
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
@@ -99,7 +100,9 @@ void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
-glm::quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
+glm::quat Transform::rotation() const {
+    return _parent ? _parent->rotation() * _localRotation : _localRotation;
+}
 
 void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q);
@@ -110,7 +113,9 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetRotation(q);
 }
 
-glm::vec3 Transform::lossyScale() const { return _parent ? _parent->lossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::lossyScale() const {
+    return _parent ? _parent->lossyScale() * _localScale : _localScale;
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));

@@ -9,7 +9,11 @@ std::string& Language() {
 }
 }  // namespace
 
-const std::string& Application::DeviceLanguage() { return Language(); }
-void Application::SetDeviceLanguage(std::string code) { Language() = std::move(code); }
+const std::string& Application::DeviceLanguage() {
+    return Language();
+}
+void Application::SetDeviceLanguage(std::string code) {
+    Language() = std::move(code);
+}
 
 }  // namespace Platform

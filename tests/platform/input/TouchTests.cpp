@@ -9,8 +9,8 @@
 #include "platform/input/Touch.h"
 #include "platform/input/TouchScriptCommands.h"
 #include "platform/loop/Engine.h"
-#include "support/QueuedInput.h"
 #include "platform/loop/Script.h"
+#include "support/QueuedInput.h"
 
 namespace {
 
