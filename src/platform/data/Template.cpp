@@ -8,6 +8,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Tags.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
@@ -223,7 +224,12 @@ private:
                 throw DataError(file, JoinPath(path, "layer"), "unknown layer " + it->dump());
             go.SetLayer(layer);
         }
-        if (node.contains("tag")) go.SetTag(ReadString(node, "tag", "Untagged", file, path));
+        if (node.contains("tag")) {
+            std::string tag = ReadString(node, "tag", "Untagged", file, path);
+            if (!Tags::IsDefined(tag))
+                throw DataError(file, JoinPath(path, "tag"), "unknown tag '" + tag + "'");
+            go.SetTag(std::move(tag));
+        }
     }
 
     Engine& _engine;

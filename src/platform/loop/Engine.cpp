@@ -11,6 +11,7 @@
 #include "platform/loop/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Tags.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
@@ -73,6 +74,7 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
 void Engine::LoadTagsAndLayers() {
     const std::filesystem::path file = _options.assetsRoot / "ProjectSettings" / "TagsAndLayers.json";
     Layers::ResetToDefaults();
+    Tags::Reset();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;
     const Json json = ReadJsonFile(file);
@@ -86,6 +88,17 @@ void Engine::LoadTagsAndLayers() {
         names[i] = (*layers)[i].get<std::string>();
     }
     Layers::SetNames(names);
+
+    const auto tags = json.find("tags");
+    if (tags == json.end()) return;
+    if (!tags->is_array()) throw DataError(file.string(), "/tags", "expected an array of tag names");
+    std::vector<std::string> tagNames;
+    for (std::size_t i = 0; i < tags->size(); ++i) {
+        if (!(*tags)[i].is_string())
+            throw DataError(file.string(), "/tags/" + std::to_string(i), "expected a tag name (string)");
+        tagNames.push_back((*tags)[i].get<std::string>());
+    }
+    Tags::Set(std::move(tagNames));
 }
 
 // Objects --------------------------------------------------------------------------------------------------

@@ -342,3 +342,22 @@ TEST_F(TemplateTest, TagsAndLayersComeFromTheProjectSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TemplateTest, OnlyTheProjectsTagsAreAcceptedOnceItAuthorsThem) {
+    WriteAsset("ProjectSettings/TagsAndLayers.json", R"({"layers": ["Default"], "tags": ["Finish"]})");
+    RestartEngine();
+    EXPECT_EQ(Instantiate(WriteTemplate("templates/Ok.json", R"({"tag": "Finish"})"))->tag(), "Finish");
+    EXPECT_EQ(Instantiate(WriteTemplate("templates/Plain.json", R"({"tag": "Untagged"})"))->tag(),
+              "Untagged");
+    try {
+        Instantiate(WriteTemplate("templates/Bad.json", R"({"tag": "Finsh"})"));
+        FAIL() << "expected a DataError";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.jsonPath(), "/tag");
+        EXPECT_EQ(e.problem(), "unknown tag 'Finsh'");
+    }
+}
+
+}  // namespace
