@@ -88,7 +88,11 @@ public:
 
     /// Reads the build list (`scenes/build.json` under the assets root).
     void LoadBuildList();
-    int SceneCountInBuildSettings() const { return static_cast<int>(_buildList.size()); }
+    /// Scenes in the build list (read on first use).
+    int SceneCountInBuildSettings() {
+        if (_buildList.empty()) LoadBuildList();
+        return static_cast<int>(_buildList.size());
+    }
     /// Loads a scene at the end of this frame, replacing every loaded scene.
     void LoadScene(int buildIndex);
     /// Loads a scene now, replacing every loaded scene (start-up, tests).

@@ -76,6 +76,7 @@ protected:
 
 TEST_F(SceneLoad, LoadSceneNowReplacesTheLoadedObjects) {
     GameObject::Create("untitled")->AddComponent<Marker>();
+    EXPECT_EQ(SceneManager::SceneCountInBuildSettings(), 2) << "known before the first load";
     engine().LoadSceneNow(0);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "First");
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 0);
