@@ -101,7 +101,7 @@ Json Codec<Color>::Write(const Color& v) {
     return Json::array({v.r, v.g, v.b, v.a});
 }
 
-Object* ReadReference(const Json& j, ReadContext& c, bool, std::string_view) {
+Object* ReadReference(const Json& j, ReadContext& c) {
     if (!j.is_string()) c.Fail("expected a reference \"#id\" or \"#id/Type\", found " + DescribeJsonType(j));
     const std::string text = j.get<std::string>();
     if (text.empty() || text[0] != '#')

@@ -266,8 +266,8 @@ struct Codec<T> {
     static Json Write(const T& v) { return WriteFields(const_cast<T&>(v)); }
 };
 
-/// Reads an object or asset reference into `target` (checked against the wanted type by the caller).
-Object* ReadReference(const Json& j, ReadContext& c, bool wantsAsset, std::string_view wantedType);
+/// Resolves an object reference ("#id" or "#id/Type") in the read's scope; the caller checks the type.
+Object* ReadReference(const Json& j, ReadContext& c);
 Json WriteReference(const Object* object);
 
 template <class T>

@@ -22,7 +22,7 @@ void Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, ReadContext& c) {
         if (!asset) c.Fail("no asset at '" + path + "'");
         v = asset;
     } else {
-        Object* object = ReadReference(j, c, false, {});
+        Object* object = ReadReference(j, c);
         T* typed = dynamic_cast<T*>(object);
         if (!typed) {
             // "#id" into a component field takes that object's first component of the type.
