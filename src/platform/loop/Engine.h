@@ -19,6 +19,7 @@ namespace Platform {
 
 class TypeRegistry;
 class AssetDatabase;
+class UiDrawSource;
 
 /// The frame's clock values; read through `Time`.
 struct TimeState {
@@ -131,6 +132,11 @@ public:
     AssetDatabase& assets() { return *_assets; }
     const std::filesystem::path& assetsRoot() const { return _options.assetsRoot; }
 
+    /// The UI facility registers itself here so the renderer can draw canvases without knowing the UI
+    /// types; null when no UI is running. Not owned.
+    void SetUiDrawSource(UiDrawSource* source) { _uiDrawSource = source; }
+    UiDrawSource* uiDrawSource() const { return _uiDrawSource; }
+
     void StartRoutine(Component& owner, Routine routine);
     void StopRoutines(const Component& owner);
 
@@ -171,6 +177,7 @@ private:
     TimeState _time;
     InputState _input;
     InputSource* _inputSource = nullptr;
+    UiDrawSource* _uiDrawSource = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> _objects;    // creation order; null slots compacted at frame end
     std::vector<Component*> _components;                  // every live component, in creation order

@@ -295,10 +295,16 @@ void PlayerPrefs::OpenInMemory() {
     Close();
 }
 
-void PlayerPrefs::Close() {
+bool PlayerPrefs::Close() {
     Store& store = TheStore();
     if (store.unsaved) Save(store);
+    const bool saved = !store.unsaved;
     store = Store{};
+    return saved;
+}
+
+bool PlayerPrefs::IsSaved() {
+    return !TheStore().unsaved;
 }
 
 fs::path PlayerPrefs::FilePath() {

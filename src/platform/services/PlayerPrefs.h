@@ -30,7 +30,12 @@ public:
     static void OpenInMemory();
 
     /// Retries a save that failed at the last change, then empties the store and detaches it from its file.
-    static void Close();
+    /// Gives whether every value reached the file (always true for a store in memory).
+    static bool Close();
+
+    /// Whether every change so far is on disk: false from a failed save until a later one succeeds. Always
+    /// true for a store in memory.
+    static bool IsSaved();
 
     /// The file changes are saved to; empty when the store is in memory only.
     static std::filesystem::path FilePath();
