@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -27,12 +28,13 @@ bool PhysicsSettings::Ignores(int layer1, int layer2) const {
 
 namespace {
 
-int ReadLayer(const Json& value, const std::string& file, const std::string& path) {
+int ReadLayer(const Json& value, const PhysicsSettings::LayerNames& layers, const std::string& file,
+              const std::string& path) {
     if (value.is_string()) {
         const std::string name = value.get<std::string>();
-        const int layer = Layers::NameToLayer(name);
-        if (layer < 0) throw DataError(file, path, "unknown layer '" + name + "'");
-        return layer;
+        const auto found = name.empty() ? layers.end() : std::find(layers.begin(), layers.end(), name);
+        if (found == layers.end()) throw DataError(file, path, "unknown layer '" + name + "'");
+        return static_cast<int>(found - layers.begin());
     }
     if (value.is_number_integer()) {
         const long long layer = value.get<long long>();
@@ -45,7 +47,7 @@ int ReadLayer(const Json& value, const std::string& file, const std::string& pat
 
 }  // namespace
 
-PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& path) {
+PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& path, const LayerNames& layers) {
     const std::string file = path.string();
     const Json json = ReadJsonFile(path);
     if (!json.is_object()) throw DataError(file, "", "expected an object, found " + DescribeJsonType(json));
@@ -78,8 +80,8 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& path) {
                 const Json& pair = value[i];
                 if (!pair.is_array() || pair.size() != 2)
                     throw DataError(file, pairAt, "expected a pair of layers [a, b]");
-                const int a = ReadLayer(pair[0], file, pairAt + "/0");
-                const int b = ReadLayer(pair[1], file, pairAt + "/1");
+                const int a = ReadLayer(pair[0], layers, file, pairAt + "/0");
+                const int b = ReadLayer(pair[1], layers, file, pairAt + "/1");
                 settings.SetIgnore(a, b, true);
             }
         } else {
@@ -89,10 +91,10 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& path) {
     return settings;
 }
 
-PhysicsSettings PhysicsSettings::LoadIfPresent(const std::filesystem::path& file) {
+PhysicsSettings PhysicsSettings::LoadIfPresent(const std::filesystem::path& file, const LayerNames& layers) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return PhysicsSettings{};
-    return Load(file);
+    return Load(file, layers);
 }
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -28,11 +29,15 @@ struct PhysicsSettings {
     void SetIgnore(int layer1, int layer2, bool ignore);
     bool Ignores(int layer1, int layer2) const;
 
-    /// Reads the file; malformed data is a `DataError` naming the file and the JSON path. Layer names are
-    /// looked up in the current layer table.
-    static PhysicsSettings Load(const std::filesystem::path& file);
+    /// Layer names by index, as `ProjectSettings/TagsAndLayers.json` gives them; unnamed layers are empty.
+    using LayerNames = std::array<std::string, Layers::kCount>;
+
+    /// Reads the file; malformed data is a `DataError` naming the file and the JSON path. Layers named in it
+    /// are looked up in `layers`, never in the global table, so settings can be read before the table
+    /// they belong with is put in force.
+    static PhysicsSettings Load(const std::filesystem::path& file, const LayerNames& layers);
     /// `Load` when the file exists, the defaults otherwise.
-    static PhysicsSettings LoadIfPresent(const std::filesystem::path& file);
+    static PhysicsSettings LoadIfPresent(const std::filesystem::path& file, const LayerNames& layers);
 };
 
 }  // namespace Platform

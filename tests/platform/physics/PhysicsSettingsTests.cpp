@@ -13,18 +13,20 @@ using namespace Platform;
 
 class PhysicsSettingsTest : public PhysicsFixture {
 protected:
+    std::filesystem::path File() const { return _assets / "ProjectSettings" / "Physics.json"; }
     void Write(const std::string& content) {
         std::filesystem::create_directories(_assets / "ProjectSettings");
-        std::ofstream(_assets / "ProjectSettings" / "Physics.json") << content;
+        std::ofstream(File()) << content;
     }
-    static void NameLayers() {
-        std::array<std::string, Layers::kCount> names;
+    static PhysicsSettings::LayerNames Names() {
+        PhysicsSettings::LayerNames names;
         names[0] = "Default";
         names[8] = "Floor";
         names[10] = "CharactersDebris";
         names[11] = "Characters";
-        Layers::SetNames(names);
+        return names;
     }
+    static void NameLayers() { Layers::SetNames(Names()); }
 };
 
 TEST_F(PhysicsSettingsTest, LoadedWhenTheWorldIsCreated) {
@@ -60,7 +62,6 @@ TEST_F(PhysicsSettingsTest, MissingFileKeepsDefaults) {
 }
 
 TEST_F(PhysicsSettingsTest, MalformedDataNamesFileAndPath) {
-    NameLayers();
     const std::pair<const char*, const char*> cases[] = {
         {R"([1, 2])", ""},
         {R"({"gravity": [0, 1]})", "/gravity"},
@@ -71,6 +72,7 @@ TEST_F(PhysicsSettingsTest, MalformedDataNamesFileAndPath) {
         {R"({"ignoreCollisions": {"Floor": "Floor"}})", "/ignoreCollisions"},
         {R"({"ignoreCollisions": [["Floor", "Floor"], ["Floor"]]})", "/ignoreCollisions/1"},
         {R"({"ignoreCollisions": [["Floor", "Lava"]]})", "/ignoreCollisions/0/1"},
+        {R"({"ignoreCollisions": [["Floor", ""]]})", "/ignoreCollisions/0/1"},
         {R"({"ignoreCollisions": [[32, 0]]})", "/ignoreCollisions/0/0"},
         {R"({"ignoreCollisions": [[true, 0]]})", "/ignoreCollisions/0/0"},
         {R"({"gravityScale": 2})", "/gravityScale"},
@@ -79,15 +81,24 @@ TEST_F(PhysicsSettingsTest, MalformedDataNamesFileAndPath) {
         SCOPED_TRACE(content);
         Write(content);
         try {
-            world();
+            PhysicsSettings::Load(File(), Names());
             ADD_FAILURE() << "no error";
         } catch (const DataError& e) {
-            EXPECT_NE(e.file().find("Physics.json"), std::string::npos) << e.file();
+            EXPECT_NE(e.file().find("ProjectSettings/Physics.json"), std::string::npos) << e.file();
             EXPECT_EQ(e.jsonPath(), path) << e.what();
         }
     }
     Write("{\"gravity\": [0, -1");
-    EXPECT_THROW(world(), DataError);
+    EXPECT_THROW(PhysicsSettings::Load(File(), Names()), DataError);
+}
+
+// Layers are named as the table handed in has them, whatever the global table says.
+TEST_F(PhysicsSettingsTest, LayerNamesComeFromTheGivenTable) {
+    Layers::ResetToDefaults();
+    Write(R"({"ignoreCollisions": [["Characters", "Floor"]]})");
+    const PhysicsSettings settings = PhysicsSettings::Load(File(), Names());
+    EXPECT_TRUE(settings.Ignores(11, 8));
+    EXPECT_EQ(Layers::NameToLayer("Characters"), -1);
 }
 
 // The project's own settings read with the project's own layer names.
