@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/data/Json.h"
 
 namespace Platform {
@@ -27,6 +29,12 @@ bool PhysicsSettings::Ignores(int layer1, int layer2) const {
 }
 
 namespace {
+
+// Shorter steps cost frames thousands of steps (and end in float underflow); longer ones tunnel everything.
+constexpr double kMinFixedStep = 0.0001;
+constexpr double kMaxFixedStep = 1.0;
+// Far past any level's needs, and well inside float range.
+constexpr double kMaxGravity = 1.0e4;
 
 int ReadLayer(const Json& value, const PhysicsSettings::LayerNames& layers, const std::string& file,
               const std::string& path) {
@@ -58,16 +66,25 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& path, const L
             if (!value.is_array() || value.size() != 3)
                 throw DataError(file, at, "expected an array of 3 numbers");
             for (std::size_t i = 0; i < 3; ++i) {
-                if (!value[i].is_number() || !std::isfinite(value[i].get<double>()))
-                    throw DataError(file, at + "/" + std::to_string(i), "expected a finite number");
-                settings.gravity[static_cast<int>(i)] = value[i].get<float>();
+                const std::string axisAt = at + "/" + std::to_string(i);
+                if (!value[i].is_number())
+                    throw DataError(file, axisAt, "expected a number, found " + DescribeJsonType(value[i]));
+                // Checked as read, before it can overflow a float.
+                const double g = value[i].get<double>();
+                if (!(std::abs(g) <= kMaxGravity))
+                    throw DataError(
+                        file, axisAt,
+                        fmt::format("gravity {} is outside -{} to {}", g, kMaxGravity, kMaxGravity));
+                settings.gravity[static_cast<int>(i)] = static_cast<float>(g);
             }
         } else if (key == "fixedTimestep") {
             if (!value.is_number())
                 throw DataError(file, at, "expected a number, found " + DescribeJsonType(value));
             const double step = value.get<double>();
-            if (!(step > 0.0) || !std::isfinite(step))
-                throw DataError(file, at, "expected a positive number of seconds");
+            if (!(step >= kMinFixedStep && step <= kMaxFixedStep))
+                throw DataError(
+                    file, at,
+                    fmt::format("fixed step {} s is outside {} to {} s", step, kMinFixedStep, kMaxFixedStep));
             settings.fixedTimestep = static_cast<float>(step);
         } else if (key == "queriesHitTriggers") {
             if (!value.is_boolean())

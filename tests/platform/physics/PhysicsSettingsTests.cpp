@@ -66,7 +66,16 @@ TEST_F(PhysicsSettingsTest, MalformedDataNamesFileAndPath) {
         {R"([1, 2])", ""},
         {R"({"gravity": [0, 1]})", "/gravity"},
         {R"({"gravity": [0, "down", 0]})", "/gravity/1"},
+        {R"({"gravity": [0, -1e39, 0]})", "/gravity/1"},
+        {R"({"gravity": [10000.5, 0, 0]})", "/gravity/0"},
+        {R"({"gravity": [0, 0, -1e300]})", "/gravity/2"},
         {R"({"fixedTimestep": 0})", "/fixedTimestep"},
+        {R"({"fixedTimestep": -0.02})", "/fixedTimestep"},
+        {R"({"fixedTimestep": 1e-9})", "/fixedTimestep"},
+        {R"({"fixedTimestep": 1e-50})", "/fixedTimestep"},
+        {R"({"fixedTimestep": 0.00009})", "/fixedTimestep"},
+        {R"({"fixedTimestep": 1.001})", "/fixedTimestep"},
+        {R"({"fixedTimestep": 1e300})", "/fixedTimestep"},
         {R"({"fixedTimestep": "fast"})", "/fixedTimestep"},
         {R"({"queriesHitTriggers": 1})", "/queriesHitTriggers"},
         {R"({"ignoreCollisions": {"Floor": "Floor"}})", "/ignoreCollisions"},
@@ -90,6 +99,17 @@ TEST_F(PhysicsSettingsTest, MalformedDataNamesFileAndPath) {
     }
     Write("{\"gravity\": [0, -1");
     EXPECT_THROW(PhysicsSettings::Load(File(), Names()), DataError);
+}
+
+// The limits themselves are sane values.
+TEST_F(PhysicsSettingsTest, ValuesAtTheLimitsAreAccepted) {
+    Write(R"({"gravity": [-10000, 10000, 0], "fixedTimestep": 0.0001})");
+    PhysicsSettings settings = PhysicsSettings::Load(File(), Names());
+    EXPECT_EQ(settings.gravity, glm::vec3(-10000, 10000, 0));
+    EXPECT_EQ(settings.fixedTimestep, 0.0001f);
+    Write(R"({"fixedTimestep": 1})");
+    settings = PhysicsSettings::Load(File(), Names());
+    EXPECT_EQ(settings.fixedTimestep, 1.0f);
 }
 
 // Layers are named as the table handed in has them, whatever the global table says.
