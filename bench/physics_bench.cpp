@@ -128,7 +128,7 @@ class OurScene {
 public:
     explicit OurScene(const Layout& l) : _engine({.assetsRoot = WALKERS_ASSETS_DIR}) {
         using namespace Platform;
-        _engine.System<PhysicsWorld>();  // reads the project's settings: fixed step, layer matrix
+        // The engine has read the project's settings: fixed step, layer matrix.
         _step = _engine.time().fixedDeltaTime;
         auto box = [](const std::string& name, const Box& b, bool trigger) {
             GameObject* go = GameObject::Create(name);

@@ -30,6 +30,14 @@ Engine::Engine(EngineOptions options)
         _assets = std::make_unique<AssetDatabase>(_options.assetsRoot);
         RegisterPlatformTypes(*_types);
         LoadTagsAndLayers();
+        // Physics names layers as the table just read has them; held in a local until the start succeeds.
+        PhysicsSettings::LayerNames layerNames;
+        for (int i = 0; i < Layers::kCount; ++i)
+            layerNames[static_cast<std::size_t>(i)] = Layers::LayerToName(i);
+        PhysicsSettings physics = PhysicsSettings::LoadIfPresent(
+            _options.assetsRoot / "ProjectSettings" / "Physics.json", layerNames);
+        _physicsSettings = std::move(physics);
+        if (_physicsSettings.fixedTimestep) _time.fixedDeltaTime = *_physicsSettings.fixedTimestep;
     } catch (...) {
         // No destructor runs for a half-made engine: hand "current" back before it goes.
         g_current = _previousCurrent;

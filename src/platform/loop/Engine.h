@@ -11,6 +11,7 @@
 #include "platform/input/InputState.h"
 #include "platform/loop/EngineSystem.h"
 #include "platform/loop/Routine.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -128,6 +129,11 @@ public:
     /// Where this frame's input comes from; null keeps the last state.
     void SetInputSource(InputSource* source) { _inputSource = source; }
 
+    /// The project's physics settings (`ProjectSettings/Physics.json` under the assets root, defaults when
+    /// there is none), read when the engine was created; its fixed step, if set, was put in force then.
+    /// Each physics world starts from them.
+    const PhysicsSettings& physicsSettings() const { return _physicsSettings; }
+
     TypeRegistry& types() { return *_types; }
     AssetDatabase& assets() { return *_assets; }
     const std::filesystem::path& assetsRoot() const { return _options.assetsRoot; }
@@ -174,6 +180,7 @@ private:
     void SetSceneRecursive(GameObject& object, Scene* scene);
 
     EngineOptions _options;
+    PhysicsSettings _physicsSettings;
     TimeState _time;
     InputState _input;
     InputSource* _inputSource = nullptr;

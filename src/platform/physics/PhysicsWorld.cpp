@@ -311,13 +311,8 @@ struct PhysicsWorld::Impl {
 
 // Creation ------------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {
-    Engine& engine = Engine::Current();
-    PhysicsSettings::LayerNames layers;
-    for (int i = 0; i < Layers::kCount; ++i) layers[static_cast<std::size_t>(i)] = Layers::LayerToName(i);
-    _settings =
-        PhysicsSettings::LoadIfPresent(engine.assetsRoot() / "ProjectSettings" / "Physics.json", layers);
-    if (_settings.fixedTimestep) engine.time().fixedDeltaTime = *_settings.fixedTimestep;
+PhysicsWorld::PhysicsWorld()
+    : _settings(Engine::Current().physicsSettings()), _impl(std::make_unique<Impl>()) {
     _impl->world.setGravity(ToBt(_settings.gravity));
     _impl->world.getPairCache()->setOverlapFilterCallback(&_impl->filter);
 }

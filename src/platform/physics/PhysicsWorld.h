@@ -23,8 +23,8 @@ struct BodyState;
 struct Collision;
 
 /// The physics facility of one engine: a Bullet world holding the enabled colliders and bodies. Created by
-/// `engine.System<PhysicsWorld>()` (the first collider or body does it); it then reads
-/// `ProjectSettings/Physics.json` under the engine's assets root and sets the engine's fixed step from it.
+/// `engine.System<PhysicsWorld>()` (the first collider or body does it) from the settings the engine read
+/// when it was created (`Engine::physicsSettings()`); the fixed step is the engine's and is left alone.
 ///
 /// Each fixed step, after every `FixedUpdate`: transforms moved by game code are pushed into the world
 /// (dynamic bodies teleport, kinematic bodies sweep), the world steps once, dynamic bodies' poses are
@@ -37,7 +37,7 @@ struct Collision;
 /// collider when at least one side has a Rigidbody (kinematic bodies and static colliders included).
 class PhysicsWorld final : public EngineSystem {
 public:
-    /// Reads the project's physics settings; a malformed file is a `DataError` naming it.
+    /// Starts from the current engine's physics settings.
     PhysicsWorld();
     /// Lets go of anything still registered, without callbacks.
     ~PhysicsWorld() override;
@@ -53,7 +53,7 @@ public:
 
     // Settings ------------------------------------------------------------------------------------------
 
-    /// The settings in force: as read from the file, with run-time changes.
+    /// The settings in force: the engine's, with run-time changes.
     const PhysicsSettings& settings() const { return _settings; }
     const glm::vec3& gravity() const { return _settings.gravity; }
     /// Acts on every body that uses gravity from the next step on.

@@ -26,15 +26,38 @@ protected:
         names[11] = "Characters";
         return names;
     }
-    static void NameLayers() { Layers::SetNames(Names()); }
+    /// The engine again, reading the files written since.
+    void Restart() {
+        _engine.reset();
+        _engine = std::make_unique<Engine>(EngineOptions{.assetsRoot = _assets});
+    }
+    /// A TagsAndLayers.json naming the layers as `Names()` does.
+    static void WriteLayers(const std::filesystem::path& root) {
+        std::filesystem::create_directories(root / "ProjectSettings");
+        Json layers = Json::array();
+        for (const std::string& name : Names()) layers.push_back(name);
+        std::ofstream(root / "ProjectSettings" / "TagsAndLayers.json") << Json{{"layers", layers}}.dump();
+    }
 };
 
-TEST_F(PhysicsSettingsTest, LoadedWhenTheWorldIsCreated) {
-    NameLayers();
+// The engine reads the settings when it is created, naming layers as its own TagsAndLayers.json does; a
+// world made later starts from them and leaves the fixed step alone.
+TEST_F(PhysicsSettingsTest, ReadWhenTheEngineIsCreated) {
+    Layers::ResetToDefaults();
+    WriteLayers(_assets);
     Write(R"({"gravity": [0, -20, 0], "fixedTimestep": 0.01, "queriesHitTriggers": false,
               "ignoreCollisions": [["CharactersDebris", "Characters"], [3, 3]]})");
-    PhysicsWorld& physics = world();
+    Restart();
     EXPECT_FLOAT_EQ(_engine->time().fixedDeltaTime, 0.01f);
+    EXPECT_EQ(_engine->physicsSettings().gravity, glm::vec3(0, -20, 0));
+    EXPECT_EQ(_engine->FindSystem<PhysicsWorld>(), nullptr);
+
+    // A step set by game code before the first collider appears stays in force.
+    _engine->time().fixedDeltaTime = 0.03f;
+    BoxCollider* box = Box("box", {0, 0, 0});
+    Rigidbody* body = Body(box);
+    PhysicsWorld& physics = world();
+    EXPECT_FLOAT_EQ(_engine->time().fixedDeltaTime, 0.03f);
     EXPECT_EQ(physics.gravity(), glm::vec3(0, -20, 0));
     EXPECT_FALSE(physics.queriesHitTriggers());
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(10, 11));
@@ -44,10 +67,34 @@ TEST_F(PhysicsSettingsTest, LoadedWhenTheWorldIsCreated) {
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(0, 11));
 
     // Gravity from the settings acts on bodies.
+    _engine->Frame(0.03f);
+    EXPECT_NEAR(body->velocity().y, -0.6f, 1e-5f);
+}
+
+// A second engine whose physics settings are bad fails to start and leaves the first as it was.
+TEST_F(PhysicsSettingsTest, FailedSecondEngineLeavesTheFirstAlone) {
+    Write(R"({"gravity": [0, -20, 0], "fixedTimestep": 0.01})");
+    Restart();
+    Engine& first = *_engine;
+    const std::filesystem::path other = _assets / "other";
+    std::filesystem::create_directories(other / "ProjectSettings");
+    std::ofstream(other / "ProjectSettings" / "Physics.json")
+        << R"({"gravity": [0, -5, 0], "fixedTimestep": 1e-9})";
+    try {
+        Engine second({.assetsRoot = other});
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_NE(e.file().find("other/ProjectSettings/Physics.json"), std::string::npos) << e.file();
+        EXPECT_EQ(e.jsonPath(), "/fixedTimestep");
+    }
+    EXPECT_EQ(&Engine::Current(), &first);
+    EXPECT_FLOAT_EQ(first.time().fixedDeltaTime, 0.01f);
+    EXPECT_EQ(first.physicsSettings().gravity, glm::vec3(0, -20, 0));
     BoxCollider* box = Box("box", {0, 0, 0});
-    Rigidbody* body = Body(box);
+    Body(box);
+    EXPECT_EQ(world().gravity(), glm::vec3(0, -20, 0));
     _engine->Frame(0.01f);
-    EXPECT_NEAR(body->velocity().y, -0.2f, 1e-5f);
+    EXPECT_NEAR(box->attachedRigidbody()->velocity().y, -0.2f, 1e-5f);
 }
 
 TEST_F(PhysicsSettingsTest, MissingFileKeepsDefaults) {
