@@ -8,6 +8,17 @@ namespace Walkers::Test {
 
 using namespace Platform;
 
+void CallbackOrder::NewStep() {
+    lines.clear();
+    _group = -1;
+}
+
+void CallbackOrder::Saw(Group group, const std::string& line) {
+    if (group < _group) ADD_FAILURE() << "'" << line << "' came after '" << lines.back() << "'";
+    _group = group;
+    lines.push_back(line);
+}
+
 void PhysicsFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "-" + info->name();

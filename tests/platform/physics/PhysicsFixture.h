@@ -18,31 +18,66 @@
 
 namespace Walkers::Test {
 
-/// Writes every physics callback it gets as "<own object> <event> <other object>" into a shared log.
+/// Checks, as each callback arrives, that the callbacks of one physics step come in their groups: trigger
+/// exits, then collision enters, trigger enters and trigger stays.
+class CallbackOrder {
+public:
+    enum Group { kTriggerExit, kCollisionEnter, kTriggerEnter, kTriggerStay };
+
+    /// A new fixed step: its first callback may be of any group.
+    void NewStep();
+    /// Fails the test at once when `line` belongs to a group that should have come earlier.
+    void Saw(Group group, const std::string& line);
+
+    /// Every line seen since the last `NewStep`.
+    std::vector<std::string> lines;
+
+private:
+    int _group = -1;
+};
+
+/// Writes every physics callback it gets as "<own object> <event> <other object>" into a shared log, and
+/// reports it to `order` when set.
 class Recorder final : public Platform::Component {
 public:
     PLATFORM_TYPE(Recorder)
 
     std::vector<std::string>* log = nullptr;
+    CallbackOrder* order = nullptr;
     std::vector<Platform::Collision> collisions;
     /// Runs inside the callback, after the line was logged.
     std::function<void(const std::string& event, Platform::Collider& other)> onTrigger;
     std::function<void(const Platform::Collision&)> onCollision;
 
 protected:
-    void OnTriggerEnter(Platform::Collider& other) override { Trigger("enter", other); }
-    void OnTriggerStay(Platform::Collider& other) override { Trigger("stay", other); }
-    void OnTriggerExit(Platform::Collider& other) override { Trigger("exit", other); }
+    // Every step's FixedUpdates run before its physics callbacks.
+    void FixedUpdate() override {
+        if (order) order->NewStep();
+    }
+    void OnTriggerEnter(Platform::Collider& other) override {
+        Trigger(CallbackOrder::kTriggerEnter, "enter", other);
+    }
+    void OnTriggerStay(Platform::Collider& other) override {
+        Trigger(CallbackOrder::kTriggerStay, "stay", other);
+    }
+    void OnTriggerExit(Platform::Collider& other) override {
+        Trigger(CallbackOrder::kTriggerExit, "exit", other);
+    }
     void OnCollisionEnter(const Platform::Collision& collision) override {
-        if (log) log->push_back(gameObject().name() + " collision " + collision.gameObject()->name());
+        Note(CallbackOrder::kCollisionEnter, "collision", *collision.gameObject());
         collisions.push_back(collision);
         if (onCollision) onCollision(collision);
     }
 
 private:
-    void Trigger(const std::string& event, Platform::Collider& other) {
-        if (log) log->push_back(gameObject().name() + " " + event + " " + other.gameObject().name());
+    void Trigger(CallbackOrder::Group group, const std::string& event, Platform::Collider& other) {
+        Note(group, event, other.gameObject());
         if (onTrigger) onTrigger(event, other);
+    }
+    void Note(CallbackOrder::Group group, const std::string& event, const Platform::GameObject& other) {
+        const std::string line = gameObject().name() + " " + event + " " + other.name();
+        if (log) log->push_back(line);
+        if (order) order->Saw(group, line);
     }
 };
 

@@ -139,6 +139,43 @@ TEST_F(TriggerTest, OverlapEndsWhenColliderLeavesTheWorld) {
     }
 }
 
+// One step with a callback of every kind: a trigger pair parting, a body landing, a pair meeting and a pair
+// staying. Each side of a pair hears it in the order the colliders were enabled.
+TEST_F(TriggerTest, OneStepDeliversExitsCollisionsEntersThenStays) {
+    CallbackOrder order;
+    auto recorded = [&](BoxCollider* box) {
+        Record(box)->order = &order;
+        return box;
+    };
+    auto mover = [&](const std::string& name, const glm::vec3& position) {
+        BoxCollider* box = recorded(Box(name, position, {0.5f, 0.5f, 0.5f}));
+        Body(box, true);
+        return box;
+    };
+    // Created in the reverse of the order their callbacks are due, so enable order cannot pass for it.
+    recorded(Box("staying zone", {0, 0, 0}, {2, 2, 2}, true));
+    mover("stayer", {0, 0, 0});
+    recorded(Box("entered zone", {5, 0, 0}, {2, 2, 2}, true));
+    BoxCollider* enterer = mover("enterer", {5, 10, 0});
+    recorded(Box("floor", {10, -0.5f, 0}, {4, 1, 4}));
+    BoxCollider* crate = recorded(Box("crate", {10, 0.6f, 0}));
+    Body(crate, false, false);
+    recorded(Box("left zone", {15, 0, 0}, {2, 2, 2}, true));
+    BoxCollider* leaver = mover("leaver", {15, 0, 0});
+    Step(3);
+    EXPECT_EQ(order.lines, (Lines{"staying zone stay stayer", "stayer stay staying zone",
+                                  "left zone stay leaver", "leaver stay left zone"}));
+
+    enterer->transform().SetPosition({5, 0, 0});
+    crate->transform().SetPosition({10, 0.5f, 0});
+    leaver->transform().SetPosition({15, 10, 0});
+    Step();
+    EXPECT_EQ(order.lines,
+              (Lines{"left zone exit leaver", "leaver exit left zone", "floor collision crate",
+                     "crate collision floor", "entered zone enter enterer", "enterer enter entered zone",
+                     "staying zone stay stayer", "stayer stay staying zone"}));
+}
+
 TEST_F(TriggerTest, ReenabledColliderEntersAgain) {
     BoxCollider* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, true);
     Record(zone);
