@@ -314,32 +314,57 @@ TEST_F(TriggerTest, HandlersReshapingTheWorldMidDispatch) {
         Physics::IgnoreLayerCollision(0, 8, calls % 2 == 0);
     };
     Step(5);
-    // Whatever a handler did, every pair the zone heard enter either stays or was heard leaving.
-    for (int i = 0; i < 6; ++i) {
-        const std::string name = "m" + std::to_string(i);
-        const auto enters = std::count(log.begin(), log.end(), "zone enter " + name);
-        const auto exits = std::count(log.begin(), log.end(), "zone exit " + name);
-        EXPECT_TRUE(enters == exits || enters == exits + 1) << name;
-        EXPECT_LE(std::count(log.begin(), log.end(), name + " exit zone"),
-                  std::count(log.begin(), log.end(), name + " enter zone"));
+    // The first step's enters go out in enable order while the handlers act: m0 is disabled inside m3's
+    // enter and leaves at once. The next step ends the pairs the handlers broke (m1 and m5 moved to an
+    // ignored layer, m2 moved away); m3 and m4 (now kinematic) stay.
+    Lines expected{"zone enter m0", "m0 enter zone", "zone enter m1", "m1 enter zone", "zone enter m2",
+                   "m2 enter zone", "zone enter m3", "zone exit m0",  "m0 exit zone",  "m3 enter zone",
+                   "zone enter m4", "m4 enter zone", "zone enter m5", "m5 enter zone", "zone exit m1",
+                   "m1 exit zone",  "zone exit m2",  "m2 exit zone",  "zone exit m5",  "m5 exit zone"};
+    for (int step = 2; step <= 5; ++step) {
+        for (const char* line : {"zone stay m3", "m3 stay zone", "zone stay m4", "m4 stay zone"})
+            expected.push_back(line);
     }
-    EXPECT_GT(calls, 0);
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(calls, 6);
 }
 
+// The mover destroys itself in its first trigger handler, while the enters of the other zones still wait.
 TEST_F(TriggerTest, HandlerDestroyingItselfWhileOtherEventsWait) {
-    BoxCollider* mover = Box("mover", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
-    Body(mover, false, false);
-    Recorder* self = Record(mover);
-    self->onTrigger = [self](const std::string&, Collider&) { DestroyImmediate(&self->gameObject()); };
-    for (const char* name : {"zone1", "zone2", "zone3"}) Record(Box(name, {0, 0, 0}, {2, 2, 2}, true));
-    Step(3);
-    // The mover left the world inside its first handler; every zone that heard it enter heard it leave.
-    EXPECT_EQ(Folded("mover"), (Lines{"mover enter zone1"}));
-    for (const char* name : {"zone1", "zone2", "zone3"}) {
-        const Lines lines = Folded(name);
-        EXPECT_TRUE(lines.empty() ||
-                    lines == (Lines{std::string(name) + " enter mover", std::string(name) + " exit mover"}))
-            << name;
+    struct Case {
+        const char* name;
+        bool moverFirst;  // enabled before the zones, so it hears each pair's enter first
+        Lines log;
+    };
+    const Case cases[] = {
+        // No zone heard it enter, so none hears it leave.
+        {"mover enabled first", true, {"mover enter zone1"}},
+        // Only zone1 heard it enter before it went.
+        {"zones enabled first", false, {"zone1 enter mover", "mover enter zone1", "zone1 exit mover"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        auto makeMover = [&] {
+            BoxCollider* mover = Box("mover", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+            Body(mover, false, false);
+            Recorder* self = Record(mover);
+            self->onTrigger = [self](const std::string&, Collider&) {
+                DestroyImmediate(&self->gameObject());
+            };
+        };
+        if (c.moverFirst) makeMover();
+        std::vector<Ref<GameObject>> zones;
+        for (const char* name : {"zone1", "zone2", "zone3"}) {
+            BoxCollider* zone = Box(name, {0, 0, 0}, {2, 2, 2}, true);
+            Record(zone);
+            zones.emplace_back(&zone->gameObject());
+        }
+        if (!c.moverFirst) makeMover();
+        Step(3);
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(world().colliderCount(), 3u);
+        for (const Ref<GameObject>& zone : zones) DestroyImmediate(zone.Get());
     }
 }
 
