@@ -10,17 +10,11 @@
 #include "platform/loop/EngineSystem.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSettings.h"
-#include "platform/scene/Ref.h"
 
 namespace Platform {
 
 class Collider;
 class Rigidbody;
-class GameObject;
-class Transform;
-struct ColliderState;
-struct BodyState;
-struct Collision;
 
 /// The physics facility of one engine: a Bullet world holding the enabled colliders and bodies. Created by
 /// `engine.System<PhysicsWorld>()` (the first collider or body does it) from the settings the engine read
@@ -88,9 +82,12 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    // The parts, each with a header of its own inside this folder (where Bullet's headers stay); nested so
+    // they share this class's access to the components.
     struct Impl;
-    struct Event;
-    enum class Hook { CollisionEnter, TriggerEnter, TriggerStay, TriggerExit };
+    class BodySync;
+    class ContactTracker;
+    class WorldQueries;
 
     // Called by the components.
     void AddCollider(Collider& collider);
@@ -105,27 +102,6 @@ private:
     void BodyKinematicChanged(Rigidbody& body);
     /// Applies pending registrations and shape changes (before a step or a query).
     void Flush();
-
-    static BodyState* FindOwner(const Collider& collider);
-    void Attach(ColliderState& state, BodyState* owner);
-    void Detach(ColliderState& state);
-    void RebuildShape(BodyState& body);
-    void PlaceTriggers(BodyState& body);
-    void WriteBack(BodyState& body, Transform& transform);
-    /// Flushes and refreshes the broadphase so queries see the world as it is now.
-    void PrepareQuery();
-    void AddToWorld(BodyState& body);
-    /// `step` > 0: also applies drag and notes the velocities the step starts from.
-    void SyncBeforeStep(float step);
-    void SyncAfterStep();
-    void CollectEvents();
-    void DispatchEvents();
-    void DeliverExitsOf(Collider& collider, std::uint64_t serial, const Ref<GameObject>& ownObject,
-                        const Ref<GameObject>& bodyObject);
-    void DeliverToSide(Collider& receiver, Hook hook, Collider& other, const Collision* collision);
-    void DeliverTo(const Ref<GameObject>& object, Hook hook, Collider& other, const Collision* collision);
-    Ref<GameObject> BodyObjectOf(const Collider& collider) const;
-    bool IsCurrent(const Collider* collider, std::uint64_t serial) const;
 
     PhysicsSettings _settings;
     std::unique_ptr<Impl> _impl;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "platform/data/Fields.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/BodyState.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Transform.h"
 
@@ -16,13 +15,6 @@ namespace Platform {
 namespace {
 
 constexpr float kMinMass = 1e-7f;
-
-btVector3 ToBt(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 ToGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
 
 glm::vec3 LinearFactor(RigidbodyConstraints c) {
     return {HasAll(c, RigidbodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
