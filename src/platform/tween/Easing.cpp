@@ -86,6 +86,25 @@ double Curve(Ease ease, double t) {
         case Ease::InOutExpo:
             return t < 0.5 ? std::pow(2.0, 20.0 * t - 10.0) / 2.0
                            : (2.0 - std::pow(2.0, -20.0 * t + 10.0)) / 2.0;
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return 1.0 - std::pow(1.0 - t, 4.0);
+        case Ease::InOutQuart:
+            return t < 0.5 ? 8.0 * t * t * t * t : 1.0 - std::pow(-2.0 * t + 2.0, 4.0) / 2.0;
+        case Ease::InQuint:
+            return t * t * t * t * t;
+        case Ease::OutQuint:
+            return 1.0 - std::pow(1.0 - t, 5.0);
+        case Ease::InOutQuint:
+            return t < 0.5 ? 16.0 * t * t * t * t * t : 1.0 - std::pow(-2.0 * t + 2.0, 5.0) / 2.0;
+        case Ease::InCirc:
+            return 1.0 - std::sqrt(1.0 - t * t);
+        case Ease::OutCirc:
+            return std::sqrt(1.0 - (t - 1.0) * (t - 1.0));
+        case Ease::InOutCirc:
+            return t < 0.5 ? (1.0 - std::sqrt(1.0 - 4.0 * t * t)) / 2.0
+                           : (std::sqrt(1.0 - std::pow(-2.0 * t + 2.0, 2.0)) + 1.0) / 2.0;
     }
     return t;
 }
@@ -145,6 +164,24 @@ std::string_view Easing::Name(Ease ease) {
             return "OutExpo";
         case Ease::InOutExpo:
             return "InOutExpo";
+        case Ease::InQuart:
+            return "InQuart";
+        case Ease::OutQuart:
+            return "OutQuart";
+        case Ease::InOutQuart:
+            return "InOutQuart";
+        case Ease::InQuint:
+            return "InQuint";
+        case Ease::OutQuint:
+            return "OutQuint";
+        case Ease::InOutQuint:
+            return "InOutQuint";
+        case Ease::InCirc:
+            return "InCirc";
+        case Ease::OutCirc:
+            return "OutCirc";
+        case Ease::InOutCirc:
+            return "InOutCirc";
     }
     return "?";
 }

@@ -29,6 +29,16 @@ enum class Ease {
     InExpo,
     OutExpo,
     InOutExpo,
+    // Added after the first set, so the values above keep their numbers.
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InCirc,
+    OutCirc,
+    InOutCirc,
 };
 
 /// Evaluates the easing curves.
@@ -39,7 +49,7 @@ public:
     /// The curve's name as written in code ("InOutSine"), for logs and test output.
     static std::string_view Name(Ease ease);
     /// Number of curves, for iterating over all of them.
-    static constexpr int kCount = static_cast<int>(Ease::InOutExpo) + 1;
+    static constexpr int kCount = static_cast<int>(Ease::InOutCirc) + 1;
 };
 
 }  // namespace Platform

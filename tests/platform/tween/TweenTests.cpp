@@ -1,4 +1,5 @@
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,19 @@ protected:
 };
 
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
+    std::set<std::string_view> names;
     for (int i = 0; i < Easing::kCount; ++i) {
         const Ease ease = static_cast<Ease>(i);
         SCOPED_TRACE(std::string(Easing::Name(ease)));
+        EXPECT_NE(Easing::Name(ease), "?");
+        EXPECT_TRUE(names.insert(Easing::Name(ease)).second) << "named twice";
         EXPECT_EQ(Easing::Evaluate(ease, 0.0f), 0.0f);
         EXPECT_EQ(Easing::Evaluate(ease, 1.0f), 1.0f);
         EXPECT_EQ(Easing::Evaluate(ease, -0.5f), 0.0f);
         EXPECT_EQ(Easing::Evaluate(ease, 1.5f), 1.0f);
+        // Square roots and powers stay defined right next to the ends.
+        EXPECT_TRUE(std::isfinite(Easing::Evaluate(ease, std::nextafter(1.0f, 0.0f))));
+        EXPECT_TRUE(std::isfinite(Easing::Evaluate(ease, std::nextafter(0.0f, 1.0f))));
     }
 }
 
@@ -74,6 +81,18 @@ TEST(Easing, KnownMidpoints) {
         {Ease::InExpo, 0.5f, 0.03125f},
         {Ease::OutExpo, 0.5f, 0.96875f},
         {Ease::InOutExpo, 0.5f, 0.5f},
+        {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::OutQuart, 0.5f, 0.9375f},
+        {Ease::InOutQuart, 0.25f, 0.03125f},
+        {Ease::InOutQuart, 0.75f, 0.96875f},
+        {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::OutQuint, 0.5f, 0.96875f},
+        {Ease::InOutQuint, 0.25f, 0.015625f},
+        {Ease::InOutQuint, 0.75f, 0.984375f},
+        {Ease::InCirc, 0.6f, 0.2f},
+        {Ease::OutCirc, 0.4f, 0.8f},
+        {Ease::InOutCirc, 0.3f, 0.1f},
+        {Ease::InOutCirc, 0.7f, 0.9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Easing::Name(c.ease)) + " at " + std::to_string(c.t));
