@@ -199,13 +199,15 @@ AudioVoice SdlAudioMixer::Play(const AudioClip& clip, bool loop, const VoiceMix&
     if (channel < 0) return {};
     Mix_Chunk* chunk = _impl->ChunkFor(clip);
     if (!chunk) return {};
-    // The mix goes on before the sound starts, so a distant sound never blips at full volume.
+    // The mix goes on before the sound starts, so a distant sound never blips at full volume. SDL_mixer
+    // drops a channel's panning when its sound ends, so it is always set anew.
+    Impl::Channel& state = _impl->voices[static_cast<std::size_t>(channel)];
+    state.volume = state.left = state.right = -1;
     _impl->Apply(channel, mix);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::Error("Cannot play sound '{}': {}", clip.assetPath(), Mix_GetError());
         return {};
     }
-    Impl::Channel& state = _impl->voices[static_cast<std::size_t>(channel)];
     ++state.generation;
     return AudioVoice{static_cast<std::uint32_t>(channel + 1), state.generation};
 }

@@ -113,10 +113,12 @@ TEST_F(SdlAudioMixerTest, TheDiskDriverRecordsTheMixWithVolumeAndBalance) {
         std::string error;
         auto mixer = SdlAudioMixer::Open("disk", error);
         if (!mixer) GTEST_SKIP() << "SDL disk audio cannot open: " << error;
-        // Hard right at full volume, then centred at half volume.
-        const AudioVoice right = mixer->Play(*beep, false, {1.0f, 1.0f});
-        ASSERT_TRUE(right);
-        ASSERT_TRUE(WaitUntilSilent(*mixer, right, 5s));
+        // Hard right at full volume twice on the same channel, then centred at half volume.
+        for (int i = 0; i < 2; ++i) {
+            const AudioVoice right = mixer->Play(*beep, false, {1.0f, 1.0f});
+            ASSERT_EQ(right.channel, 1u);
+            ASSERT_TRUE(WaitUntilSilent(*mixer, right, 5s));
+        }
         const AudioVoice centre = mixer->Play(*beep, false, {0.5f, 0.0f});
         ASSERT_TRUE(centre);
         ASSERT_TRUE(WaitUntilSilent(*mixer, centre, 5s));
@@ -127,7 +129,7 @@ TEST_F(SdlAudioMixerTest, TheDiskDriverRecordsTheMixWithVolumeAndBalance) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
-    ASSERT_GE(bytes.size(), 44100u * 4u / 2u) << "less than half a second was mixed";
+    ASSERT_GE(bytes.size(), 44100u * 4u * 3u / 4u) << "less than the three beeps were mixed";
 
     // 16-bit stereo frames. The beep peaks near half of full scale.
     std::vector<int> peaks(2, 0);
