@@ -13,6 +13,13 @@ namespace Platform {
 
 class Template;
 
+/// An asset stored in a format of its own (a sound, an image) that reads its file itself; every other asset
+/// is JSON read through its `Reflect`.
+template <class T>
+concept FileFormatAsset = requires(T& asset, const std::filesystem::path& file) {
+    asset.ReadFile(file);
+};
+
 /// Loads authored assets by path under the assets root and keeps each loaded once.
 class AssetDatabase {
 public:
@@ -32,6 +39,9 @@ public:
         std::unique_ptr<T> asset;
         if constexpr (std::is_same_v<T, Template>) {
             asset = LoadTemplate(path);
+        } else if constexpr (FileFormatAsset<T>) {
+            asset = std::make_unique<T>();
+            asset->ReadFile(FullPath(path));
         } else {
             asset = std::make_unique<T>();
             ReadAsset(path, *asset);
