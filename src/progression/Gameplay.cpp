@@ -17,7 +17,7 @@ Level* Gameplay::CurrentLevel() const {
 void Gameplay::Awake() {
     _progression = std::make_unique<GameplaySystem::Progression>();
     _selectedLevelIndex = _progression->LevelListedIndex();
-    switch (GameplaySettings::Instance()->GameplayInitialLoading()) {
+    switch (GameplaySettings::Required().GameplayInitialLoading()) {
         case InitialLoadingType::Every:
             LoadSelectedLevel();
             break;
@@ -35,7 +35,7 @@ void Gameplay::OnDestroy() {
 
 void Gameplay::LoadSelectedLevel() {
     UnloadCurrentLevel();
-    const auto levels = GameplaySettings::Instance()->Levels();
+    const auto levels = GameplaySettings::Required().Levels();
     if (levels.empty()) {
         Log::Error("Gameplay - The level list is empty; no level to load");
         return;
@@ -43,7 +43,7 @@ void Gameplay::LoadSelectedLevel() {
     int index = _selectedLevelIndex;
     if (index < 0 || index >= static_cast<int>(levels.size())) {
         // A record saved by a build with more levels: play on from the repeatable range rather than crash.
-        const int fallback = std::clamp(GameplaySettings::Instance()->LevelsRepeatableIndex(), 0,
+        const int fallback = std::clamp(GameplaySettings::Required().LevelsRepeatableIndex(), 0,
                                         static_cast<int>(levels.size()) - 1);
         Log::Error("Gameplay - Listed level index {} is outside the level list ({} levels); loading index {}",
                    index, levels.size(), fallback);
@@ -65,11 +65,11 @@ void Gameplay::RestartLevel() {
 void Gameplay::UnlockAndSelectNextLevel() {
     _isRestartedLevel = false;
     _progression->SetLevel(_progression->Level() + 1);
-    const int count = static_cast<int>(GameplaySettings::Instance()->Levels().size());
+    const int count = static_cast<int>(GameplaySettings::Required().Levels().size());
     if (_progression->Level() < count) {
         _progression->SetLevelListedIndex(_progression->Level());
     } else {
-        int from = GameplaySettings::Instance()->LevelsRepeatableIndex();
+        int from = GameplaySettings::Required().LevelsRepeatableIndex();
         if (from < 0 || from >= count) {
             // The draw below could not give a listed level: repeat from the last level instead.
             Log::Error("Gameplay - levelsRepeatableIndex {} is not below the number of levels ({})", from,

@@ -37,7 +37,7 @@ void Level::Reflect(Platform::Fields& f) {
 
 void Level::Start() {
     if (auto* ui = uiLevelRoot.Get()) ui->Init();
-    switch (GameplaySettings::Instance()->LevelInitialLoading()) {
+    switch (GameplaySettings::Required().LevelInitialLoading()) {
         case InitialLoadingType::Every:
             StartLevel();
             break;
@@ -69,7 +69,7 @@ void Level::PreStartLevel() {
     if (auto* ui = uiLevelRoot.Get()) {
         if (auto* screen = ui->ToStart())
             screen->Init(Session().DisplayingLevelIndex(),
-                         UI::UISettings::Instance()->GetAdvice(Session().ProgressionLevelIndex()));
+                         UI::UISettings::Required().GetAdvice(Session().ProgressionLevelIndex()));
     }
     LevelPreStarted.Invoke();
     if (auto* ads = AdsProxy::Instance()) ads->ShowAds(Session().ProgressionLevelIndex());

@@ -43,6 +43,27 @@ TEST_F(SingletonTest, MissingSettingsAssetGivesNullAndIsTriedAgain) {
     EXPECT_EQ(_log->Count("Loading scriptable - HC_Settings/CommonSettings"), 2);
 }
 
+// The game cannot run without these three: a missing one stops the run with an error naming its file.
+TEST_F(SingletonTest, AMissingSettingsAssetTheGameNeedsIsAFatalErrorNamingIt) {
+    for (const std::string name : {"CommonSettings", "GameplaySettings", "UISettings"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = _assets / "HC_Settings" / (name + ".json");
+        const std::filesystem::path aside = file.string() + ".aside";
+        std::filesystem::rename(file, aside);
+        try {
+            StartGame();
+            Tick();  // the level's first run reads the UI settings
+            ADD_FAILURE() << "expected a FatalError";
+        } catch (const Platform::FatalError& e) {
+            EXPECT_NE(std::string(e.what()).find("HC_Settings/" + name + ".json"), std::string::npos)
+                << e.what();
+        }
+        _engine.reset();
+        std::filesystem::rename(aside, file);
+        Common::ResetFirstInstanceForTests();
+    }
+}
+
 TEST_F(SingletonTest, MalformedSettingsAssetNamesFileAndPath) {
     WriteAsset("HC_Settings/CommonSettings.json", R"({"useAds": "yes"})");
     _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _assets});
