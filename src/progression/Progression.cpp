@@ -1,5 +1,8 @@
 #include "progression/Progression.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -63,7 +66,21 @@ void ReportUnreadable(const std::string& text, const std::string& problem) {
                Progression::UnreadableKey(1));
 }
 
+int SaturatingAdd(int value, int add) {
+    const std::int64_t sum = static_cast<std::int64_t>(value) + add;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }  // namespace
+
+void Progression::AddLevels(int count) {
+    _level = SaturatingAdd(_level, count);
+}
+
+void Progression::AddMoney(int amount) {
+    _money = SaturatingAdd(_money, amount);
+}
 
 std::string Progression::UnreadableKey(int n) {
     return std::string(kSaveKey) + ".unreadable." + std::to_string(n);

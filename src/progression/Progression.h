@@ -30,11 +30,15 @@ public:
     /// Levels completed so far: the 0-based index of the level being played in the player's history.
     int Level() const { return _level; }
     void SetLevel(int value) { _level = value; }
+    /// Adds to `Level`, stopping at the largest int instead of wrapping round.
+    void AddLevels(int count);
     /// Index into the authored level list of the level to play.
     int LevelListedIndex() const { return _levelListedIndex; }
     void SetLevelListedIndex(int value) { _levelListedIndex = value; }
     int Money() const { return _money; }
     void SetMoney(int value) { _money = value; }
+    /// Adds to `Money`, stopping at the int range's ends instead of wrapping round.
+    void AddMoney(int amount);
     int SkipAds() const { return _skipAds; }
     void SetSkipAds(int value) { _skipAds = value; }
     bool RatedGame() const { return _ratedGame; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -277,13 +278,113 @@ TEST_F(ProgressionTest, OnlyFirstInstantiatesForNewPlayersOnly) {
     EXPECT_EQ(Session().CurrentLevel(), nullptr);
 }
 
-TEST_F(ProgressionTest, AStoredIndexOutsideTheListFallsBackInsteadOfCrashing) {
+// A record from a build with more levels plays a level of the repeatable range, and every index the
+// session reports names that level.
+TEST_F(ProgressionTest, AStoredIndexOutsideTheListFallsBackToTheLevelPlayed) {
     UseFiveLevels();
-    PlayerPrefs::SetString("savegame", R"({"_level":9,"_levelListedIndex":12})");
-    StartGame();
-    ASSERT_NE(Session().CurrentLevel(), nullptr);
-    EXPECT_EQ(Session().CurrentLevel()->gameObject().name(), "L3");  // the repeatable index
-    EXPECT_EQ(_log->errors.size(), 1u);
+    for (const int stored : {12, 5, -1}) {
+        SCOPED_TRACE(stored);
+        _log->errors.clear();
+        PlayerPrefs::SetString("savegame",
+                               R"({"_level":9,"_levelListedIndex":)" + std::to_string(stored) + "}");
+        StartGame();
+        ASSERT_NE(Session().CurrentLevel(), nullptr);
+        EXPECT_EQ(Session().CurrentLevel()->gameObject().name(), "L3");  // the repeatable index
+        EXPECT_EQ(Session().SelectedLevelIndex(), 2);
+        EXPECT_EQ(Session().ListedLevelIndex(), 2);
+        EXPECT_EQ(_log->errors.size(), 1u);
+        _engine.reset();
+        EXPECT_EQ(PlayerPrefs::GetString("savegame"),
+                  R"({"_level":9,"_levelListedIndex":2,"_money":0,"_skipAds":0,"_ratedGame":false})");
+        Hypercasual::Template::Common::ResetFirstInstanceForTests();
+    }
+}
+
+// A repeatable index outside the list still draws a level of the list.
+TEST_F(ProgressionTest, ARepeatableIndexOutsideTheListIsKeptInsideIt) {
+    struct Case {
+        int repeatable;
+        std::set<int> drawn;
+    };
+    const Case cases[] = {{7, {4}}, {5, {4}}, {-3, {0, 1, 2, 3, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repeatable);
+        UseFiveLevels();
+        WriteAsset("HC_Settings/GameplaySettings.json",
+                   R"({"gameplayInitialLoading": 0, "levelInitialLoading": 0, "levelsRepeatableIndex": )" +
+                       std::to_string(c.repeatable) + R"(,
+            "levels": {"a": "levels/L1.json", "b": "levels/L2.json", "c": "levels/L3.json",
+                       "d": "levels/L4.json", "e": "levels/L5.json"}})");
+        PlayerPrefs::SetString("savegame", R"({"_level":5,"_levelListedIndex":0})");
+        StartGame();
+        std::set<int> drawn;
+        for (int i = 0; i < 60; ++i) {
+            Tick();
+            CompleteCurrent();
+            drawn.insert(Session().ListedLevelIndex());
+            Session().LoadSelectedLevel();
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        _engine.reset();
+        Hypercasual::Template::Common::ResetFirstInstanceForTests();
+    }
+}
+
+// The record never wraps round to a negative level or money, and the shown number stays positive.
+TEST_F(ProgressionTest, LevelAndMoneyStopAtTheLargestInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int level, money, collected;
+        int expectedLevel, expectedMoney;
+    };
+    const Case cases[] = {
+        {kMax - 1, 0, 0, kMax, 0},
+        {kMax, 0, 0, kMax, 0},
+        {0, kMax - 1, 3, 1, kMax},
+    };
+    UseFiveLevels();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " money " << c.money);
+        PlayerPrefs::SetString("savegame", R"({"_level":)" + std::to_string(c.level) + R"(,"_money":)" +
+                                               std::to_string(c.money) + "}");
+        StartGame();
+        Tick();
+        CompleteCurrent(c.collected);
+        EXPECT_EQ(Session().ProgressionLevelIndex(), c.expectedLevel);
+        EXPECT_EQ(Session().Progression().Money(), c.expectedMoney);
+        EXPECT_EQ(Session().DisplayingLevelIndex(), c.expectedLevel == kMax ? kMax : c.expectedLevel + 1);
+        EXPECT_EQ(Session().SelectedLevelIndex(), Session().ListedLevelIndex());
+        EXPECT_GE(Session().ListedLevelIndex(), 0);
+        _engine.reset();
+        Hypercasual::Template::Common::ResetFirstInstanceForTests();
+    }
+}
+
+// Two sessions in one scene would save over each other's record at the end.
+TEST_F(ProgressionTest, TwoSessionsInOneSceneAreAFatalErrorAtLoad) {
+    const char* cases[] = {
+        R"({"objects": [{"name": "A", "components": [{"type": "Gameplay"}]},
+                        {"name": "B", "active": false, "components": [{"type": "Gameplay"}]}]})",
+        R"({"objects": [{"name": "A", "components": [{"type": "Gameplay"}, {"type": "Gameplay"}]}]})",
+    };
+    const std::string record =
+        R"({"_level":3,"_levelListedIndex":1,"_money":0,"_skipAds":0,"_ratedGame":false})";
+    for (const char* scene : cases) {
+        SCOPED_TRACE(scene);
+        WriteAsset("scenes/Game.json", scene);
+        PlayerPrefs::SetString("savegame", record);
+        try {
+            StartGame();
+            ADD_FAILURE() << "expected a FatalError";
+        } catch (const Platform::FatalError& e) {
+            EXPECT_NE(std::string(e.what()).find("scenes/Game.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("2 Gameplay components"), std::string::npos) << e.what();
+        }
+        _engine.reset();
+        EXPECT_EQ(PlayerPrefs::GetString("savegame"), record);
+        EXPECT_EQ(_log->Count("Progression - Save completed"), 0);
+        Hypercasual::Template::Common::ResetFirstInstanceForTests();
+    }
 }
 
 }  // namespace
