@@ -18,9 +18,23 @@ using Services::AdsProxy;
 using Services::GameAnaylticsProxy;
 
 namespace {
+
 Gameplay& Session() {
     return *Gameplay::Instance();
 }
+
+// Holds a flag set for a scope, also when a subscriber throws.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : _flag(flag) { _flag = true; }
+    ~FlagScope() { _flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& _flag;
+};
+
 }  // namespace
 
 UI::UILevelRoot* Level::UILevelRoot() const {
@@ -64,7 +78,7 @@ void Level::OnDestroy() {
 }
 
 void Level::PreStartLevel() {
-    if (_levelState != GameplaySystem::LevelState::None) return;
+    if (_levelState != GameplaySystem::LevelState::None || _isStartingFromNone) return;
     _levelState = GameplaySystem::LevelState::PreStarted;
     if (auto* ui = uiLevelRoot.Get()) {
         if (auto* screen = ui->ToStart())
@@ -78,9 +92,17 @@ void Level::PreStartLevel() {
 void Level::StartLevel() {
     if (_levelState == GameplaySystem::LevelState::Started || _levelState == GameplaySystem::LevelState::End)
         return;
+    // The state is still None while LevelPreStarted is raised below: a subscriber that starts or pre-starts
+    // the level from there is ignored, as the start under way finishes it.
+    if (_isStartingFromNone) return;
     if (_levelState == GameplaySystem::LevelState::None) {
-        LevelPreStarted.Invoke();
-        if (auto* ads = AdsProxy::Instance()) ads->ShowAds(Session().ProgressionLevelIndex());
+        {
+            FlagScope starting(_isStartingFromNone);
+            LevelPreStarted.Invoke();
+            if (auto* ads = AdsProxy::Instance()) ads->ShowAds(Session().ProgressionLevelIndex());
+        }
+        // A subscriber ended the level meanwhile; an ended level stays ended.
+        if (_levelState != GameplaySystem::LevelState::None) return;
     }
     _levelState = GameplaySystem::LevelState::Started;
     if (auto* ui = uiLevelRoot.Get()) {
