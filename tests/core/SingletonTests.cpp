@@ -19,7 +19,24 @@ public:
     PLATFORM_TYPE(AutoService)
 };
 
+/// A settings type that counts its after-load hook.
+class ProbeSettings final : public Utilities::SingletonScriptable<ProbeSettings> {
+public:
+    PLATFORM_TYPE(ProbeSettings)
+    void Init() override { ++inits; }
+    int inits = 0;
+};
+
 class SingletonTest : public GameFixture {};
+
+TEST_F(SingletonTest, TheAfterLoadHookRunsOncePerLoad) {
+    WriteAsset("HC_Settings/ProbeSettings.json", "{}");
+    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _assets});
+    ProbeSettings* probe = ProbeSettings::Instance();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(ProbeSettings::Instance(), probe);
+    EXPECT_EQ(probe->inits, 1);
+}
 
 TEST_F(SingletonTest, SettingsAssetLoadsOnceAndLogsOnce) {
     StartGame();
