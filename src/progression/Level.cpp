@@ -1,5 +1,9 @@
 #include "progression/Level.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "platform/data/Reflect.h"
 #include "progression/Gameplay.h"
 #include "progression/GameplaySettings.h"
@@ -42,7 +46,9 @@ UI::UILevelRoot* Level::UILevelRoot() const {
 }
 
 int Level::DisplayTotalMoney() const {
-    return Session().Progression().Money() + _collectedMoney;
+    const std::int64_t total = static_cast<std::int64_t>(Session().Progression().Money()) + _collectedMoney;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void Level::Reflect(Platform::Fields& f) {

@@ -24,7 +24,7 @@ public:
     /// Stars earned in this level; the tally adds them before it completes the level.
     int CollectedMoney() const { return _collectedMoney; }
     void SetCollectedMoney(int value) { _collectedMoney = value; }
-    /// Saved money plus this level's.
+    /// Saved money plus this level's, at most the largest int.
     int DisplayTotalMoney() const;
 
     Platform::Event<> LevelPreStarted;

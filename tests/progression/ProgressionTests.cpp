@@ -353,6 +353,7 @@ TEST_F(ProgressionTest, LevelAndMoneyStopAtTheLargestInt) {
         EXPECT_EQ(Session().ProgressionLevelIndex(), c.expectedLevel);
         EXPECT_EQ(Session().Progression().Money(), c.expectedMoney);
         EXPECT_EQ(Session().DisplayingLevelIndex(), c.expectedLevel == kMax ? kMax : c.expectedLevel + 1);
+        EXPECT_EQ(Session().CurrentLevel()->DisplayTotalMoney(), c.expectedMoney);
         EXPECT_EQ(Session().SelectedLevelIndex(), Session().ListedLevelIndex());
         EXPECT_GE(Session().ListedLevelIndex(), 0);
         _engine.reset();
