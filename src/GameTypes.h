@@ -6,7 +6,8 @@ class TypeRegistry;
 
 namespace Hypercasual::Template {
 
-/// Registers every component and settings type of the game that authored data may name.
+/// Registers every component and settings type of the game that authored data may name, one call per
+/// folder.
 void RegisterGameTypes(Platform::TypeRegistry& registry);
 
 }  // namespace Hypercasual::Template

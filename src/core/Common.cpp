@@ -19,11 +19,12 @@ void Common::Awake() {
     _isFirstInstance = false;
     DontDestroyOnLoad(&gameObject());
     Log::Info("Common init");
-    if (CommonSettings::Instance()->UseGameAnalytics()) {
+    const CommonSettings& settings = CommonSettings::Required();
+    if (settings.UseGameAnalytics()) {
         Log::Info("Game Analytics init");
         AnalyticsSdk::Initialize();
     }
-    if (CommonSettings::Instance()->UseFacebook()) {
+    if (settings.UseFacebook()) {
         Log::Info("FB init");
         SocialSdk::Start();
     }

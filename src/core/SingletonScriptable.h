@@ -4,6 +4,8 @@
 
 #include "core/ISingletonScriptable.h"
 #include "platform/data/AssetDatabase.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/scene/Ref.h"
 
@@ -16,7 +18,7 @@ class SingletonScriptable : public Platform::Asset, public ISingletonScriptable 
 public:
     static T* Instance() {
         if (!_instance) {
-            const std::string path = "HC_Settings/" + std::string(T::StaticTypeName());
+            const std::string path = ResourcePath();
             Platform::Log::Info("Loading scriptable - " + path);
             T* loaded = Platform::Resources::Load<T>(path);
             _instance = loaded;
@@ -24,6 +26,18 @@ public:
         }
         return _instance.Get();
     }
+
+    /// The asset, for code that cannot run without it: a missing asset is a `FatalError` naming its file.
+    static T& Required() {
+        if (T* asset = Instance()) return *asset;
+        const std::string file = ResourcePath() + ".json";
+        throw Platform::FatalError("Missing settings asset " + file + " (" +
+                                   Platform::Engine::Current().assets().FullPath(file).string() +
+                                   "); the game cannot run without it");
+    }
+
+    /// "HC_Settings/" followed by the type's simple name.
+    static std::string ResourcePath() { return "HC_Settings/" + std::string(T::StaticTypeName()); }
 
     void Init() override {}
 

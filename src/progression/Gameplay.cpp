@@ -1,6 +1,10 @@
 #include "progression/Gameplay.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/data/Template.h"
+#include "platform/loop/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/loop/Random.h"
 #include "progression/GameplaySettings.h"
@@ -14,10 +18,39 @@ Level* Gameplay::CurrentLevel() const {
     return _currentLevel.Get();
 }
 
+int Gameplay::DisplayingLevelIndex() const {
+    const int level = _progression->Level();
+    return level == std::numeric_limits<int>::max() ? level : level + 1;
+}
+
+// Two sessions in one scene would each save their own record at the end, the later one over the other's
+// progress: an authoring error, reported before either reads the record.
+void Gameplay::RefuseASecondSession() const {
+    Scene* scene = gameObject().scene();
+    std::size_t sessions = 0;
+    for (GameObject* go : Engine::Current().AllGameObjects()) {
+        if (go->scene() == scene) sessions += go->GetComponents<Gameplay>().size();
+    }
+    if (sessions > 1)
+        throw FatalError(fmt::format("Scene '{}' holds {} Gameplay components; a scene may hold only one",
+                                     scene ? scene->path() : std::string("?"), sessions));
+}
+
 void Gameplay::Awake() {
+    RefuseASecondSession();
     _progression = std::make_unique<GameplaySystem::Progression>();
+    const GameplaySettings& settings = GameplaySettings::Required();
+    const int count = static_cast<int>(settings.Levels().size());
+    if (const int listed = _progression->LevelListedIndex(); listed < 0 || listed >= count) {
+        // A record saved by a build with more levels: play on from the repeatable range, and say so
+        // everywhere the listed index is read.
+        const int fallback = std::clamp(settings.LevelsRepeatableIndex(), 0, count - 1);
+        Log::Error("Gameplay - Listed level index {} is outside the level list ({} levels); playing index {}",
+                   listed, count, fallback);
+        _progression->SetLevelListedIndex(fallback);
+    }
     _selectedLevelIndex = _progression->LevelListedIndex();
-    switch (GameplaySettings::Instance()->GameplayInitialLoading()) {
+    switch (settings.GameplayInitialLoading()) {
         case InitialLoadingType::Every:
             LoadSelectedLevel();
             break;
@@ -35,21 +68,9 @@ void Gameplay::OnDestroy() {
 
 void Gameplay::LoadSelectedLevel() {
     UnloadCurrentLevel();
-    const auto levels = GameplaySettings::Instance()->Levels();
-    if (levels.empty()) {
-        Log::Error("Gameplay - The level list is empty; no level to load");
-        return;
-    }
-    int index = _selectedLevelIndex;
-    if (index < 0 || index >= static_cast<int>(levels.size())) {
-        // A record saved by a build with more levels: play on from the repeatable range rather than crash.
-        const int fallback = std::clamp(GameplaySettings::Instance()->LevelsRepeatableIndex(), 0,
-                                        static_cast<int>(levels.size()) - 1);
-        Log::Error("Gameplay - Listed level index {} is outside the level list ({} levels); loading index {}",
-                   index, levels.size(), fallback);
-        index = fallback;
-    }
-    const Platform::Template* level = levels[static_cast<std::size_t>(index)].Get();
+    // The selected index is always inside the list: checked at session start, drawn inside it after.
+    const auto levels = GameplaySettings::Required().Levels();
+    const Platform::Template* level = levels[static_cast<std::size_t>(_selectedLevelIndex)].Get();
     _currentLevel = Platform::Instantiate<Level>(*level, &transform());
 }
 
@@ -63,24 +84,24 @@ void Gameplay::RestartLevel() {
 }
 
 void Gameplay::UnlockAndSelectNextLevel() {
+    const GameplaySettings& settings = GameplaySettings::Required();
     _isRestartedLevel = false;
-    _progression->SetLevel(_progression->Level() + 1);
-    const int count = static_cast<int>(GameplaySettings::Instance()->Levels().size());
-    if (_progression->Level() < count) {
-        _progression->SetLevelListedIndex(_progression->Level());
+    _progression->AddLevels(1);
+    const int count = static_cast<int>(settings.Levels().size());
+    if (const int level = _progression->Level(); level >= 0 && level < count) {
+        _progression->SetLevelListedIndex(level);
     } else {
-        int from = GameplaySettings::Instance()->LevelsRepeatableIndex();
+        int from = settings.LevelsRepeatableIndex();
         if (from < 0 || from >= count) {
-            // The draw below could not give a listed level: repeat from the last level instead.
+            // The draw below could not give a listed level: keep it inside the list.
             Log::Error("Gameplay - levelsRepeatableIndex {} is not below the number of levels ({})", from,
                        count);
-            from = std::clamp(from, 0, std::max(count - 1, 0));
+            from = std::clamp(from, 0, count - 1);
         }
         _progression->SetLevelListedIndex(Random::Range(from, count));
     }
     _selectedLevelIndex = _progression->LevelListedIndex();
-    if (Level* level = _currentLevel.Get())
-        _progression->SetMoney(_progression->Money() + level->CollectedMoney());
+    if (Level* level = _currentLevel.Get()) _progression->AddMoney(level->CollectedMoney());
     ++_levelPerSession;
     _progression->Save();
 }

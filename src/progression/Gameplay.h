@@ -11,7 +11,8 @@ namespace Hypercasual::Template::GameplaySystem {
 class Level;
 
 /// The play session: owns the saved progression, instantiates the selected level under its own object,
-/// advances the progression on completion and repeats levels at random once the list is used up.
+/// advances the progression on completion and repeats levels at random once the list is used up. A scene
+/// holds one session: a second `Gameplay` in it is a `FatalError` at load.
 class Gameplay final : public Utilities::SingletonMono<Gameplay> {
 public:
     PLATFORM_TYPE(Gameplay)
@@ -27,8 +28,8 @@ public:
     bool IsRestartedLevel() const { return _isRestartedLevel; }
     int ProgressionLevelIndex() const { return _progression->Level(); }
     int ListedLevelIndex() const { return _progression->LevelListedIndex(); }
-    /// The level number shown to the player.
-    int DisplayingLevelIndex() const { return _progression->Level() + 1; }
+    /// The level number shown to the player (at most the largest int).
+    int DisplayingLevelIndex() const;
 
     /// Replaces the current level by a new instance of the selected one (the old one goes at frame end).
     void LoadSelectedLevel();
@@ -43,6 +44,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void RefuseASecondSession() const;
+
     std::unique_ptr<GameplaySystem::Progression> _progression;
     int _selectedLevelIndex = 0;
     Platform::Ref<Level> _currentLevel;

@@ -20,6 +20,8 @@ public:
     std::vector<Platform::Ref<Platform::Template>> Levels() const { return levels.Values(); }
 
     void Reflect(Platform::Fields& fields) override;
+    /// An empty level list, or a level template whose root has no `Level`, is a `DataError`.
+    void OnLoaded() override;
 
 private:
     InitialLoadingType gameplayInitialLoading = InitialLoadingType::Every;

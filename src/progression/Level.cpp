@@ -1,5 +1,9 @@
 #include "progression/Level.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "platform/data/Reflect.h"
 #include "progression/Gameplay.h"
 #include "progression/GameplaySettings.h"
@@ -18,9 +22,23 @@ using Services::AdsProxy;
 using Services::GameAnaylticsProxy;
 
 namespace {
+
 Gameplay& Session() {
     return *Gameplay::Instance();
 }
+
+// Holds a flag set for a scope, also when a subscriber throws.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : _flag(flag) { _flag = true; }
+    ~FlagScope() { _flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& _flag;
+};
+
 }  // namespace
 
 UI::UILevelRoot* Level::UILevelRoot() const {
@@ -28,7 +46,9 @@ UI::UILevelRoot* Level::UILevelRoot() const {
 }
 
 int Level::DisplayTotalMoney() const {
-    return Session().Progression().Money() + _collectedMoney;
+    const std::int64_t total = static_cast<std::int64_t>(Session().Progression().Money()) + _collectedMoney;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void Level::Reflect(Platform::Fields& f) {
@@ -37,7 +57,7 @@ void Level::Reflect(Platform::Fields& f) {
 
 void Level::Start() {
     if (auto* ui = uiLevelRoot.Get()) ui->Init();
-    switch (GameplaySettings::Instance()->LevelInitialLoading()) {
+    switch (GameplaySettings::Required().LevelInitialLoading()) {
         case InitialLoadingType::Every:
             StartLevel();
             break;
@@ -64,12 +84,12 @@ void Level::OnDestroy() {
 }
 
 void Level::PreStartLevel() {
-    if (_levelState != GameplaySystem::LevelState::None) return;
+    if (_levelState != GameplaySystem::LevelState::None || _isStartingFromNone) return;
     _levelState = GameplaySystem::LevelState::PreStarted;
     if (auto* ui = uiLevelRoot.Get()) {
         if (auto* screen = ui->ToStart())
             screen->Init(Session().DisplayingLevelIndex(),
-                         UI::UISettings::Instance()->GetAdvice(Session().ProgressionLevelIndex()));
+                         UI::UISettings::Required().GetAdvice(Session().ProgressionLevelIndex()));
     }
     LevelPreStarted.Invoke();
     if (auto* ads = AdsProxy::Instance()) ads->ShowAds(Session().ProgressionLevelIndex());
@@ -78,9 +98,17 @@ void Level::PreStartLevel() {
 void Level::StartLevel() {
     if (_levelState == GameplaySystem::LevelState::Started || _levelState == GameplaySystem::LevelState::End)
         return;
+    // The state is still None while LevelPreStarted is raised below: a subscriber that starts or pre-starts
+    // the level from there is ignored, as the start under way finishes it.
+    if (_isStartingFromNone) return;
     if (_levelState == GameplaySystem::LevelState::None) {
-        LevelPreStarted.Invoke();
-        if (auto* ads = AdsProxy::Instance()) ads->ShowAds(Session().ProgressionLevelIndex());
+        {
+            FlagScope starting(_isStartingFromNone);
+            LevelPreStarted.Invoke();
+            if (auto* ads = AdsProxy::Instance()) ads->ShowAds(Session().ProgressionLevelIndex());
+        }
+        // A subscriber ended the level meanwhile; an ended level stays ended.
+        if (_levelState != GameplaySystem::LevelState::None) return;
     }
     _levelState = GameplaySystem::LevelState::Started;
     if (auto* ui = uiLevelRoot.Get()) {

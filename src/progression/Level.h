@@ -13,7 +13,8 @@ namespace Hypercasual::Template::GameplaySystem {
 
 /// Drives one level instance through created, pre-start, started and end. Each transition switches the
 /// level's screens, raises its event after the state changed, and reports to adverts and analytics.
-/// Calls outside the allowed states are ignored, so repeated reports end a level once.
+/// Calls outside the allowed states are ignored, so repeated reports end a level once; so are a start or
+/// pre-start asked for by a `LevelPreStarted` subscriber while the level starts without a pre-start.
 class Level final : public Platform::Component {
 public:
     PLATFORM_TYPE(Level)
@@ -23,7 +24,7 @@ public:
     /// Stars earned in this level; the tally adds them before it completes the level.
     int CollectedMoney() const { return _collectedMoney; }
     void SetCollectedMoney(int value) { _collectedMoney = value; }
-    /// Saved money plus this level's.
+    /// Saved money plus this level's, at most the largest int.
     int DisplayTotalMoney() const;
 
     Platform::Event<> LevelPreStarted;
@@ -46,6 +47,8 @@ private:
     Platform::Ref<UI::UILevelRoot> uiLevelRoot;
     GameplaySystem::LevelState _levelState = GameplaySystem::LevelState::None;
     int _collectedMoney = 0;
+    /// Set while `StartLevel` raises `LevelPreStarted` from the state None.
+    bool _isStartingFromNone = false;
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

@@ -1,5 +1,11 @@
 #include "progression/Progression.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
 #include "platform/data/JsonUtility.h"
 #include "platform/loop/Log.h"
 #include "platform/services/PlayerPrefs.h"
@@ -8,28 +14,125 @@ namespace Hypercasual::Template::GameplaySystem {
 
 using namespace Platform;
 
+namespace {
+
+// A key holding another type reads as the default, so two different defaults tell the types apart.
+bool HoldsText(const char* key) {
+    return PlayerPrefs::GetString(key, "") == PlayerPrefs::GetString(key, "-");
+}
+
+// Values stored under the key that are not text, as JSON. The store skips, at load, entries of a type it
+// cannot hold (an object, a number among the strings) and its next save drops them, so they are looked
+// for in its file too.
+std::vector<std::string> EntriesNotText(const char* key) {
+    std::vector<std::string> found;
+    if (const auto file = PlayerPrefs::FilePath(); !file.empty()) {
+        try {
+            const Json doc = ReadJsonFile(file);
+            for (const char* section : {"ints", "floats", "strings"}) {
+                const auto it = doc.find(section);
+                if (it == doc.end() || !it->is_object()) continue;
+                if (const auto entry = it->find(key); entry != it->end()) found.push_back(entry->dump());
+            }
+        } catch (const std::exception&) {
+            // No file yet, or one the store could not read either and has set aside.
+        }
+        if (!found.empty()) return found;
+    }
+    if (PlayerPrefs::GetInt(key, 0) == PlayerPrefs::GetInt(key, 1)) {
+        found.push_back(std::to_string(PlayerPrefs::GetInt(key)));
+    } else if (PlayerPrefs::GetFloat(key, 0) == PlayerPrefs::GetFloat(key, 1)) {
+        found.push_back(Json(PlayerPrefs::GetFloat(key)).dump());
+    }
+    return found;
+}
+
+// Shifts the kept records down one place, dropping the oldest, and keeps `text` as the latest.
+void KeepUnreadable(const std::string& text) {
+    const std::string latest = Progression::UnreadableKey(1);
+    // Already kept: a save failed since, so the same record was read again.
+    if (PlayerPrefs::HasKey(latest) && PlayerPrefs::GetString(latest) == text) return;
+    for (int n = Progression::kUnreadableKept; n > 1; --n) {
+        const std::string older = Progression::UnreadableKey(n - 1);
+        if (PlayerPrefs::HasKey(older))
+            PlayerPrefs::SetString(Progression::UnreadableKey(n), PlayerPrefs::GetString(older));
+    }
+    PlayerPrefs::SetString(latest, text);
+}
+
+void ReportUnreadable(const std::string& text, const std::string& problem) {
+    KeepUnreadable(text);
+    Log::Error("Progression - Savefile is unreadable ({}); kept it as \"{}\" and created new", problem,
+               Progression::UnreadableKey(1));
+}
+
+int SaturatingAdd(int value, int add) {
+    const std::int64_t sum = static_cast<std::int64_t>(value) + add;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+void Progression::AddLevels(int count) {
+    _level = SaturatingAdd(_level, count);
+}
+
+void Progression::AddMoney(int amount) {
+    _money = SaturatingAdd(_money, amount);
+}
+
+std::string Progression::UnreadableKey(int n) {
+    return std::string(kSaveKey) + ".unreadable." + std::to_string(n);
+}
+
 Progression::Progression() {
-    if (!PlayerPrefs::HasKey(kSaveKey)) {
+    if (HoldsText(kSaveKey)) {
+        Read(PlayerPrefs::GetString(kSaveKey));
+        return;
+    }
+    const std::vector<std::string> entries = EntriesNotText(kSaveKey);
+    if (entries.empty()) {
         Log::Info("Progression - No savefile found, created new");
         return;
     }
-    const std::string text = PlayerPrefs::GetString(kSaveKey);
+    for (const std::string& entry : entries) ReportUnreadable(entry, "stored as " + entry + ", not as text");
+}
+
+void Progression::Read(const std::string& text) {
+    std::optional<std::string> problem;
     try {
         JsonUtility::FromJsonOverwrite(text, *this, kSaveKey);
+        // The project's reader has accepted the text; it is parsed again only for the members it skipped.
+        const Json fields = WriteFields(*this);
+        const Json stored = Json::parse(text);
+        for (const auto& [name, value] : stored.items()) {
+            if (!fields.contains(name)) _otherMembers[name] = value;
+        }
     } catch (const DataError& e) {
-        // Never destroy a record we cannot read: keep it aside and play on with a new one.
+        problem = e.what();
+    } catch (const std::exception& e) {
+        // Kept for errors the reader may still let through.
+        problem = std::string(kSaveKey) + ": " + e.what();
+    }
+    if (problem) {
         *this = Progression(NewRecord{});
-        PlayerPrefs::SetString(kUnreadableKey, text);
-        Log::Error("Progression - Savefile is unreadable ({}); kept it as \"{}\" and created new", e.what(),
-                   kUnreadableKey);
+        ReportUnreadable(text, *problem);
         return;
     }
     Log::Info("Progression - Savefile found, loaded");
 }
 
 void Progression::Save() {
-    PlayerPrefs::SetString(kSaveKey, JsonUtility::ToJson(*this));
-    Log::Info("Progression - Save completed");
+    Json record = WriteFields(*this);
+    for (const auto& [name, value] : _otherMembers.items()) record[name] = value;
+    const std::string text = record.dump();
+    PlayerPrefs::SetString(kSaveKey, text);
+    if (PlayerPrefs::IsSaved() && PlayerPrefs::GetString(kSaveKey) == text) {
+        Log::Info("Progression - Save completed");
+    } else {
+        Log::Error("Progression - Save failed: the preferences could not be written");
+    }
 }
 
 void Progression::Reflect(Platform::Fields& f) {

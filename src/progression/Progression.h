@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "platform/data/Json.h"
+
 namespace Platform {
 class Fields;
 }
@@ -7,11 +11,18 @@ class Fields;
 namespace Hypercasual::Template::GameplaySystem {
 
 /// The player's saved record, stored as compact JSON under the preferences key "savegame".
+///
+/// A stored record that cannot be read is never lost: it is kept in the preferences under
+/// "savegame.unreadable.1" (the latest) to "savegame.unreadable.5", the oldest dropped when a sixth comes,
+/// and play goes on with a new record. Members of a readable record that this build does not know are
+/// carried, as they were, after the five fields of every save.
 class Progression {
 public:
     static constexpr const char* kSaveKey = "savegame";
-    /// Where an unreadable record is kept, so it is never silently lost.
-    static constexpr const char* kUnreadableKey = "savegame.unreadable";
+    /// How many unreadable records are kept.
+    static constexpr int kUnreadableKept = 5;
+    /// "savegame.unreadable.<n>", n from 1 (the latest) to `kUnreadableKept`.
+    static std::string UnreadableKey(int n);
 
     /// Loads the stored record, or starts a new one.
     Progression();
@@ -19,17 +30,21 @@ public:
     /// Levels completed so far: the 0-based index of the level being played in the player's history.
     int Level() const { return _level; }
     void SetLevel(int value) { _level = value; }
+    /// Adds to `Level`, stopping at the largest int instead of wrapping round.
+    void AddLevels(int count);
     /// Index into the authored level list of the level to play.
     int LevelListedIndex() const { return _levelListedIndex; }
     void SetLevelListedIndex(int value) { _levelListedIndex = value; }
     int Money() const { return _money; }
     void SetMoney(int value) { _money = value; }
+    /// Adds to `Money`, stopping at the int range's ends instead of wrapping round.
+    void AddMoney(int amount);
     int SkipAds() const { return _skipAds; }
     void SetSkipAds(int value) { _skipAds = value; }
     bool RatedGame() const { return _ratedGame; }
     void SetRatedGame(bool value) { _ratedGame = value; }
 
-    /// Writes the record to the preferences store.
+    /// Writes the record to the preferences store; logs an error when the store could not write it.
     void Save();
 
     /// The stored fields, in record order.
@@ -38,12 +53,15 @@ public:
 private:
     struct NewRecord {};
     explicit Progression(NewRecord) {}
+    void Read(const std::string& text);
 
     int _level = 0;
     int _levelListedIndex = 0;
     int _money = 0;
     int _skipAds = 0;
     bool _ratedGame = false;
+    /// Members of the stored record that no field reads, in stored order.
+    Platform::Json _otherMembers = Platform::Json::object();
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

@@ -4,7 +4,7 @@
 
 namespace Hypercasual::Template::Services {
 
-/// The social SDK's consent-gated start arrives with the analytics and social capability.
+/// The social SDK's proxy. It has no operation: only the bootstrap (`Common`) starts the social SDK.
 class FbProxy final : public Utilities::SingletonMono<FbProxy> {
 public:
     PLATFORM_TYPE(FbProxy)

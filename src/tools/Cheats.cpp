@@ -20,7 +20,7 @@ void Cheats::Update() {
         if (Level* level = gameplay->CurrentLevel()) level->FailLevel();
     }
     if (Input::GetKeyDown(KeyCode::LeftShift) && Input::GetKeyDown(KeyCode::E)) {
-        gameplay->Progression().SetLevel(gameplay->Progression().Level() + 5);
+        gameplay->Progression().AddLevels(5);
         gameplay->Progression().Save();
     }
 }

@@ -4,8 +4,8 @@
 
 namespace Hypercasual::Template::UI {
 
-/// Base of the four level screens. Showing and hiding switch the screen's object for now; the animated
-/// intro and outro arrive with the screen framework.
+/// Base of the four level screens. Showing activates the screen's object and hiding deactivates it at
+/// once: the screens have no intro or outro animation.
 class UIScreen : public Platform::Component {
 public:
     void Show();

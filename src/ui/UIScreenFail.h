@@ -2,25 +2,18 @@
 
 #include <string>
 
-#include "ui/UIScreen.h"
+#include "ui/UIScreenLevelEnd.h"
 
 namespace Hypercasual::Template::UI {
 
-/// The screen shown when the level has failed, with the number of the level just played.
-class UIScreenFail final : public UIScreen {
+/// The screen shown when the level has failed; its button restarts the level.
+class UIScreenFail final : public UIScreenLevelEnd {
 public:
     PLATFORM_TYPE(UIScreenFail)
 
     void Init(int levelIndexDisplay, const std::string& centerTextId) {
-        _levelIndexDisplay = levelIndexDisplay;
-        _centerTextId = centerTextId;
+        SetCaption(levelIndexDisplay, centerTextId);
     }
-    int LevelIndexDisplay() const { return _levelIndexDisplay; }
-    const std::string& CenterTextId() const { return _centerTextId; }
-
-private:
-    int _levelIndexDisplay = 0;
-    std::string _centerTextId;
 };
 
 }  // namespace Hypercasual::Template::UI

@@ -19,7 +19,7 @@ struct AdviceUnlockable {
     void Reflect(Platform::Fields& f);
 };
 
-/// The UI's settings asset. The screen-look fields arrive with the screen framework.
+/// The UI's settings asset: the start-screen tips and the rule that picks one for a level.
 class UISettings final : public Utilities::SingletonScriptable<UISettings> {
 public:
     PLATFORM_TYPE(UISettings)

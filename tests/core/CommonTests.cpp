@@ -39,6 +39,13 @@ TEST_F(CommonTest, FirstBootstrapStartsSdksOnceAndSurvivesReloads) {
     EXPECT_EQ(Platform::AnalyticsSdk::InitializeCalls(), 1);
     EXPECT_EQ(Platform::SocialSdk::StartCalls(), 1);
     EXPECT_EQ(Platform::SocialSdk::AppId(), "");
+
+    // The copy goes at once, not at the end of the frame: right after the load only the first is left.
+    _engine->LoadSceneNow(0);
+    int objects = 0;
+    for (auto* go : _engine->AllGameObjects()) objects += go->name() == "Common" ? 1 : 0;
+    EXPECT_EQ(objects, 1);
+    EXPECT_EQ(Common::Instance(), first);
 }
 
 TEST_F(CommonTest, SwitchesOffStartNoSdk) {
@@ -52,7 +59,7 @@ TEST_F(CommonTest, SwitchesOffStartNoSdk) {
     EXPECT_FALSE(Platform::SocialSdk::IsStarted());
 }
 
-// Which scene a restart key combination loads, seen through the session: a reload creates a new Gameplay.
+// Which scene a restart key combination loads, and that it loads one at all: the scene's objects are new.
 TEST_F(CommonTest, RestartKeys) {
     // Two scenes, so "active scene" and "scene 0" differ.
     WriteAsset("scenes/build.json", R"({"scenes": ["scenes/Game.json", "scenes/Other.json"]})");
@@ -60,40 +67,41 @@ TEST_F(CommonTest, RestartKeys) {
     struct Case {
         const char* name;
         std::function<void(GameFixture&)> keys;
+        bool reloads;
         int expectedScene;
     };
     StartGame();
-    _engine->LoadSceneNow(1);
-    ASSERT_EQ(Platform::SceneManager::GetActiveScene().buildIndex(), 1);
-
     auto& input = _input;
     const Case cases[] = {
-        {"R alone reloads the active scene",
-         [&](GameFixture& f) {
-             (void)f;
-             input.Down(KeyCode::R);
-         },
-         1},
+        {"R alone reloads the active scene", [&](GameFixture&) { input.Down(KeyCode::R); }, true, 1},
         {"R and LeftShift going down together load scene 0",
          [&](GameFixture&) {
              input.Down(KeyCode::R);
              input.Down(KeyCode::LeftShift);
          },
-         0},
+         true, 0},
         {"LeftShift held before R reloads the active scene",
          [&](GameFixture& f) {
              input.Down(KeyCode::LeftShift);
              f.Tick();
              input.Down(KeyCode::R);
          },
-         1},
+         true, 1},
+        {"LeftShift alone loads nothing", [&](GameFixture&) { input.Down(KeyCode::LeftShift); }, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _engine->LoadSceneNow(1);
+        ASSERT_EQ(Platform::SceneManager::GetActiveScene().buildIndex(), 1);
+        Platform::Ref<Platform::GameObject> marker;
+        for (auto* go : _engine->AllGameObjects()) {
+            if (go->name() == "OtherMarker") marker = go;
+        }
+        ASSERT_TRUE(marker);
         c.keys(*this);
         Tick();  // the key frame; the load happens at its end
         EXPECT_EQ(Platform::SceneManager::GetActiveScene().buildIndex(), c.expectedScene);
+        EXPECT_EQ(!marker, c.reloads);
         input.Up(KeyCode::R);
         input.Up(KeyCode::LeftShift);
         Tick();

@@ -19,7 +19,24 @@ public:
     PLATFORM_TYPE(AutoService)
 };
 
+/// A settings type that counts its after-load hook.
+class ProbeSettings final : public Utilities::SingletonScriptable<ProbeSettings> {
+public:
+    PLATFORM_TYPE(ProbeSettings)
+    void Init() override { ++inits; }
+    int inits = 0;
+};
+
 class SingletonTest : public GameFixture {};
+
+TEST_F(SingletonTest, TheAfterLoadHookRunsOncePerLoad) {
+    WriteAsset("HC_Settings/ProbeSettings.json", "{}");
+    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _assets});
+    ProbeSettings* probe = ProbeSettings::Instance();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(ProbeSettings::Instance(), probe);
+    EXPECT_EQ(probe->inits, 1);
+}
 
 TEST_F(SingletonTest, SettingsAssetLoadsOnceAndLogsOnce) {
     StartGame();
@@ -41,6 +58,27 @@ TEST_F(SingletonTest, MissingSettingsAssetGivesNullAndIsTriedAgain) {
     EXPECT_EQ(CommonSettings::Instance(), nullptr);
     EXPECT_EQ(CommonSettings::Instance(), nullptr);
     EXPECT_EQ(_log->Count("Loading scriptable - HC_Settings/CommonSettings"), 2);
+}
+
+// The game cannot run without these three: a missing one stops the run with an error naming its file.
+TEST_F(SingletonTest, AMissingSettingsAssetTheGameNeedsIsAFatalErrorNamingIt) {
+    for (const std::string name : {"CommonSettings", "GameplaySettings", "UISettings"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = _assets / "HC_Settings" / (name + ".json");
+        const std::filesystem::path aside = file.string() + ".aside";
+        std::filesystem::rename(file, aside);
+        try {
+            StartGame();
+            Tick();  // the level's first run reads the UI settings
+            ADD_FAILURE() << "expected a FatalError";
+        } catch (const Platform::FatalError& e) {
+            EXPECT_NE(std::string(e.what()).find("HC_Settings/" + name + ".json"), std::string::npos)
+                << e.what();
+        }
+        _engine.reset();
+        std::filesystem::rename(aside, file);
+        Common::ResetFirstInstanceForTests();
+    }
 }
 
 TEST_F(SingletonTest, MalformedSettingsAssetNamesFileAndPath) {

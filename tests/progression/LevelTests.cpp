@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "GameTypes.h"
 #include "core/Common.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/services/PlayerPrefs.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
+#include "services/ServiceCalls.h"
 #include "support/GameFixture.h"
 #include "ui/UILevelRoot.h"
 #include "ui/UIScreenComplete.h"
@@ -19,15 +23,22 @@ using Walkers::Test::GameFixture;
 namespace {
 
 /// Records the level's events, subscribing when created like the level's run logic does, and checks
-/// that each event comes after the state change it announces.
+/// that each event comes after the state change it announces. Its timeline also holds the state each event
+/// was raised in and the level's calls to the services between them, in order.
 class EventRecorder final : public Platform::Component {
 public:
     PLATFORM_TYPE(EventRecorder)
     std::vector<std::string> events;
     std::function<void(Level&, const std::string&)> onEvent;
 
+    std::vector<std::string> Timeline() {
+        TakeServiceCalls();
+        return _timeline;
+    }
+
 protected:
     void Awake() override {
+        Services::ServiceCalls::Clear();  // only this level's calls
         Level* level = GetComponent<Level>();
         auto add = [this, level](const char* name, Platform::Event<>& e, LevelState expected) {
             _subs.push_back(e.Subscribe([this, level, name, expected] {
@@ -37,6 +48,9 @@ protected:
                 } else {
                     EXPECT_EQ(level->LevelState(), expected) << name;
                 }
+                TakeServiceCalls();
+                _timeline.push_back(std::string(name) + " in " +
+                                    std::string(LevelStateName(level->LevelState())));
                 events.emplace_back(name);
                 if (onEvent) onEvent(*level, name);
             }));
@@ -48,7 +62,13 @@ protected:
     }
 
 private:
+    void TakeServiceCalls() {
+        for (const std::string& call : Services::ServiceCalls::All()) _timeline.push_back(call);
+        Services::ServiceCalls::Clear();
+    }
+
     std::vector<Platform::Subscription> _subs;
+    std::vector<std::string> _timeline;
 };
 
 class LevelTest : public GameFixture {
@@ -57,18 +77,21 @@ protected:
         WriteAsset("HC_Settings/GameplaySettings.json",
                    R"({"gameplayInitialLoading": 0, "levelInitialLoading": )" +
                        std::to_string(levelInitialLoading) + R"(,
-            "levelsRepeatableIndex": 0, "levels": {"a": "levels/Rec.json", "b": "levels/Rec.json"}})");
+            "levelsRepeatableIndex": 0,
+            "levels": {"a": "levels/Rec.json", "b": "levels/Rec.json", "c": "levels/Rec.json"}})");
         WriteAsset("levels/Rec.json", R"({"name": "Rec",
             "components": [{"type": "Level", "uiLevelRoot": "#ui/UILevelRoot"}, {"type": "EventRecorder"}],
             "children": [{"id": "ui", "template": "templates/LevelUI.json"}]})");
     }
-    void Start(int levelInitialLoading) {
+    /// `onEvent` is in place before the level first runs.
+    void Start(int levelInitialLoading, std::function<void(Level&, const std::string&)> onEvent = {}) {
         UseLevelLoading(levelInitialLoading);
         _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _assets});
         RegisterGameTypes(_engine->types());
         _engine->types().Register<EventRecorder>();
         _engine->SetInputSource(&_input);
         _engine->LoadSceneNow(0);
+        Recorder().onEvent = std::move(onEvent);
         Tick();
     }
     Level& CurrentLevel() { return *Gameplay::Instance()->CurrentLevel(); }
@@ -180,8 +203,109 @@ TEST_F(LevelTest, DestroyedLevelDropsItsSubscribers) {
     Start(0);
     Level& level = CurrentLevel();
     EXPECT_EQ(level.LevelCompleted.SubscriberCount(), 1u);
+    // A subscriber from outside the level, whose token outlives it: the level lets go of its handler.
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    Platform::Subscription outside = level.LevelCompleted.Subscribe([held] {});
+    held.reset();
     Platform::DestroyImmediate(&level.gameObject());
+    EXPECT_TRUE(watch.expired());
     EXPECT_EQ(Gameplay::Instance()->CurrentLevel(), nullptr);
+}
+
+// What a level does, in order: each event with the state it is raised in, and the calls to the adverts
+// and analytics between them, with their arguments.
+TEST_F(LevelTest, EventsAndServiceCallsComeInTheDesignedOrder) {
+    struct Case {
+        const char* name;
+        int levelInitialLoading;
+        const char* record;
+        std::function<void(Level&)> play;
+        std::vector<std::string> timeline;
+    };
+    const Case cases[] = {
+        {"pre-start, start, fail",
+         2,
+         R"({"_level":4,"_levelListedIndex":1})",
+         [](Level& l) {
+             l.StartLevel();
+             l.SetCollectedMoney(3);
+             l.FailLevel();
+         },
+         {"PreStarted in PreStarted", "AdsProxy.ShowAds(4)", "Started in Started",
+          "GameAnaylticsProxy.LevelStart(4, 1)", "Failed in End", "GameAnaylticsProxy.LevelFailed(4, 1, 3)",
+          "AdsProxy.ShowFailAds(4)"}},
+        {"start at once, complete",
+         0,
+         R"({"_level":1,"_levelListedIndex":0})",
+         [](Level& l) {
+             l.SetCollectedMoney(3);
+             l.CompleteLevel();
+         },
+         // The completion reports the completed level's indices, not the next one's (2, 2).
+         {"PreStarted in None", "AdsProxy.ShowAds(1)", "Started in Started",
+          "GameAnaylticsProxy.LevelStart(1, 0)", "Completed in End",
+          "GameAnaylticsProxy.LevelCompleted(1, 0, 3)"}},
+        {"complete while pre-started",
+         2,
+         R"({"_level":4,"_levelListedIndex":1})",
+         [](Level& l) { l.CompleteLevel(); },
+         {"PreStarted in PreStarted", "AdsProxy.ShowAds(4)", "Completed in End",
+          "GameAnaylticsProxy.LevelCompleted(4, 1, 0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::PlayerPrefs::SetString("savegame", c.record);
+        Start(c.levelInitialLoading);
+        c.play(CurrentLevel());
+        EXPECT_EQ(Recorder().Timeline(), c.timeline);
+        _engine.reset();
+        Common::ResetFirstInstanceForTests();
+    }
+}
+
+// A subscriber of LevelPreStarted that moves the level on while it starts without a pre-start.
+TEST_F(LevelTest, TransitionsAskedFromLevelPreStartedWhileStartingAtOnce) {
+    const std::vector<std::string> plainStart = {"PreStarted in None", "AdsProxy.ShowAds(0)",
+                                                 "Started in Started", "GameAnaylticsProxy.LevelStart(0, 0)"};
+    struct Case {
+        const char* name;
+        void (Level::*op)();
+        LevelState finalState;
+        std::vector<std::string> timeline;
+    };
+    const Case cases[] = {
+        {"start", &Level::StartLevel, LevelState::Started, plainStart},
+        {"pre-start", &Level::PreStartLevel, LevelState::Started, plainStart},
+        {"complete",
+         &Level::CompleteLevel,
+         LevelState::End,
+         {"PreStarted in None", "Completed in End", "GameAnaylticsProxy.LevelCompleted(0, 0, 0)",
+          "AdsProxy.ShowAds(1)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::PlayerPrefs::OpenInMemory();
+        int asked = 0;
+        Start(0, [&](Level& level, const std::string& event) {
+            if (event == "PreStarted" && asked++ == 0) (level.*c.op)();
+        });
+        EXPECT_EQ(CurrentLevel().LevelState(), c.finalState);
+        EXPECT_EQ(Recorder().Timeline(), c.timeline);
+        _engine.reset();
+        Common::ResetFirstInstanceForTests();
+    }
+}
+
+TEST_F(LevelTest, TheCompleteScreenStartsFromTheMoneySavedBeforeTheLevel) {
+    Platform::PlayerPrefs::SetString("savegame", R"({"_level":0,"_money":5})");
+    Start(0);
+    CurrentLevel().SetCollectedMoney(3);
+    CurrentLevel().CompleteLevel();
+    const auto* complete = Ui().gameObject().GetComponentInChildren<UI::UIScreenComplete>(true);
+    EXPECT_EQ(complete->MoneyShown(), 5);
+    EXPECT_EQ(complete->StarsShown(), 0);
+    EXPECT_EQ(Gameplay::Instance()->Progression().Money(), 8);
 }
 
 }  // namespace

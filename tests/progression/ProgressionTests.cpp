@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <limits>
+#include <map>
+#include <set>
+
 #include "GameTypes.h"
 #include "core/Common.h"
 #include "platform/data/TypeRegistry.h"
@@ -59,8 +64,9 @@ TEST_F(ProgressionTest, SaveRecordIsExactlyTheFiveFieldsCompactInOrder) {
               R"({"_level":7,"_levelListedIndex":2,"_money":42,"_skipAds":1,"_ratedGame":true})");
 }
 
-TEST_F(ProgressionTest, LoadingKeepsNewValuesForMissingMembersAndIgnoresExtraOnes) {
-    PlayerPrefs::SetString("savegame", R"({"_level":2,"_levelListedIndex":1,"Level":99,"_extra":[1,2]})");
+TEST_F(ProgressionTest, LoadingKeepsNewValuesForMissingMembersAndCarriesUnknownOnes) {
+    PlayerPrefs::SetString("savegame",
+                           R"({"_level":2,"Level":99,"_levelListedIndex":1,"_extra":[1,{"a":2.5}]})");
     StartGame();
     const Progression& p = Session().Progression();
     EXPECT_EQ(p.Level(), 2);
@@ -68,10 +74,24 @@ TEST_F(ProgressionTest, LoadingKeepsNewValuesForMissingMembersAndIgnoresExtraOne
     EXPECT_EQ(p.Money(), 0);
     EXPECT_FALSE(p.RatedGame());
     EXPECT_TRUE(_log->errors.empty());
+    // Members another build wrote survive this build's saves, after the five fields.
+    Session().Progression().SetMoney(4);
+    Session().Progression().Save();
+    EXPECT_EQ(PlayerPrefs::GetString("savegame"),
+              R"({"_level":2,"_levelListedIndex":1,"_money":4,"_skipAds":0,"_ratedGame":false,)"
+              R"("Level":99,"_extra":[1,{"a":2.5}]})");
 }
 
+// Every unreadable text is kept aside, the session plays on with a new record, and its level loads.
 TEST_F(ProgressionTest, UnreadableRecordIsKeptAsideAndANewOneIsUsed) {
-    const char* cases[] = {"not json at all", "[1,2,3]", R"({"_level":"three"})", R"({"_level":1.5})", ""};
+    const char* cases[] = {"not json at all",
+                           "[1,2,3]",
+                           "5",
+                           R"({"_level":"three"})",
+                           R"({"_level":1.5})",
+                           R"({"_level":1e400})",
+                           R"({"_money":3000000000})",
+                           ""};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         PlayerPrefs::OpenInMemory();
@@ -81,13 +101,109 @@ TEST_F(ProgressionTest, UnreadableRecordIsKeptAsideAndANewOneIsUsed) {
         const Progression& p = Session().Progression();
         EXPECT_EQ(p.Level(), 0);
         EXPECT_EQ(p.LevelListedIndex(), 0);
+        EXPECT_EQ(p.Money(), 0);
+        EXPECT_NE(Session().CurrentLevel(), nullptr);
         ASSERT_EQ(_log->errors.size(), 1u);
         EXPECT_NE(_log->errors[0].find("Progression - Savefile is unreadable"), std::string::npos);
-        EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable"), text);
+        EXPECT_NE(_log->errors[0].find("savegame.unreadable.1"), std::string::npos);
+        EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), text);
         EXPECT_EQ(PlayerPrefs::GetString("savegame"), text);  // untouched until the next save
+        _engine.reset();
+        EXPECT_EQ(PlayerPrefs::GetString("savegame"), kNewRecord);
+        Hypercasual::Template::Common::ResetFirstInstanceForTests();
+    }
+}
+
+// Later unreadable records push earlier ones down, never over them; past five the oldest goes.
+TEST_F(ProgressionTest, TheLastFiveUnreadableRecordsAreKept) {
+    const std::vector<std::string> texts = {"bad 1", "bad 2", "bad 3", "bad 4", "bad 5", "bad 6", "bad 6"};
+    for (const std::string& text : texts) {
+        PlayerPrefs::SetString("savegame", text);
+        StartGame();
         _engine.reset();
         Hypercasual::Template::Common::ResetFirstInstanceForTests();
     }
+    // The same text read twice (a save failed in between) is kept once.
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(PlayerPrefs::GetString(Progression::UnreadableKey(n)), "bad " + std::to_string(7 - n));
+    }
+    EXPECT_FALSE(PlayerPrefs::HasKey(Progression::UnreadableKey(6)));
+}
+
+// A "savegame" entry the preferences hold as something other than text is kept aside too, including the
+// entries the store itself skips when it loads its file.
+TEST_F(ProgressionTest, ARecordStoredAsAnotherTypeIsKeptAside) {
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"an int in memory", [] { PlayerPrefs::SetInt("savegame", 5); }, "5"},
+        {"a float in memory", [] { PlayerPrefs::SetFloat("savegame", 2.5f); }, "2.5"},
+        {"an object among the strings", [] {}, R"({"_level":3})"},
+        {"a number among the strings", [] {}, "7"},
+        {"an int on disk", [] {}, "9"},
+    };
+    const std::map<std::string, std::string> files = {
+        {"an object among the strings", R"({"strings": {"savegame": {"_level": 3}, "other": "x"}})"},
+        {"a number among the strings", R"({"strings": {"savegame": 7}})"},
+        {"an int on disk", R"({"ints": {"savegame": 9}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _log->errors.clear();
+        if (auto file = files.find(c.name); file != files.end()) {
+            std::ofstream(DataDir() / "prefs.json", std::ios::trunc) << file->second;
+            PlayerPrefs::Open(DataDir());
+        } else {
+            PlayerPrefs::OpenInMemory();
+        }
+        c.store();
+        StartGame();
+        EXPECT_EQ(Session().Progression().Level(), 0);
+        EXPECT_NE(Session().CurrentLevel(), nullptr);
+        _engine.reset();
+        Hypercasual::Template::Common::ResetFirstInstanceForTests();
+        EXPECT_EQ(PlayerPrefs::GetString("savegame"), kNewRecord);
+        EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), c.kept);
+        EXPECT_EQ(_log->Count("Progression - No savefile found, created new"), 0);
+        if (files.count(c.name)) {
+            // What was kept is on disk after the session's save.
+            PlayerPrefs::Open(DataDir());
+            EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), c.kept);
+            EXPECT_EQ(PlayerPrefs::GetString("savegame"), kNewRecord);
+        }
+        PlayerPrefs::Close();
+        std::filesystem::remove(DataDir() / "prefs.json");
+    }
+}
+
+// "Save completed" only when the store wrote the record.
+TEST_F(ProgressionTest, AFailedSaveIsReportedAsAnError) {
+    UseFiveLevels();
+    PlayerPrefs::Open(DataDir());
+    StartGame();
+    Tick();
+    // A file where the folder was: the store cannot write beside its file, even as root.
+    const std::filesystem::path moved = DataDir().string() + ".moved";
+    std::filesystem::rename(DataDir(), moved);
+    std::ofstream(DataDir()) << "in the way";
+    CompleteCurrent(2);
+    EXPECT_EQ(_log->Count("Progression - Save completed"), 0);
+    EXPECT_EQ(_log->Count("Progression - Save failed: the preferences could not be written"), 1);
+    ASSERT_FALSE(_log->errors.empty());
+    EXPECT_EQ(_log->errors.back(), "Progression - Save failed: the preferences could not be written");
+
+    std::filesystem::remove(DataDir());
+    std::filesystem::rename(moved, DataDir());
+    _engine->Shutdown();  // the session's last save goes through again
+    EXPECT_EQ(_log->all.back(), "Progression - Save completed");
+    EXPECT_TRUE(PlayerPrefs::Close());
+    PlayerPrefs::Open(DataDir());
+    EXPECT_EQ(PlayerPrefs::GetString("savegame"),
+              R"({"_level":1,"_levelListedIndex":1,"_money":2,"_skipAds":0,"_ratedGame":false})");
 }
 
 TEST_F(ProgressionTest, CompletionAdvancesAddsMoneyAndSavesOnce) {
@@ -162,13 +278,114 @@ TEST_F(ProgressionTest, OnlyFirstInstantiatesForNewPlayersOnly) {
     EXPECT_EQ(Session().CurrentLevel(), nullptr);
 }
 
-TEST_F(ProgressionTest, AStoredIndexOutsideTheListFallsBackInsteadOfCrashing) {
+// A record from a build with more levels plays a level of the repeatable range, and every index the
+// session reports names that level.
+TEST_F(ProgressionTest, AStoredIndexOutsideTheListFallsBackToTheLevelPlayed) {
     UseFiveLevels();
-    PlayerPrefs::SetString("savegame", R"({"_level":9,"_levelListedIndex":12})");
-    StartGame();
-    ASSERT_NE(Session().CurrentLevel(), nullptr);
-    EXPECT_EQ(Session().CurrentLevel()->gameObject().name(), "L3");  // the repeatable index
-    EXPECT_EQ(_log->errors.size(), 1u);
+    for (const int stored : {12, 5, -1}) {
+        SCOPED_TRACE(stored);
+        _log->errors.clear();
+        PlayerPrefs::SetString("savegame",
+                               R"({"_level":9,"_levelListedIndex":)" + std::to_string(stored) + "}");
+        StartGame();
+        ASSERT_NE(Session().CurrentLevel(), nullptr);
+        EXPECT_EQ(Session().CurrentLevel()->gameObject().name(), "L3");  // the repeatable index
+        EXPECT_EQ(Session().SelectedLevelIndex(), 2);
+        EXPECT_EQ(Session().ListedLevelIndex(), 2);
+        EXPECT_EQ(_log->errors.size(), 1u);
+        _engine.reset();
+        EXPECT_EQ(PlayerPrefs::GetString("savegame"),
+                  R"({"_level":9,"_levelListedIndex":2,"_money":0,"_skipAds":0,"_ratedGame":false})");
+        Hypercasual::Template::Common::ResetFirstInstanceForTests();
+    }
+}
+
+// A repeatable index outside the list still draws a level of the list.
+TEST_F(ProgressionTest, ARepeatableIndexOutsideTheListIsKeptInsideIt) {
+    struct Case {
+        int repeatable;
+        std::set<int> drawn;
+    };
+    const Case cases[] = {{7, {4}}, {5, {4}}, {-3, {0, 1, 2, 3, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repeatable);
+        UseFiveLevels();
+        WriteAsset("HC_Settings/GameplaySettings.json",
+                   R"({"gameplayInitialLoading": 0, "levelInitialLoading": 0, "levelsRepeatableIndex": )" +
+                       std::to_string(c.repeatable) + R"(,
+            "levels": {"a": "levels/L1.json", "b": "levels/L2.json", "c": "levels/L3.json",
+                       "d": "levels/L4.json", "e": "levels/L5.json"}})");
+        PlayerPrefs::SetString("savegame", R"({"_level":5,"_levelListedIndex":0})");
+        StartGame();
+        std::set<int> drawn;
+        for (int i = 0; i < 60; ++i) {
+            Tick();
+            CompleteCurrent();
+            drawn.insert(Session().ListedLevelIndex());
+            Session().LoadSelectedLevel();
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        _engine.reset();
+        Hypercasual::Template::Common::ResetFirstInstanceForTests();
+    }
+}
+
+// The record never wraps round to a negative level or money, and the shown number stays positive.
+TEST_F(ProgressionTest, LevelAndMoneyStopAtTheLargestInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int level, money, collected;
+        int expectedLevel, expectedMoney;
+    };
+    const Case cases[] = {
+        {kMax - 1, 0, 0, kMax, 0},
+        {kMax, 0, 0, kMax, 0},
+        {0, kMax - 1, 3, 1, kMax},
+    };
+    UseFiveLevels();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " money " << c.money);
+        PlayerPrefs::SetString("savegame", R"({"_level":)" + std::to_string(c.level) + R"(,"_money":)" +
+                                               std::to_string(c.money) + "}");
+        StartGame();
+        Tick();
+        CompleteCurrent(c.collected);
+        EXPECT_EQ(Session().ProgressionLevelIndex(), c.expectedLevel);
+        EXPECT_EQ(Session().Progression().Money(), c.expectedMoney);
+        EXPECT_EQ(Session().DisplayingLevelIndex(), c.expectedLevel == kMax ? kMax : c.expectedLevel + 1);
+        EXPECT_EQ(Session().CurrentLevel()->DisplayTotalMoney(), c.expectedMoney);
+        EXPECT_EQ(Session().SelectedLevelIndex(), Session().ListedLevelIndex());
+        EXPECT_GE(Session().ListedLevelIndex(), 0);
+        _engine.reset();
+        Hypercasual::Template::Common::ResetFirstInstanceForTests();
+    }
+}
+
+// Two sessions in one scene would save over each other's record at the end.
+TEST_F(ProgressionTest, TwoSessionsInOneSceneAreAFatalErrorAtLoad) {
+    const char* cases[] = {
+        R"({"objects": [{"name": "A", "components": [{"type": "Gameplay"}]},
+                        {"name": "B", "active": false, "components": [{"type": "Gameplay"}]}]})",
+        R"({"objects": [{"name": "A", "components": [{"type": "Gameplay"}, {"type": "Gameplay"}]}]})",
+    };
+    const std::string record =
+        R"({"_level":3,"_levelListedIndex":1,"_money":0,"_skipAds":0,"_ratedGame":false})";
+    for (const char* scene : cases) {
+        SCOPED_TRACE(scene);
+        WriteAsset("scenes/Game.json", scene);
+        PlayerPrefs::SetString("savegame", record);
+        try {
+            StartGame();
+            ADD_FAILURE() << "expected a FatalError";
+        } catch (const Platform::FatalError& e) {
+            EXPECT_NE(std::string(e.what()).find("scenes/Game.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("2 Gameplay components"), std::string::npos) << e.what();
+        }
+        _engine.reset();
+        EXPECT_EQ(PlayerPrefs::GetString("savegame"), record);
+        EXPECT_EQ(_log->Count("Progression - Save completed"), 0);
+        Hypercasual::Template::Common::ResetFirstInstanceForTests();
+    }
 }
 
 }  // namespace

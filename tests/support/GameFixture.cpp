@@ -8,6 +8,7 @@
 #include "platform/services/AnalyticsSdk.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/SocialSdk.h"
+#include "services/ServiceCalls.h"
 
 namespace Walkers::Test {
 
@@ -37,6 +38,7 @@ void GameFixture::SetUp() {
     Platform::AnalyticsSdk::ResetForTests();
     Platform::SocialSdk::ResetForTests();
     Hypercasual::Template::Common::ResetFirstInstanceForTests();
+    Hypercasual::Template::Services::ServiceCalls::Clear();
 }
 
 void GameFixture::TearDown() {
@@ -45,6 +47,15 @@ void GameFixture::TearDown() {
     _log.reset();
     std::error_code ec;
     std::filesystem::remove_all(_assets, ec);
+    if (!_dataDir.empty()) std::filesystem::remove_all(_dataDir, ec);
+}
+
+const std::filesystem::path& GameFixture::DataDir() {
+    if (_dataDir.empty()) {
+        _dataDir = _assets.string() + "-data";
+        std::filesystem::create_directories(_dataDir);
+    }
+    return _dataDir;
 }
 
 void GameFixture::WriteAsset(const std::string& path, const std::string& content) {

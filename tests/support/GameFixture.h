@@ -30,7 +30,8 @@ private:
 };
 
 /// A copy of the authored game data in a temp folder (files can be replaced per test), an engine with the
-/// game's types, in-memory preferences, captured logs and queued input. Every test starts as a new process.
+/// game's types, in-memory preferences, captured logs, queued input and no recorded service calls. Every
+/// test starts as a new process.
 class GameFixture : public ::testing::Test {
 public:
     void SetUp() override;
@@ -43,9 +44,12 @@ public:
     void Tick(int frames = 1);
     /// Keys go down together at the start of the next frame, which runs; then they go up in the frame after.
     void Press(std::initializer_list<Platform::KeyCode> keys);
+    /// An empty folder for preferences on disk, removed after the test.
+    const std::filesystem::path& DataDir();
 
 protected:
     std::filesystem::path _assets;
+    std::filesystem::path _dataDir;
     std::unique_ptr<LogCapture> _log;
     std::unique_ptr<Platform::Engine> _engine;
     QueuedInput _input;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/services/PlayerPrefs.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
@@ -60,6 +62,12 @@ TEST_F(CheatsTest, ShiftAndEGoingDownTogetherJumpFiveLevelsAndSave) {
     EXPECT_EQ(Session().ListedLevelIndex(), 0);
     EXPECT_EQ(Platform::PlayerPrefs::GetString("savegame"),
               R"({"_level":5,"_levelListedIndex":0,"_money":0,"_skipAds":0,"_ratedGame":false})");
+}
+
+TEST_F(CheatsTest, JumpingAheadStopsAtTheLargestLevel) {
+    Session().Progression().SetLevel(std::numeric_limits<int>::max() - 2);
+    Press({KeyCode::LeftShift, KeyCode::E});
+    EXPECT_EQ(Session().Progression().Level(), std::numeric_limits<int>::max());
 }
 
 TEST_F(CheatsTest, ShiftHeldThenEDoesNothing) {

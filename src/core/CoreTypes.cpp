@@ -1,0 +1,16 @@
+#include "core/CoreTypes.h"
+
+#include "core/Common.h"
+#include "core/CommonSettings.h"
+#include "core/InputProxy.h"
+#include "platform/data/TypeRegistry.h"
+
+namespace Hypercasual::Template {
+
+void RegisterCoreTypes(Platform::TypeRegistry& registry) {
+    registry.Register<Common>();
+    registry.Register<CommonSettings>();
+    registry.Register<InputProxy>();
+}
+
+}  // namespace Hypercasual::Template

@@ -1,0 +1,16 @@
+#include "progression/ProgressionTypes.h"
+
+#include "platform/data/TypeRegistry.h"
+#include "progression/Gameplay.h"
+#include "progression/GameplaySettings.h"
+#include "progression/Level.h"
+
+namespace Hypercasual::Template {
+
+void RegisterProgressionTypes(Platform::TypeRegistry& registry) {
+    registry.Register<GameplaySystem::Gameplay>();
+    registry.Register<GameplaySystem::GameplaySettings>();
+    registry.Register<GameplaySystem::Level>();
+}
+
+}  // namespace Hypercasual::Template

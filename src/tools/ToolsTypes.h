@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Platform {
+class TypeRegistry;
+}
+
+namespace Hypercasual::Template {
+
+/// Registers the production tools (cheat keys).
+void RegisterToolsTypes(Platform::TypeRegistry& registry);
+
+}  // namespace Hypercasual::Template
