@@ -136,10 +136,11 @@ std::string MarkBytesThatAreNotUtf8(std::string_view text, std::size_t& marked) 
             out += c;
             ++i;
         } else if (c == '\\') {
-            // The escaped character goes as it is; a byte that is not ASCII there is the reader's to refuse.
+            // The escaped character goes as it is, even a byte that is not UTF-8: the reader must refuse that
+            // escape, where a mark would turn the backslash into one of its own.
             out += c;
             ++i;
-            if (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) out += text[i++];
+            if (i < text.size()) out += text[i++];
         } else if (const std::size_t length = Utf8SequenceLength(text, i); length > 0) {
             out.append(text.substr(i, length));
             i += length;

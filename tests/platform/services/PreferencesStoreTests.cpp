@@ -260,6 +260,8 @@ TEST_F(PreferencesStoreTest, UnusableFileIsReportedAndKeptAside) {
          R"({"ints": {"a": 1}, "strings": {"b": )" + Repeat("[", 100000) + Repeat("]", 100000) + "}}",
          "nested deeper than"},
         {"a byte that is not UTF-8 outside strings", "{\"ints\": {\"a\": 1}}\xff", "is not readable JSON"},
+        {"a byte that is not UTF-8 escaped by a backslash", "{\"strings\": {\"a\": \"\\\xff\"}}",
+         "is not readable JSON"},
         {"bytes that are not UTF-8 beside the characters that would mark them",
          "{\"strings\": {\"a\": \"\xff\", \"b\": \"\xf4\x8f\xbf\xbf\"}}", "is not valid UTF-8"},
     };
