@@ -17,20 +17,15 @@ public:
     }
 
     /// Populates an existing object: members present set their fields, missing ones keep their values,
-    /// unknown members are ignored. Text that is not a JSON object, or a member of the wrong type, is a
-    /// `DataError` (source named `source`), and leaves the object partly filled.
+    /// unknown members are ignored. Text that the JSON reader refuses (`ParseJson`: syntax, UTF-8, a number
+    /// too large, too deep), text that is not a JSON object, or a member of the wrong type, is a `DataError`
+    /// (source named `source`); a refused member leaves the object partly filled.
     template <class T>
     static void FromJsonOverwrite(std::string_view text, T& object, const std::string& source = "json") {
         ReadContext context;
         context.file = source;
         context.strict = false;
-        Json json;
-        try {
-            json = Json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
-            throw DataError(source, "", std::string("not valid JSON: ") + e.what());
-        }
-        ReadFields(json, object, context);
+        ReadFields(ParseJson(text, source), object, context);
     }
 };
 

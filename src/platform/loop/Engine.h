@@ -15,6 +15,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/PreferencesStore.h"
 
 namespace Platform {
 
@@ -134,6 +136,10 @@ public:
     /// Each physics world starts from them.
     const PhysicsSettings& physicsSettings() const { return _physicsSettings; }
 
+    /// The preferences store that `PlayerPrefs` reaches while this engine is current. The engine takes over
+    /// the store used while no engine was current, and closes its store when destroyed.
+    PreferencesStore& prefs() { return *_prefs; }
+
     TypeRegistry& types() { return *_types; }
     AssetDatabase& assets() { return *_assets; }
     const std::filesystem::path& assetsRoot() const { return _options.assetsRoot; }
@@ -204,6 +210,7 @@ private:
     std::unique_ptr<TypeRegistry> _types;
     std::unique_ptr<AssetDatabase> _assets;
     Engine* _previousCurrent = nullptr;
+    std::unique_ptr<PreferencesStore> _prefs = PlayerPrefs::TakeStandbyStore();
 };
 
 }  // namespace Platform

@@ -88,6 +88,10 @@ TEST(JsonUtilityTest, FromJsonOverwriteRefusesWrongTypes) {
         {R"({"counts": {"a": "b"}})", "/counts/a", "expected an integer"},
         {R"([1, 2])", "", "expected an object"},
         {R"({"zulu": )", "", "not valid JSON"},
+        // What the JSON reader refuses arrives as the same error, never as another exception.
+        {R"({"zulu": 1e400})", "/zulu", "too large"},
+        {R"({"list": [1, 2e400]})", "/list/1", "too large"},
+        {"\"\xff\"", "", "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -100,6 +104,18 @@ TEST(JsonUtilityTest, FromJsonOverwriteRefusesWrongTypes) {
             EXPECT_EQ(e.jsonPath(), c.path);
             EXPECT_THAT(e.problem(), HasSubstr(c.problem));
         }
+    }
+}
+
+TEST(JsonUtilityTest, FromJsonOverwriteRefusesDeepNestingBeforeBuildingIt) {
+    Record r;
+    const std::string deep = R"({"list": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    try {
+        JsonUtility::FromJsonOverwrite(deep, r, "prefs:record");
+        ADD_FAILURE() << "no DataError";
+    } catch (const DataError& e) {
+        EXPECT_THAT(e.jsonPath(), ::testing::StartsWith("/list/0/0/"));
+        EXPECT_THAT(e.problem(), HasSubstr("nested deeper than"));
     }
 }
 

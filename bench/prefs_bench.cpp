@@ -1,0 +1,93 @@
+// Preferences load and save with many keys: both should grow in proportion to the number of keys.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/loop/Log.h"
+#include "platform/services/PreferencesStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A third of the keys in each section, written as the store writes them.
+void WriteFile(const fs::path& file, int keys) {
+    std::string ints, floats, strings;
+    for (int i = 0; i < keys; ++i) {
+        const std::string key = "\n    \"key" + std::to_string(i) + "\": ";
+        std::string& into = i % 3 == 0 ? ints : i % 3 == 1 ? floats : strings;
+        if (!into.empty()) into += ",";
+        into += key;
+        into += i % 3 == 0   ? std::to_string(i)
+                : i % 3 == 1 ? std::to_string(i) + ".5"
+                             : "\"value " + std::to_string(i) + "\"";
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << "{\n  \"ints\": {" << ints << "\n  },\n  \"floats\": {" << floats << "\n  },\n  \"strings\": {"
+        << strings << "\n  }\n}\n";
+}
+
+}  // namespace
+
+int main() {
+    const fs::path dir = fs::temp_directory_path() / ("walkers-prefs-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    bool ok = true;
+    Platform::Log::SetSink([&](Platform::Log::Level level, std::string_view line) {
+        if (level == Platform::Log::Level::Error) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+            ok = false;
+        }
+    });
+    double previousLoad = 0, previousSave = 0;
+    int previousKeys = 0;
+    for (const int keys : {50000, 200000}) {
+        WriteFile(dir / "prefs.json", keys);
+        const auto bytes = fs::file_size(dir / "prefs.json");
+        std::vector<double> loads, saves;
+        for (int run = 0; run < 5; ++run) {
+            Platform::PreferencesStore store;
+            auto start = Clock::now();
+            store.Open(dir);
+            loads.push_back(Ms(Clock::now() - start));
+            if (store.GetInt("key0", -1) != 0 || !store.HasKey("key" + std::to_string(keys - 1))) {
+                std::fprintf(stderr, "the file did not load as written\n");
+                ok = false;
+            }
+            start = Clock::now();
+            store.SetInt("bench", run);  // one change: one whole save
+            saves.push_back(Ms(Clock::now() - start));
+            ok = store.Close() && ok;
+        }
+        const double load = Median(loads), save = Median(saves);
+        std::printf("prefs %d keys (%.1f MB): load median %.1f ms, save median %.1f ms over %zu runs", keys,
+                    static_cast<double>(bytes) / 1e6, load, save, loads.size());
+        if (previousKeys > 0) {
+            std::printf("; x%.1f keys took load x%.1f, save x%.1f", double(keys) / previousKeys,
+                        load / previousLoad, save / previousSave);
+        }
+        std::printf("\n");
+        previousKeys = keys;
+        previousLoad = load;
+        previousSave = save;
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return ok ? 0 : 1;
+}

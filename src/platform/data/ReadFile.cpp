@@ -1,0 +1,36 @@
+#include "platform/data/ReadFile.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Platform {
+
+FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes, std::string& error) {
+    bytes.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return FileRead::Missing;
+        error = "cannot be opened: " + std::generic_category().message(errno);
+        return FileRead::Failed;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot be read: " + std::generic_category().message(errno);
+            ::close(fd);
+            bytes.clear();
+            return FileRead::Failed;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return FileRead::Read;
+}
+
+}  // namespace Platform

@@ -1,0 +1,171 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/data/Json.h"
+#include "platform/data/Utf8.h"
+
+namespace {
+
+using namespace Platform;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+std::string Repeat(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+struct Refused {
+    const char* name;
+    std::string text;
+    std::string path;  // the JSON path the error names
+    const char* problem;
+};
+
+// Every way the reader can refuse text, each through both value types: nothing but a DataError comes out.
+TEST(JsonReaderTest, EveryFailureIsADataErrorNamingSourcePathAndProblem) {
+    const Refused cases[] = {
+        {"number too large at the top", "1e400", "", "the number 1e400 is too large"},
+        {"number too large in an array", R"({"a": [1, -1e400]})", "/a/1", "too large"},
+        {"number too large in an object", R"({"a": {"b~/": 1e999}})", "/a/b~0~1", "too large"},
+        {"arrays nested 100,000 deep", Repeat("[", 100000) + Repeat("]", 100000),
+         "/0" + Repeat("/0", kMaxJsonDepth - 1), "nested deeper than 512 levels"},
+        {"objects nested 100,000 deep", Repeat(R"({"k":)", 100000) + "1" + Repeat("}", 100000),
+         Repeat("/k", kMaxJsonDepth), "nested deeper than 512 levels"},
+        {"cut short", R"({"a": )", "", "not valid JSON"},
+        {"empty", "", "", "not valid JSON"},
+        {"trailing text", "{} x", "", "not valid JSON"},
+        {"bare word", "hello", "", "not valid JSON"},
+        {"not UTF-8", "\"caf\xff\"", "", "not valid JSON"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto check = [&](auto parse) {
+            try {
+                parse();
+                ADD_FAILURE() << "no DataError";
+            } catch (const DataError& e) {
+                EXPECT_EQ(e.file(), "source.json");
+                EXPECT_EQ(e.jsonPath(), c.path);
+                EXPECT_THAT(e.problem(), HasSubstr(c.problem));
+                EXPECT_TRUE(IsUtf8(e.what())) << "the message can be logged and stored as JSON";
+            }
+        };
+        check([&] { ParseJson<Json>(c.text, "source.json"); });
+        check([&] { ParseJson<nlohmann::json>(c.text, "source.json"); });
+    }
+}
+
+TEST(JsonReaderTest, NestingUpToTheLimitIsRead) {
+    const std::string deepest = Repeat("[", kMaxJsonDepth) + Repeat("]", kMaxJsonDepth);
+    const Json value = ParseJson(deepest, "deep");
+    EXPECT_EQ(value.dump(), deepest);
+    EXPECT_THROW(ParseJson("[" + deepest + "]", "deep"), DataError);
+}
+
+TEST(JsonReaderTest, ReadsTheSameValueIntoEitherTypeAndKeepsAuthoredOrderInJson) {
+    const std::string text =
+        R"({"zeta": [1, -2, 3.5, true, null, "s"], "alpha": {"y": {}, "x": []}, "mid": 18446744073709551615})";
+    const Json ordered = ParseJson(text, "t");
+    EXPECT_EQ(ordered.dump(),
+              R"({"zeta":[1,-2,3.5,true,null,"s"],"alpha":{"y":{},"x":[]},"mid":18446744073709551615})");
+    EXPECT_EQ(ParseJson<nlohmann::json>(text, "t"), nlohmann::json::parse(text));
+}
+
+class JsonFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() / ("walkers-json-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(_dir); }
+    std::filesystem::path _dir;
+};
+
+TEST_F(JsonFileTest, FilesThatCannotBeReadOrParsedAreDataErrorsNamingThem) {
+    std::ofstream(_dir / "big.json") << R"({"layers": [1e400]})";
+    std::filesystem::create_directories(_dir / "folder.json");
+    struct Case {
+        const char* file;
+        const char* path;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"big.json", "/layers/0", "too large"},
+        {"missing.json", "", "cannot open the file"},
+        {"folder.json", "", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            ReadJsonFile(_dir / c.file);
+            ADD_FAILURE() << "no DataError";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.file(), (_dir / c.file).string());
+            EXPECT_EQ(e.jsonPath(), c.path);
+            EXPECT_THAT(e.problem(), HasSubstr(c.problem));
+        }
+    }
+}
+
+TEST(Utf8Test, WellFormedSequencesOnly) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"ascii", "plain", true},
+        {"two, three and four bytes", "\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80", true},
+        {"highest code point", "\xf4\x8f\xbf\xbf", true},
+        {"stray continuation", "\x80", false},
+        {"overlong slash", "\xc0\xaf", false},
+        {"overlong three bytes", "\xe0\x80\xaf", false},
+        {"surrogate", "\xed\xa0\x80", false},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"cut short", "\xe2\x9c", false},
+        {"lead byte FF", "\xff", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsUtf8(c.text), c.valid);
+        // The writer agrees with the check.
+        bool writable = true;
+        try {
+            (void)Json(c.text).dump();
+        } catch (const Json::type_error&) {
+            writable = false;
+        }
+        EXPECT_EQ(writable, c.valid);
+    }
+}
+
+TEST(Utf8Test, EscapedBytesAreUtf8AndReadBackExactly) {
+    struct Case {
+        std::string bytes;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        {"plain \xc3\xa9", "plain \xc3\xa9"},
+        {"caf\xff", "caf\\xff"},
+        {"back\\slash \\x41", "back\\\\slash \\\\x41"},
+        {"\xe2\x9c!", "\\xe2\\x9c!"},
+        {std::string("nul\0!", 5), std::string("nul\0!", 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        EXPECT_EQ(EscapeBytes(c.bytes), c.escaped);
+        EXPECT_TRUE(IsUtf8(EscapeBytes(c.bytes)));
+        EXPECT_EQ(UnescapeBytes(c.escaped), c.bytes);
+    }
+    EXPECT_EQ(UnescapeBytes("a\\n"), std::nullopt);
+    EXPECT_EQ(UnescapeBytes("a\\x4"), std::nullopt);
+}
+
+}  // namespace
