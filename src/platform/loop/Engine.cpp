@@ -137,7 +137,8 @@ void Engine::OnComponentAttached(Component& component) {
     component._engineIndex = _components.size();
     _components.push_back(&component);
     GameObject& go = component.gameObject();
-    if (go._awaitingActivation || !go._activeInHierarchy) return;
+    // One added by a hook of its dying object never wakes; it goes with the object.
+    if (go._awaitingActivation || !go._activeInHierarchy || go._destroyed) return;
     Ref<Component> alive(&component);
     component._awoken = true;
     Call(component, &Component::Awake, "Awake");
@@ -292,20 +293,25 @@ void Engine::DestroyObjectNow(GameObject& object) {
         const auto& children = go->transform().children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
-    for (GameObject* go : subtree) {
-        for (std::size_t i = 0; i < go->_components.size(); ++i) {
-            Component* c = go->_components[i].get();
-            if (c->_enableCalled && !c->_destroyed) {
+    // Handles, not indices: a hook may remove a sibling at once (DestroyImmediate), shifting the list.
+    std::vector<std::vector<Ref<Component>>> components(subtree.size());
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (auto& c : subtree[i]->_components) components[i].emplace_back(c.get());
+    }
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (auto& ref : components[i]) {
+            Component* c = ref.Get();
+            if (c && c->_enableCalled && !c->_destroyed) {
                 c->_enableCalled = false;
                 Call(*c, &Component::OnDisable, "OnDisable");
             }
         }
-        go->_activeInHierarchy = false;
+        subtree[i]->_activeInHierarchy = false;
     }
-    for (GameObject* go : subtree) {
-        for (std::size_t i = 0; i < go->_components.size(); ++i) {
-            Component* c = go->_components[i].get();
-            if (c->_destroyed) continue;
+    for (auto& list : components) {
+        for (auto& ref : list) {
+            Component* c = ref.Get();
+            if (!c || c->_destroyed) continue;
             c->_destroyed = true;
             if (c->_awoken) Call(*c, &Component::OnDestroy, "OnDestroy");
         }
