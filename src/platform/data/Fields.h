@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/data/EnumValues.h"
 #include "platform/data/Json.h"
 #include "platform/input/KeyCode.h"
 #include "platform/scene/Color.h"
@@ -181,12 +182,22 @@ struct Codec<std::string> {
     static Json Write(const std::string& v) { return v; }
 };
 
-/// Enumerations are authored as their integer values unless the enum has a `Codec` of its own.
+/// Enumerations are authored as their integer values unless the enum has a `Codec` of its own; only the
+/// values its `PLATFORM_ENUM_VALUES` (or `PLATFORM_ENUM_FLAGS`) declaration lists are accepted.
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static_assert(DeclaresAuthoredValues<T>,
+                  "an enum read from authored data lists its values next to it with PLATFORM_ENUM_VALUES or "
+                  "PLATFORM_ENUM_FLAGS (platform/data/EnumValues.h)");
     static void Read(const Json& j, T& v, ReadContext& c) {
         std::underlying_type_t<T> raw{};
         Codec<std::underlying_type_t<T>>::Read(j, raw, c);
+        constexpr auto declared = AuthoredEnumValues(T{});
+        if (!declared.Accepts(raw))
+            c.Fail(std::to_string(raw) +
+                   (declared.flags ? " is not a combination of the field's flags: "
+                                   : " is not one of the field's values: ") +
+                   declared.Describe());
         v = static_cast<T>(raw);
     }
     static Json Write(const T& v) { return static_cast<std::underlying_type_t<T>>(v); }

@@ -18,13 +18,19 @@ using ::testing::IsEmpty;
 
 int g_awakes = 0;
 
+enum class Gear : int { Reverse = -1, Neutral = 0, Drive = 3 };
+PLATFORM_ENUM_VALUES(Gear, Reverse, Neutral, Drive)
+enum class Lamps : int { None = 0, Head = 1, Tail = 4 };
+PLATFORM_ENUM_FLAGS(Lamps, Head, Tail)
+
 class RailSettings : public Asset {
 public:
     PLATFORM_TYPE(RailSettings)
     float gravity = 9.8f;
     std::string title;
+    Gear gear = Gear::Neutral;
     int loads = 0;
-    void Reflect(Fields& f) override { f("gravity", gravity)("title", title); }
+    void Reflect(Fields& f) override { f("gravity", gravity)("title", title)("gear", gear); }
     void OnLoaded() override { ++loads; }
 };
 
@@ -46,10 +52,13 @@ public:
     Ref<GameObject> target;
     Ref<Mover> peer;
     Ref<RailSettings> settings;
+    Gear gear = Gear::Neutral;
+    Lamps lamps = Lamps::None;
 
     void Reflect(Fields& f) override {
         f("speed", speed)("count", count)("label", label)("offset", offset)("tint", tint)("steps", steps);
-        f("limits", limits)("target", target)("peer", peer)("settings", settings);
+        f("limits", limits)("target", target)("peer", peer)("settings", settings)("gear", gear)("lamps",
+                                                                                                lamps);
     }
 
 protected:
@@ -86,7 +95,7 @@ TEST_F(TemplateTest, NestedTemplatesOverridesAndReferences) {
         "name": "Train", "layer": "Water", "tag": "Finish",
         "components": [{"type": "Mover", "label": "engine", "speed": 2.5, "count": 3, "offset": [1, 2, 3],
                         "tint": "#FF000080", "steps": [1, 2, 3], "peer": "#front/Mover", "target": "#back",
-                        "settings": "settings/Rail.json"}],
+                        "settings": "settings/Rail.json", "gear": -1, "lamps": 5}],
         "children": [
             {"id": "front", "template": "templates/Cart.json", "position": [0, 0, 2],
              "overrides": {"#cart/Mover": {"speed": 5, "peer": "#back"},
@@ -113,6 +122,8 @@ TEST_F(TemplateTest, NestedTemplatesOverridesAndReferences) {
     EXPECT_EQ(engineMover.offset, glm::vec3(1, 2, 3));
     EXPECT_EQ(engineMover.tint, (Color{1, 0, 0, 128 / 255.0f}));
     EXPECT_EQ(engineMover.steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(engineMover.gear, Gear::Reverse);
+    EXPECT_EQ(static_cast<int>(engineMover.lamps), 5);
     EXPECT_EQ(front.limits.high, 4.0f);
     EXPECT_EQ(front.limits.low, 0.0f);
 
@@ -196,6 +207,27 @@ TEST_F(TemplateTest, MalformedDataNamesFileAndPathAndCreatesNothing) {
          "t/A.json",
          "/components/0/limits/low",
          "expected a number"},
+        {"enum value that is no enumerator",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "gear": 99}]})"}},
+         "t/A.json",
+         "/components/0/gear",
+         "99 is not one of the field's values: Reverse = -1, Neutral = 0, Drive = 3"},
+        {"enum value between enumerators",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "gear": 1}]})"}},
+         "t/A.json",
+         "/components/0/gear",
+         "1 is not one of the field's values"},
+        {"flag that is not declared",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "lamps": 7}]})"}},
+         "t/A.json",
+         "/components/0/lamps",
+         "7 is not a combination of the field's flags: Head = 1, Tail = 4"},
+        {"enum value out of range in a settings asset",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "settings": "s/Rail.json"}]})"},
+          {"s/Rail.json", R"({"gear": 99})"}},
+         "s/Rail.json",
+         "/gear",
+         "99 is not one of the field's values"},
         {"unknown node member",
          {{"t/A.json", R"({"children": [{"postion": [0, 0, 0]}]})"}},
          "t/A.json",
