@@ -98,7 +98,7 @@ TEST_F(TemplateTest, NestedTemplatesOverridesAndReferences) {
                         "settings": "settings/Rail.json", "gear": -1, "lamps": 5}],
         "children": [
             {"id": "front", "template": "templates/Cart.json", "position": [0, 0, 2],
-             "overrides": {"#cart/Mover": {"speed": 5, "peer": "#back"},
+             "overrides": {"#cart/Mover": {"speed": 5, "peer": "#back/Mover"},
                            "#wheel/Mover": {"label": "front wheel", "settings": "settings/Rail.json"}}},
             {"id": "back", "name": "Caboose", "template": "templates/Cart.json", "position": [0, 0, -2],
              "active": false}
@@ -137,7 +137,7 @@ TEST_F(TemplateTest, NestedTemplatesOverridesAndReferences) {
     // "#id" and "#id/Type" resolve within their own template instance.
     EXPECT_EQ(engineMover.peer.Get(), &front);
     EXPECT_EQ(engineMover.target.Get(), &back.gameObject());
-    EXPECT_EQ(front.peer.Get(), &back);  // "#id" into a component field: that object's Mover
+    EXPECT_EQ(front.peer.Get(), &back);
     EXPECT_EQ(frontWheel.target.Get(), &front.gameObject());
     EXPECT_EQ(backWheel.target.Get(), &back.gameObject());
     EXPECT_EQ(backWheel.peer.Get(), &back);
@@ -242,7 +242,17 @@ TEST_F(TemplateTest, MalformedDataNamesFileAndPathAndCreatesNothing) {
          {{"t/A.json", R"({"id": "a", "components": [{"type": "Mover", "peer": "#a/Transform"}]})"}},
          "t/A.json",
          "/components/0/peer",
-         "does not name a Mover"},
+         "'#a/Transform' names a Transform; the field holds a Mover"},
+        {"object where a component is expected",
+         {{"t/A.json", R"({"id": "a", "components": [{"type": "Mover", "peer": "#a"}]})"}},
+         "t/A.json",
+         "/components/0/peer",
+         "'#a' names a game object; the field holds a Mover: write '#a/Mover'"},
+        {"component where an object is expected",
+         {{"t/A.json", R"({"id": "a", "components": [{"type": "Mover", "target": "#a/Mover"}]})"}},
+         "t/A.json",
+         "/components/0/target",
+         "'#a/Mover' names a Mover; the field holds a GameObject"},
         {"reference into another instance",
          {{"t/A.json", R"({"children": [{"template": "t/Cart.json"}],
                            "components": [{"type": "Mover", "target": "#cart"}]})"},

@@ -126,7 +126,7 @@ TEST_F(Lifecycle, TemplateIsBuiltAndWiredBeforeAnyAwake) {
              "components": [{"type": "Probe", "value": 2, "peer": "#root/Probe"}],
              "children": [{"id": "leaf", "name": "leaf",
                            "components": [{"type": "Probe", "value": 3, "peer": "#second/Probe"}]}]},
-            {"id": "second", "name": "second", "components": [{"type": "Probe", "value": 4, "peer": "#first"}]}
+            {"id": "second", "name": "second", "components": [{"type": "Probe", "value": 4, "peer": "#first/Probe"}]}
         ]})");
     GameObject* root = Instantiate(tree);
 
