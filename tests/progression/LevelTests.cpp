@@ -64,7 +64,7 @@ protected:
     }
     void Start(int levelInitialLoading) {
         UseLevelLoading(levelInitialLoading);
-        _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _assets});
+        _engine = std::make_unique<Platform::Engine>(Options());
         RegisterGameTypes(_engine->types());
         _engine->types().Register<EventRecorder>();
         _engine->SetInputSource(&_input);

@@ -10,36 +10,39 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/loop/FatalError.h"
 #include "platform/loop/Log.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Tags.h"
+#include "platform/scene/TagsAndLayers.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
 
 namespace {
-Engine* g_current = nullptr;
+// Live engines, oldest first; the newest is current. A list, not a chain of "previous" pointers, so engines
+// may go in any order.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
 }
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)),
       _types(std::make_unique<TypeRegistry>()),
-      _assets(nullptr),
-      _previousCurrent(g_current) {
-    g_current = this;
-    try {
-        _assets = std::make_unique<AssetDatabase>(_options.assetsRoot);
-        RegisterPlatformTypes(*_types);
-        LoadTagsAndLayers();
-    } catch (...) {
-        // No destructor runs for a half-made engine: hand "current" back before it goes.
-        g_current = _previousCurrent;
-        throw;
-    }
+      _assets(std::make_unique<AssetDatabase>(_options.assetsRoot)) {
+    // Every project setting is read and checked into locals before the engine takes any, so one that fails
+    // leaves nothing half set; a new setting is one more local here.
+    const std::filesystem::path settings = _options.assetsRoot / "ProjectSettings";
+    TagsAndLayers tagsAndLayers = TagsAndLayers::LoadIfPresent(settings / "TagsAndLayers.json");
+
+    _layers = std::move(tagsAndLayers.layers);
+    _tags = std::move(tagsAndLayers.tags);
+    RegisterPlatformTypes(*_types);
     _scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", "", -1));
     _keptScene = _scenes.back().get();
     // Objects made before any scene load (tests, tools) live in an untitled scene.
     _scenes.push_back(std::make_unique<Scene>("Untitled", "", -2));
     _activeScene = _scenes.back().get();
+    // Last, so an engine that failed to start never was current.
+    LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -52,16 +55,16 @@ Engine::~Engine() {
     _routines.clear();
     _systems.clear();
     _assets.reset();
-    g_current = _previousCurrent;
+    std::erase(LiveEngines(), this);
 }
 
 Engine& Engine::Current() {
-    if (!g_current) throw FatalError("No engine is running");
-    return *g_current;
+    if (LiveEngines().empty()) throw FatalError("No engine is running");
+    return *LiveEngines().back();
 }
 
 bool Engine::HasCurrent() {
-    return g_current != nullptr;
+    return !LiveEngines().empty();
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
@@ -69,36 +72,6 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
     auto at = std::find_if(_systems.begin(), _systems.end(),
                            [&](const SystemEntry& e) { return e.system->Order() > order; });
     _systems.insert(at, SystemEntry{type, std::move(system)});
-}
-
-void Engine::LoadTagsAndLayers() {
-    const std::filesystem::path file = _options.assetsRoot / "ProjectSettings" / "TagsAndLayers.json";
-    Layers::ResetToDefaults();
-    Tags::Reset();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
-    const Json json = ReadJsonFile(file);
-    const auto layers = json.find("layers");
-    if (layers == json.end() || !layers->is_array() || layers->size() > Layers::kCount)
-        throw DataError(file.string(), "/layers", "expected an array of at most 32 layer names");
-    std::array<std::string, Layers::kCount> names;
-    for (std::size_t i = 0; i < layers->size(); ++i) {
-        if (!(*layers)[i].is_string())
-            throw DataError(file.string(), "/layers/" + std::to_string(i), "expected a layer name (string)");
-        names[i] = (*layers)[i].get<std::string>();
-    }
-    Layers::SetNames(names);
-
-    const auto tags = json.find("tags");
-    if (tags == json.end()) return;
-    if (!tags->is_array()) throw DataError(file.string(), "/tags", "expected an array of tag names");
-    std::vector<std::string> tagNames;
-    for (std::size_t i = 0; i < tags->size(); ++i) {
-        if (!(*tags)[i].is_string())
-            throw DataError(file.string(), "/tags/" + std::to_string(i), "expected a tag name (string)");
-        tagNames.push_back((*tags)[i].get<std::string>());
-    }
-    Tags::Set(std::move(tagNames));
 }
 
 // Objects --------------------------------------------------------------------------------------------------

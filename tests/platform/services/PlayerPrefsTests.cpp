@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <regex>
 #include <set>
@@ -23,9 +24,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
 
 namespace fs = std::filesystem;
+using Platform::Engine;
+using Platform::EngineOptions;
 using Platform::Log;
 using Platform::PlayerPrefs;
 
@@ -67,14 +71,16 @@ protected:
         dir_ = fs::temp_directory_path() /
                ("walkers-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(dir_);
-        previousSink_ = Log::SetSink([this](Log::Level level, std::string_view line) {
-            if (level == Log::Level::Error) errors_.emplace_back(line);
-        });
+        // The log sink belongs to an engine.
+        engine_ = std::make_unique<Engine>(
+            EngineOptions{.assetsRoot = dir_, .logSink = [this](Log::Level level, std::string_view line) {
+                              if (level == Log::Level::Error) errors_.emplace_back(line);
+                          }});
     }
 
     void TearDown() override {
         PlayerPrefs::Close();
-        Log::SetSink(std::move(previousSink_));
+        engine_.reset();
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, ec);
         fs::remove_all(dir_, ec);
@@ -93,7 +99,7 @@ protected:
 
     fs::path dir_;
     std::vector<std::string> errors_;
-    Log::Sink previousSink_;
+    std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(PlayerPrefsTest, ValuesSurviveCloseAndOpen) {
