@@ -124,6 +124,10 @@ Json WriteFields(T& target) {
 /// Joins a JSON path and a member name or index.
 std::string JoinPath(const std::string& path, std::string_view member);
 
+/// A JSON number as a float; a number a float cannot hold (beyond about 3.4e38) is refused, not turned into
+/// infinity or worse.
+float ReadFloat(const Json& j, ReadContext& c);
+
 template <>
 struct Codec<bool> {
     static void Read(const Json& j, bool& v, ReadContext& c) {
@@ -167,8 +171,12 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& v, ReadContext& c) {
-        if (!j.is_number()) c.Fail("expected a number, found " + DescribeJsonType(j));
-        v = j.get<T>();
+        if constexpr (std::is_same_v<T, float>) {
+            v = ReadFloat(j, c);
+        } else {
+            if (!j.is_number()) c.Fail("expected a number, found " + DescribeJsonType(j));
+            v = j.get<T>();
+        }
     }
     static Json Write(const T& v) { return v; }
 };
@@ -220,10 +228,12 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     static void Read(const Json& j, V& v, ReadContext& c) {
         if (!j.is_array() || j.size() != N) c.Fail("expected an array of " + std::to_string(N) + " numbers");
+        const std::string base = c.path;
         for (glm::length_t i = 0; i < N; ++i) {
-            if (!j[static_cast<std::size_t>(i)].is_number()) c.Fail("expected an array of numbers");
-            v[i] = j[static_cast<std::size_t>(i)].get<float>();
+            c.path = JoinPath(base, std::to_string(i));
+            v[i] = ReadFloat(j[static_cast<std::size_t>(i)], c);
         }
+        c.path = base;
     }
     static Json Write(const V& v) {
         Json out = Json::array();
