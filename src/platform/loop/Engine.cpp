@@ -46,6 +46,9 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+    // Current while its objects go, so their OnDestroy reaches this engine even when a newer one lives.
+    std::erase(LiveEngines(), this);
+    LiveEngines().push_back(this);
     try {
         Shutdown();
     } catch (const std::exception& e) {

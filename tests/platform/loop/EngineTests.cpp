@@ -20,6 +20,15 @@ namespace {
 using namespace Platform;
 using ::testing::ElementsAre;
 
+class CurrentAtDestroy : public Component {
+public:
+    PLATFORM_TYPE(CurrentAtDestroy)
+    Engine** seen = nullptr;
+
+protected:
+    void OnDestroy() override { *seen = &Engine::Current(); }
+};
+
 // A first engine over its own project settings; the tests make a second one beside it.
 class EngineTest : public CoreTest::CoreFixture {
 protected:
@@ -97,12 +106,17 @@ TEST_F(EngineTest, ASecondEngineLeavesTheFirstEnginesSettingsAlone) {
     }
 }
 
-// Tests and tools may hold engines side by side and let them go in any order.
+// Tests and tools may hold engines side by side and let them go in any order; while one goes, its objects'
+// hooks reach it, not the newest.
 TEST_F(EngineTest, EnginesMayGoInAnyOrder) {
     Engine* first = &engine();
     auto second = std::make_unique<Engine>(EngineOptions{.assetsRoot = _second});
+    Engine* seenOnDestroy = nullptr;
+    GameObject::Create("leaver")->AddComponent<CurrentAtDestroy>()->seen = &seenOnDestroy;
     auto third = std::make_unique<Engine>(EngineOptions{.assetsRoot = _second});
+    Engine* secondEngine = second.get();
     second.reset();
+    EXPECT_EQ(seenOnDestroy, secondEngine);
     EXPECT_EQ(&Engine::Current(), third.get());
     third.reset();
     EXPECT_EQ(&Engine::Current(), first);
