@@ -17,10 +17,10 @@ namespace Platform {
 
 namespace {
 // Live engines, oldest first; the newest is current. A list, not a chain of "previous" pointers, so engines
-// may go in any order.
+// may go in any order. Never freed, so logging from a static destructor still finds it.
 std::vector<Engine*>& LiveEngines() {
-    static std::vector<Engine*> engines;
-    return engines;
+    static auto* engines = new std::vector<Engine*>();
+    return *engines;
 }
 }  // namespace
 
