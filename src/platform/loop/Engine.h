@@ -43,7 +43,7 @@ struct TimeState {
 struct EngineOptions {
     /// Root of the authored data (scenes, templates, settings).
     std::filesystem::path assetsRoot = "assets";
-    /// The device language as a locale code (the backend's, or the command line's).
+    /// The device language as a locale code ("en", "ru", "es-ES"); the command line's `--lang`.
     std::string deviceLanguage = "en";
     /// Takes this engine's log lines; empty: the standard streams (see `Log`).
     Log::Sink logSink = {};
@@ -55,8 +55,9 @@ struct EngineOptions {
 /// `Input`, `SceneManager`, `Destroy`, `Layers`, `Tags`, `Application`, `Log`) use it, so an engine that
 /// goes takes its state with it and the one before it is current again as it was.
 ///
-/// Creating an engine reads and checks every project setting under `assetsRoot/ProjectSettings` first; a
-/// malformed one is a `DataError`, and then the new engine never becomes current and nothing else changes.
+/// Creating an engine reads and checks its project settings (`ProjectSettings/TagsAndLayers.json` under
+/// `assetsRoot`) first; a malformed one is a `DataError`, and then the new engine never becomes current and
+/// nothing else changes.
 ///
 /// A frame: input, fixed steps (`FixedUpdate`, then each system's `FixedStep`), `Start` and `Update`,
 /// routines and each system's `FrameUpdate`, `LateUpdate` and `EndOfFrameUpdate`, then pending destroys
