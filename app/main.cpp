@@ -13,7 +13,6 @@
 #include "platform/loop/Log.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Script.h"
-#include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
 
 #ifndef WALKERS_VERSION
@@ -66,14 +65,14 @@ int Run(const Walkers::CommandLine& cl) {
         return 2;
     }
     Platform::Random::InitState(cl.seed.value_or(kDefaultSeed));
-    if (cl.lang) Platform::Application::SetDeviceLanguage(*cl.lang);
 
     Platform::Script script;
     RegisterAppScriptCommands(script);
     Platform::RegisterTouchScriptCommands(script);
     if (cl.script) script.Load(*cl.script);
 
-    Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS)});
+    Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
+                             .deviceLanguage = cl.lang.value_or(Platform::EngineOptions{}.deviceLanguage)});
     Hypercasual::Template::RegisterGameTypes(engine.types());
     Platform::PlayerPrefs::Open(cl.dataDir.value_or(Walkers::DefaultDataDir()));
     if (cl.script) engine.SetInputSource(&script);

@@ -21,24 +21,10 @@ bool HoldsText(const char* key) {
     return PlayerPrefs::GetString(key, "") == PlayerPrefs::GetString(key, "-");
 }
 
-// Values stored under the key that are not text, as JSON. The store skips, at load, entries of a type it
-// cannot hold (an object, a number among the strings) and its next save drops them, so they are looked
-// for in its file too.
+// A value stored under the key as a number, as JSON. Entries the store cannot hold at all (an object, a
+// number among the strings) never reach it: it keeps them in its file's "unreadable" records.
 std::vector<std::string> EntriesNotText(const char* key) {
     std::vector<std::string> found;
-    if (const auto file = PlayerPrefs::FilePath(); !file.empty()) {
-        try {
-            const Json doc = ReadJsonFile(file);
-            for (const char* section : {"ints", "floats", "strings"}) {
-                const auto it = doc.find(section);
-                if (it == doc.end() || !it->is_object()) continue;
-                if (const auto entry = it->find(key); entry != it->end()) found.push_back(entry->dump());
-            }
-        } catch (const std::exception&) {
-            // No file yet, or one the store could not read either and has set aside.
-        }
-        if (!found.empty()) return found;
-    }
     if (PlayerPrefs::GetInt(key, 0) == PlayerPrefs::GetInt(key, 1)) {
         found.push_back(std::to_string(PlayerPrefs::GetInt(key)));
     } else if (PlayerPrefs::GetFloat(key, 0) == PlayerPrefs::GetFloat(key, 1)) {

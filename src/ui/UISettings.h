@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "core/SingletonScriptable.h"
+#include "platform/data/EnumValues.h"
 
 namespace Hypercasual::Template::UI {
 
 enum class UIAdvicesAlgorithm : int { Random = 0, IndexEqualLevel = 1, None = 2 };
+PLATFORM_ENUM_VALUES(UIAdvicesAlgorithm, Random, IndexEqualLevel, None)
 
 /// A start-screen tip and the progression index it unlocks after.
 struct AdviceUnlockable {

@@ -54,7 +54,7 @@ TEST_F(SingletonTest, SettingsAssetLoadsOnceAndLogsOnce) {
 
 TEST_F(SingletonTest, MissingSettingsAssetGivesNullAndIsTriedAgain) {
     std::filesystem::remove(_assets / "HC_Settings/CommonSettings.json");
-    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _assets});
+    _engine = std::make_unique<Platform::Engine>(Options());
     EXPECT_EQ(CommonSettings::Instance(), nullptr);
     EXPECT_EQ(CommonSettings::Instance(), nullptr);
     EXPECT_EQ(_log->Count("Loading scriptable - HC_Settings/CommonSettings"), 2);
@@ -83,7 +83,7 @@ TEST_F(SingletonTest, AMissingSettingsAssetTheGameNeedsIsAFatalErrorNamingIt) {
 
 TEST_F(SingletonTest, MalformedSettingsAssetNamesFileAndPath) {
     WriteAsset("HC_Settings/CommonSettings.json", R"({"useAds": "yes"})");
-    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _assets});
+    _engine = std::make_unique<Platform::Engine>(Options());
     try {
         CommonSettings::Instance();
         FAIL() << "expected a DataError";

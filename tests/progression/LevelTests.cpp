@@ -86,7 +86,7 @@ protected:
     /// `onEvent` is in place before the level first runs.
     void Start(int levelInitialLoading, std::function<void(Level&, const std::string&)> onEvent = {}) {
         UseLevelLoading(levelInitialLoading);
-        _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _assets});
+        _engine = std::make_unique<Platform::Engine>(Options());
         RegisterGameTypes(_engine->types());
         _engine->types().Register<EventRecorder>();
         _engine->SetInputSource(&_input);

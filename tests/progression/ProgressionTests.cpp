@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "GameTypes.h"
 #include "core/Common.h"
 #include "platform/data/TypeRegistry.h"
@@ -131,8 +133,8 @@ TEST_F(ProgressionTest, TheLastFiveUnreadableRecordsAreKept) {
     EXPECT_FALSE(PlayerPrefs::HasKey(Progression::UnreadableKey(6)));
 }
 
-// A "savegame" entry the preferences hold as something other than text is kept aside too, including the
-// entries the store itself skips when it loads its file.
+// A "savegame" entry the preferences hold as a number is kept aside too; one the store cannot hold at all
+// stays in the store's own unreadable records, and the session starts afresh.
 TEST_F(ProgressionTest, ARecordStoredAsAnotherTypeIsKeptAside) {
     struct Case {
         const char* name;
@@ -142,8 +144,8 @@ TEST_F(ProgressionTest, ARecordStoredAsAnotherTypeIsKeptAside) {
     const Case cases[] = {
         {"an int in memory", [] { PlayerPrefs::SetInt("savegame", 5); }, "5"},
         {"a float in memory", [] { PlayerPrefs::SetFloat("savegame", 2.5f); }, "2.5"},
-        {"an object among the strings", [] {}, R"({"_level":3})"},
-        {"a number among the strings", [] {}, "7"},
+        {"an object among the strings", [] {}, nullptr},
+        {"a number among the strings", [] {}, nullptr},
         {"an int on disk", [] {}, "9"},
     };
     const std::map<std::string, std::string> files = {
@@ -154,6 +156,7 @@ TEST_F(ProgressionTest, ARecordStoredAsAnotherTypeIsKeptAside) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         _log->errors.clear();
+        _log->all.clear();
         if (auto file = files.find(c.name); file != files.end()) {
             std::ofstream(DataDir() / "prefs.json", std::ios::trunc) << file->second;
             PlayerPrefs::Open(DataDir());
@@ -167,13 +170,21 @@ TEST_F(ProgressionTest, ARecordStoredAsAnotherTypeIsKeptAside) {
         _engine.reset();
         Hypercasual::Template::Common::ResetFirstInstanceForTests();
         EXPECT_EQ(PlayerPrefs::GetString("savegame"), kNewRecord);
-        EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), c.kept);
-        EXPECT_EQ(_log->Count("Progression - No savefile found, created new"), 0);
+        if (c.kept) {
+            EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), c.kept);
+            EXPECT_EQ(_log->Count("Progression - No savefile found, created new"), 0);
+        } else {
+            EXPECT_FALSE(PlayerPrefs::HasKey("savegame.unreadable.1"));
+        }
         if (files.count(c.name)) {
             // What was kept is on disk after the session's save.
             PlayerPrefs::Open(DataDir());
-            EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), c.kept);
+            if (c.kept) EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), c.kept);
             EXPECT_EQ(PlayerPrefs::GetString("savegame"), kNewRecord);
+            std::ifstream in(DataDir() / "prefs.json");
+            const nlohmann::json unreadable =
+                nlohmann::json::parse(in).value("unreadable", nlohmann::json::array());
+            EXPECT_EQ(unreadable.size(), c.kept ? 0u : 1u) << unreadable.dump();
         }
         PlayerPrefs::Close();
         std::filesystem::remove(DataDir() / "prefs.json");

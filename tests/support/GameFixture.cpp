@@ -12,15 +12,11 @@
 
 namespace Walkers::Test {
 
-LogCapture::LogCapture() {
-    _previous = Platform::Log::SetSink([this](Platform::Log::Level level, std::string_view line) {
+Platform::Log::Sink LogCapture::Sink() {
+    return [this](Platform::Log::Level level, std::string_view line) {
         (level == Platform::Log::Level::Info ? info : errors).emplace_back(line);
         all.emplace_back(line);
-    });
-}
-
-LogCapture::~LogCapture() {
-    Platform::Log::SetSink(std::move(_previous));
+    };
 }
 
 int LogCapture::Count(const std::string& line) const {
@@ -64,7 +60,7 @@ void GameFixture::WriteAsset(const std::string& path, const std::string& content
 }
 
 void GameFixture::StartGame() {
-    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _assets});
+    _engine = std::make_unique<Platform::Engine>(Options());
     Hypercasual::Template::RegisterGameTypes(_engine->types());
     _engine->SetInputSource(&_input);
     _engine->LoadSceneNow(0);

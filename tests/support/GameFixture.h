@@ -15,18 +15,14 @@
 
 namespace Walkers::Test {
 
-/// Captures log lines while alive.
+/// Captures the log lines of the engines given its `Sink()`; it must outlive them.
 class LogCapture {
 public:
-    LogCapture();
-    ~LogCapture();
+    Platform::Log::Sink Sink();
     std::vector<std::string> info, errors;
     int Count(const std::string& line) const;
     /// All lines, information and errors, in the order logged.
     std::vector<std::string> all;
-
-private:
-    Platform::Log::Sink _previous;
 };
 
 /// A copy of the authored game data in a temp folder (files can be replaced per test), an engine with the
@@ -41,6 +37,8 @@ public:
     void WriteAsset(const std::string& path, const std::string& content);
     /// Creates the engine and loads scene 0.
     void StartGame();
+    /// Options for an engine over the assets copy whose log lines `_log` captures.
+    Platform::EngineOptions Options() { return {.assetsRoot = _assets, .logSink = _log->Sink()}; }
     void Tick(int frames = 1);
     /// Keys go down together at the start of the next frame, which runs; then they go up in the frame after.
     void Press(std::initializer_list<Platform::KeyCode> keys);

@@ -1,7 +1,9 @@
 #include "platform/data/Fields.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/data/Asset.h"
 #include "platform/scene/GameObject.h"
@@ -23,6 +25,14 @@ std::string JoinPath(const std::string& path, std::string_view member) {
         }
     }
     return out;
+}
+
+float ReadFloat(const Json& j, ReadContext& c) {
+    if (!j.is_number()) c.Fail("expected a number, found " + DescribeJsonType(j));
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        c.Fail("number " + j.dump() + " is out of range for the field");
+    return static_cast<float>(d);
 }
 
 JsonFieldReader::JsonFieldReader(const Json& object, ReadContext& context,
@@ -87,10 +97,14 @@ void Codec<Color>::Read(const Json& j, Color& v, ReadContext& c) {
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float ch[4] = {1, 1, 1, 1};
+        const std::string base = c.path;
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) c.Fail("expected colour channels as numbers");
-            ch[i] = j[i].get<float>();
+            c.path = JoinPath(base, std::to_string(i));
+            if (!j[i].is_number())
+                c.Fail("expected a colour channel (number), found " + DescribeJsonType(j[i]));
+            ch[i] = ReadFloat(j[i], c);
         }
+        c.path = base;
         v = Color{ch[0], ch[1], ch[2], ch[3]};
         return;
     }

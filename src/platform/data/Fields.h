@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/data/EnumValues.h"
 #include "platform/data/Json.h"
 #include "platform/input/KeyCode.h"
 #include "platform/scene/Color.h"
@@ -123,6 +124,10 @@ Json WriteFields(T& target) {
 /// Joins a JSON path and a member name or index.
 std::string JoinPath(const std::string& path, std::string_view member);
 
+/// A JSON number as a float; a number a float cannot hold (beyond about 3.4e38) is refused, not turned into
+/// infinity or worse.
+float ReadFloat(const Json& j, ReadContext& c);
+
 template <>
 struct Codec<bool> {
     static void Read(const Json& j, bool& v, ReadContext& c) {
@@ -166,8 +171,12 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& v, ReadContext& c) {
-        if (!j.is_number()) c.Fail("expected a number, found " + DescribeJsonType(j));
-        v = j.get<T>();
+        if constexpr (std::is_same_v<T, float>) {
+            v = ReadFloat(j, c);
+        } else {
+            if (!j.is_number()) c.Fail("expected a number, found " + DescribeJsonType(j));
+            v = j.get<T>();
+        }
     }
     static Json Write(const T& v) { return v; }
 };
@@ -181,12 +190,22 @@ struct Codec<std::string> {
     static Json Write(const std::string& v) { return v; }
 };
 
-/// Enumerations are authored as their integer values unless the enum has a `Codec` of its own.
+/// Enumerations are authored as their integer values unless the enum has a `Codec` of its own; only the
+/// values its `PLATFORM_ENUM_VALUES` (or `PLATFORM_ENUM_FLAGS`) declaration lists are accepted.
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static_assert(DeclaresAuthoredValues<T>,
+                  "an enum read from authored data lists its values next to it with PLATFORM_ENUM_VALUES or "
+                  "PLATFORM_ENUM_FLAGS (platform/data/EnumValues.h)");
     static void Read(const Json& j, T& v, ReadContext& c) {
         std::underlying_type_t<T> raw{};
         Codec<std::underlying_type_t<T>>::Read(j, raw, c);
+        constexpr auto declared = AuthoredEnumValues(T{});
+        if (!declared.Accepts(raw))
+            c.Fail(std::to_string(raw) +
+                   (declared.flags ? " is not a combination of the field's flags: "
+                                   : " is not one of the field's values: ") +
+                   declared.Describe());
         v = static_cast<T>(raw);
     }
     static Json Write(const T& v) { return static_cast<std::underlying_type_t<T>>(v); }
@@ -209,10 +228,12 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     static void Read(const Json& j, V& v, ReadContext& c) {
         if (!j.is_array() || j.size() != N) c.Fail("expected an array of " + std::to_string(N) + " numbers");
+        const std::string base = c.path;
         for (glm::length_t i = 0; i < N; ++i) {
-            if (!j[static_cast<std::size_t>(i)].is_number()) c.Fail("expected an array of numbers");
-            v[i] = j[static_cast<std::size_t>(i)].get<float>();
+            c.path = JoinPath(base, std::to_string(i));
+            v[i] = ReadFloat(j[static_cast<std::size_t>(i)], c);
         }
+        c.path = base;
     }
     static Json Write(const V& v) {
         Json out = Json::array();

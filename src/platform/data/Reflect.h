@@ -22,18 +22,18 @@ void Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, ReadContext& c) {
         if (!asset) c.Fail("no asset at '" + path + "'");
         v = asset;
     } else {
+        // The reference names exactly what the field holds: an object as "#id", a component as "#id/Type".
         Object* object = ReadReference(j, c);
         T* typed = dynamic_cast<T*>(object);
         if (!typed) {
-            // "#id" into a component field takes that object's first component of the type.
-            if (auto* go = dynamic_cast<GameObject*>(object)) {
-                if constexpr (std::is_base_of_v<Component, T>) typed = go->GetComponent<T>();
-            } else if (auto* component = dynamic_cast<Component*>(object)) {
-                if constexpr (std::is_same_v<T, GameObject>) typed = &component->gameObject();
-            }
+            const std::string text = j.get<std::string>();
+            const std::string wanted(T::StaticTypeName());
+            if (dynamic_cast<GameObject*>(object))
+                c.Fail("'" + text + "' names a game object; the field holds a " + wanted + ": write '" +
+                       text + "/" + wanted + "'");
+            c.Fail("'" + text + "' names a " + std::string(object->TypeName()) + "; the field holds a " +
+                   wanted);
         }
-        if (!typed)
-            c.Fail("'" + j.get<std::string>() + "' does not name a " + std::string(T::StaticTypeName()));
         v = typed;
     }
 }

@@ -7,8 +7,6 @@
 #include "platform/data/Fields.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/loop/Engine.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Tags.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
@@ -218,15 +216,20 @@ private:
         }
         if (auto it = node.find("layer"); it != node.end()) {
             int layer = -1;
-            if (it->is_string()) layer = Layers::NameToLayer(it->get<std::string>());
-            if (it->is_number_integer()) layer = it->get<int>();
-            if (layer < 0 || layer >= Layers::kCount)
+            if (it->is_string()) {
+                layer = _engine.layers().NameToLayer(it->get<std::string>());
+            } else if (it->is_number()) {
+                // The field codec refuses a number too big for an int rather than wrapping it onto a layer.
+                context.path = JoinPath(path, "layer");
+                Codec<int>::Read(*it, layer, context);
+            }
+            if (layer < 0 || layer >= LayerTable::kCount)
                 throw DataError(file, JoinPath(path, "layer"), "unknown layer " + it->dump());
             go.SetLayer(layer);
         }
         if (node.contains("tag")) {
             std::string tag = ReadString(node, "tag", "Untagged", file, path);
-            if (!Tags::IsDefined(tag))
+            if (!_engine.tags().IsDefined(tag))
                 throw DataError(file, JoinPath(path, "tag"), "unknown tag '" + tag + "'");
             go.SetTag(std::move(tag));
         }

@@ -13,8 +13,8 @@
 
 namespace Platform {
 
-/// The display that pointer positions refer to. Headless runs keep the defaults (a portrait phone screen
-/// at a desktop density); a window backend sets the real values.
+/// The display that pointer positions refer to. Unless `Screen::SetResolution` and `Screen::SetDpi` say
+/// otherwise it is a portrait phone screen at a desktop density, as in headless runs.
 struct ScreenMetrics {
     /// The density at which scaled finger movement equals pixel movement.
     static constexpr float kReferenceDpi = 200.0f;
@@ -117,7 +117,7 @@ private:
     mutable bool _fingersValid = false;
 };
 
-/// Feeds the devices' state into the frame: the window backend, or the script in headless runs.
+/// Feeds the devices' state into the frame: the script in headless runs, queued input in tests.
 class InputSource {
 public:
     virtual ~InputSource() = default;

@@ -2,8 +2,8 @@
 
 namespace Platform {
 
-/// The display of the running engine: size in pixels and density. Headless runs keep a 540x960 portrait
-/// screen at 96 dpi; the window backend sets the real values.
+/// The display of the running engine: size in pixels and density. It is a 540x960 portrait screen at
+/// 96 dpi, as in headless runs, until `SetResolution` and `SetDpi` change it.
 class Screen {
 public:
     static int width();

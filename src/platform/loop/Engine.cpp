@@ -10,47 +10,51 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/loop/FatalError.h"
 #include "platform/loop/Log.h"
-#include "platform/scene/Layers.h"
-#include "platform/scene/Tags.h"
+#include "platform/scene/TagsAndLayers.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
 
 namespace {
-Engine* g_current = nullptr;
+// Live engines, oldest first; the newest is current. A list, not a chain of "previous" pointers, so engines
+// may go in any order. Never freed, so logging from a static destructor still finds it.
+std::vector<Engine*>& LiveEngines() {
+    static auto* engines = new std::vector<Engine*>();
+    return *engines;
 }
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)),
       _types(std::make_unique<TypeRegistry>()),
-      _assets(nullptr),
-      _previousCurrent(g_current) {
-    g_current = this;
-    try {
-        _assets = std::make_unique<AssetDatabase>(_options.assetsRoot);
-        RegisterPlatformTypes(*_types);
-        LoadTagsAndLayers();
-        // Physics names layers as the table just read has them; held in a local until the start succeeds.
-        PhysicsSettings::LayerNames layerNames;
-        for (int i = 0; i < Layers::kCount; ++i)
-            layerNames[static_cast<std::size_t>(i)] = Layers::LayerToName(i);
-        PhysicsSettings physics = PhysicsSettings::LoadIfPresent(
-            _options.assetsRoot / "ProjectSettings" / "Physics.json", layerNames);
-        _physicsSettings = std::move(physics);
-        if (_physicsSettings.fixedTimestep) _time.fixedDeltaTime = *_physicsSettings.fixedTimestep;
-    } catch (...) {
-        // No destructor runs for a half-made engine: hand "current" back before it goes.
-        g_current = _previousCurrent;
-        throw;
-    }
+      _assets(std::make_unique<AssetDatabase>(_options.assetsRoot)) {
+    // Every project setting is read and checked into locals before the engine takes any, so one that fails
+    // leaves nothing half set; a new setting is one more local here.
+    const std::filesystem::path settings = _options.assetsRoot / "ProjectSettings";
+    TagsAndLayers tagsAndLayers = TagsAndLayers::LoadIfPresent(settings / "TagsAndLayers.json");
+    // Physics names layers as this engine's table has them, not the current engine's.
+    PhysicsSettings physics =
+        PhysicsSettings::LoadIfPresent(settings / "Physics.json", tagsAndLayers.layers.names());
+
+    _layers = std::move(tagsAndLayers.layers);
+    _tags = std::move(tagsAndLayers.tags);
+    _physicsSettings = std::move(physics);
+    if (_physicsSettings.fixedTimestep) _time.fixedDeltaTime = *_physicsSettings.fixedTimestep;
+    RegisterPlatformTypes(*_types);
     _scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", "", -1));
     _keptScene = _scenes.back().get();
     // Objects made before any scene load (tests, tools) live in an untitled scene.
     _scenes.push_back(std::make_unique<Scene>("Untitled", "", -2));
     _activeScene = _scenes.back().get();
+    // Last, so an engine that failed to start never was current and never took the stand-by preferences.
+    _prefs = PlayerPrefs::TakeStandbyStore();
+    LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
+    // Current while its objects go, so their OnDestroy reaches this engine even when a newer one lives.
+    std::erase(LiveEngines(), this);
+    LiveEngines().push_back(this);
     try {
         Shutdown();
     } catch (const std::exception& e) {
@@ -60,16 +64,17 @@ Engine::~Engine() {
     _routines.clear();
     _systems.clear();
     _assets.reset();
-    g_current = _previousCurrent;
+    std::erase(LiveEngines(), this);
+    PlayerPrefs::ReturnStore(std::move(_prefs));
 }
 
 Engine& Engine::Current() {
-    if (!g_current) throw FatalError("No engine is running");
-    return *g_current;
+    if (LiveEngines().empty()) throw FatalError("No engine is running");
+    return *LiveEngines().back();
 }
 
 bool Engine::HasCurrent() {
-    return g_current != nullptr;
+    return !LiveEngines().empty();
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
@@ -77,36 +82,6 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
     auto at = std::find_if(_systems.begin(), _systems.end(),
                            [&](const SystemEntry& e) { return e.system->Order() > order; });
     _systems.insert(at, SystemEntry{type, std::move(system)});
-}
-
-void Engine::LoadTagsAndLayers() {
-    const std::filesystem::path file = _options.assetsRoot / "ProjectSettings" / "TagsAndLayers.json";
-    Layers::ResetToDefaults();
-    Tags::Reset();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
-    const Json json = ReadJsonFile(file);
-    const auto layers = json.find("layers");
-    if (layers == json.end() || !layers->is_array() || layers->size() > Layers::kCount)
-        throw DataError(file.string(), "/layers", "expected an array of at most 32 layer names");
-    std::array<std::string, Layers::kCount> names;
-    for (std::size_t i = 0; i < layers->size(); ++i) {
-        if (!(*layers)[i].is_string())
-            throw DataError(file.string(), "/layers/" + std::to_string(i), "expected a layer name (string)");
-        names[i] = (*layers)[i].get<std::string>();
-    }
-    Layers::SetNames(names);
-
-    const auto tags = json.find("tags");
-    if (tags == json.end()) return;
-    if (!tags->is_array()) throw DataError(file.string(), "/tags", "expected an array of tag names");
-    std::vector<std::string> tagNames;
-    for (std::size_t i = 0; i < tags->size(); ++i) {
-        if (!(*tags)[i].is_string())
-            throw DataError(file.string(), "/tags/" + std::to_string(i), "expected a tag name (string)");
-        tagNames.push_back((*tags)[i].get<std::string>());
-    }
-    Tags::Set(std::move(tagNames));
 }
 
 // Objects --------------------------------------------------------------------------------------------------
@@ -145,7 +120,8 @@ void Engine::OnComponentAttached(Component& component) {
     component._engineIndex = _components.size();
     _components.push_back(&component);
     GameObject& go = component.gameObject();
-    if (go._awaitingActivation || !go._activeInHierarchy) return;
+    // One added by a hook of its dying object never wakes; it goes with the object.
+    if (go._awaitingActivation || !go._activeInHierarchy || go._destroyed) return;
     Ref<Component> alive(&component);
     component._awoken = true;
     Call(component, &Component::Awake, "Awake");
@@ -300,20 +276,25 @@ void Engine::DestroyObjectNow(GameObject& object) {
         const auto& children = go->transform().children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }
-    for (GameObject* go : subtree) {
-        for (std::size_t i = 0; i < go->_components.size(); ++i) {
-            Component* c = go->_components[i].get();
-            if (c->_enableCalled && !c->_destroyed) {
+    // Handles, not indices: a hook may remove a sibling at once (DestroyImmediate), shifting the list.
+    std::vector<std::vector<Ref<Component>>> components(subtree.size());
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (auto& c : subtree[i]->_components) components[i].emplace_back(c.get());
+    }
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (auto& ref : components[i]) {
+            Component* c = ref.Get();
+            if (c && c->_enableCalled && !c->_destroyed) {
                 c->_enableCalled = false;
                 Call(*c, &Component::OnDisable, "OnDisable");
             }
         }
-        go->_activeInHierarchy = false;
+        subtree[i]->_activeInHierarchy = false;
     }
-    for (GameObject* go : subtree) {
-        for (std::size_t i = 0; i < go->_components.size(); ++i) {
-            Component* c = go->_components[i].get();
-            if (c->_destroyed) continue;
+    for (auto& list : components) {
+        for (auto& ref : list) {
+            Component* c = ref.Get();
+            if (!c || c->_destroyed) continue;
             c->_destroyed = true;
             if (c->_awoken) Call(*c, &Component::OnDestroy, "OnDestroy");
         }

@@ -6,17 +6,21 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/input/InputState.h"
 #include "platform/loop/EngineSystem.h"
+#include "platform/loop/Log.h"
 #include "platform/loop/Routine.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/LayerTable.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/PreferencesStore.h"
+#include "platform/scene/TagList.h"
 
 namespace Platform {
 
@@ -42,10 +46,21 @@ struct TimeState {
 struct EngineOptions {
     /// Root of the authored data (scenes, templates, settings).
     std::filesystem::path assetsRoot = "assets";
+    /// The device language as a locale code ("en", "ru", "es-ES"); the command line's `--lang`.
+    std::string deviceLanguage = "en";
+    /// Takes this engine's log lines; empty: the standard streams (see `Log`).
+    Log::Sink logSink = {};
 };
 
-/// Owns the scenes and their objects, the frame loop and the facilities it drives. One engine is current
-/// at a time (`Engine::Current()`); the static facades (`Time`, `Input`, `SceneManager`, `Destroy`) use it.
+/// Owns the scenes and their objects, the frame loop and the facilities it drives, and what would otherwise
+/// be process-wide: the project settings (layers, tags), the device language and the log sink. One engine
+/// is current at a time (`Engine::Current()`): the newest one still alive. The static facades (`Time`,
+/// `Input`, `SceneManager`, `Destroy`, `Layers`, `Tags`, `Application`, `Log`) use it, so an engine that
+/// goes takes its state with it and the one before it is current again as it was.
+///
+/// Creating an engine reads and checks its project settings (`ProjectSettings/TagsAndLayers.json` under
+/// `assetsRoot`) first; a malformed one is a `DataError`, and then the new engine never becomes current and
+/// nothing else changes.
 ///
 /// A frame: input, fixed steps (`FixedUpdate`, then each system's `FixedStep`), `Start` and `Update`,
 /// routines and each system's `FrameUpdate`, `LateUpdate` and `EndOfFrameUpdate`, then pending destroys
@@ -144,6 +159,20 @@ public:
     AssetDatabase& assets() { return *_assets; }
     const std::filesystem::path& assetsRoot() const { return _options.assetsRoot; }
 
+    /// The project's layers and tags, from `ProjectSettings/TagsAndLayers.json` (built-in defaults when the
+    /// file is absent). The setters replace them (tools, tests).
+    const LayerTable& layers() const { return _layers; }
+    void SetLayers(LayerTable layers) { _layers = std::move(layers); }
+    const TagList& tags() const { return _tags; }
+    void SetTags(TagList tags) { _tags = std::move(tags); }
+
+    const std::string& deviceLanguage() const { return _options.deviceLanguage; }
+    void SetDeviceLanguage(std::string code) { _options.deviceLanguage = std::move(code); }
+    /// Where this engine's log lines go; empty: the standard streams.
+    const Log::Sink& logSink() const { return _options.logSink; }
+    /// Gives back the previous sink.
+    Log::Sink SetLogSink(Log::Sink sink) { return std::exchange(_options.logSink, std::move(sink)); }
+
     /// The UI facility registers itself here so the renderer can draw canvases without knowing the UI
     /// types; null when no UI is running. Not owned.
     void SetUiDrawSource(UiDrawSource* source) { _uiDrawSource = source; }
@@ -171,7 +200,6 @@ private:
     };
     using Hook = void (Component::*)();
 
-    void LoadTagsAndLayers();
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     void RefreshActive(GameObject& object, bool parentActive);
     void Call(Component& component, Hook hook, const char* hookName);
@@ -187,6 +215,8 @@ private:
 
     EngineOptions _options;
     PhysicsSettings _physicsSettings;
+    LayerTable _layers;
+    TagList _tags;
     TimeState _time;
     InputState _input;
     InputSource* _inputSource = nullptr;
@@ -209,8 +239,7 @@ private:
     std::vector<RoutineEntry> _routines;
     std::unique_ptr<TypeRegistry> _types;
     std::unique_ptr<AssetDatabase> _assets;
-    Engine* _previousCurrent = nullptr;
-    std::unique_ptr<PreferencesStore> _prefs = PlayerPrefs::TakeStandbyStore();
+    std::unique_ptr<PreferencesStore> _prefs;  // taken from the stand-by store once the engine starts
 };
 
 }  // namespace Platform

@@ -2,7 +2,7 @@
 
 namespace Platform {
 
-/// A facility the frame drives (physics, tweens, animators, rendering). Created on first use through
+/// A facility the frame drives (physics, tweens, animators, cameras). Created on first use through
 /// `Engine::System<T>()` and kept sorted by `Order()`; every hook has a do-nothing default.
 class EngineSystem {
 public:
@@ -13,7 +13,7 @@ public:
     virtual void FixedStep(float fixedDeltaTime) {}
     /// Once per frame after `Update` and the routines (tweens, animators).
     virtual void FrameUpdate(float deltaTime, float unscaledDeltaTime) {}
-    /// Once per frame after `LateUpdate` (rendering).
+    /// Once per frame after `LateUpdate`.
     virtual void EndOfFrameUpdate() {}
     /// Before a scene unload destroys its objects.
     virtual void BeforeSceneUnload() {}

@@ -2,18 +2,18 @@
 
 #include <cstdio>
 
+#include "platform/loop/Engine.h"
+#include "platform/loop/FatalError.h"
+
 namespace Platform {
 
 namespace {
-Log::Sink& CurrentSink() {
-    static Log::Sink sink;
-    return sink;
-}
-
 void Write(Log::Level level, std::string_view line) {
-    if (auto& sink = CurrentSink()) {
-        sink(level, line);
-        return;
+    if (Engine::HasCurrent()) {
+        if (const Log::Sink& sink = Engine::Current().logSink()) {
+            sink(level, line);
+            return;
+        }
     }
     std::FILE* out = level == Log::Level::Info ? stdout : stderr;
     std::fwrite(line.data(), 1, line.size(), out);
@@ -31,9 +31,9 @@ void Log::Error(std::string_view line) {
 }
 
 Log::Sink Log::SetSink(Sink sink) {
-    Sink previous = std::move(CurrentSink());
-    CurrentSink() = std::move(sink);
-    return previous;
+    if (!Engine::HasCurrent())
+        throw FatalError("Log::SetSink: the sink belongs to an engine, and none is running");
+    return Engine::Current().SetLogSink(std::move(sink));
 }
 
 }  // namespace Platform

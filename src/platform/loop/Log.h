@@ -9,7 +9,9 @@
 namespace Platform {
 
 /// The engine log: information lines go to standard output, errors to standard error, each line exactly the
-/// text given. A sink can be installed to capture lines (tests, tools); it replaces the standard streams.
+/// text given. The current engine may hold a sink that takes the lines instead (tests, tools): given in
+/// `EngineOptions::logSink` or installed with `SetSink`; it goes with its engine. With no engine running,
+/// lines go to the standard streams.
 class Log {
 public:
     enum class Level { Info, Error };
@@ -27,7 +29,8 @@ public:
         Error(std::string_view(fmt::format(pattern, std::forward<Args>(args)...)));
     }
 
-    /// Installs a sink and gives back the previous one; an empty sink restores the standard streams.
+    /// Installs a sink on the current engine and gives back its previous one; an empty sink restores the
+    /// standard streams. Needs a running engine (a `FatalError` otherwise).
     static Sink SetSink(Sink sink);
 };
 

@@ -1,5 +1,7 @@
 #include "platform/loop/Random.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 std::mt19937& Random::Generator() {
@@ -18,7 +20,14 @@ float Random::Value() {
 }
 
 float Random::Range(float min, float max) {
-    return min + (max - min) * Value();
+    // Weighting both ends gives each exactly at 0 and 1, where min + (max - min) * t can round one step past
+    // max. Double keeps the span from overflowing; the clamp holds rounding between the ends. Separate
+    // statements, so no compiler fuses them into a multiply-add and changes the result on some machines.
+    const double t = Value();
+    const double low = static_cast<double>(min) * (1.0 - t);
+    const double high = static_cast<double>(max) * t;
+    const float result = static_cast<float>(low + high);
+    return min <= max ? std::clamp(result, min, max) : std::clamp(result, max, min);
 }
 
 int Random::Range(int min, int max) {

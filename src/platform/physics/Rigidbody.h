@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/data/EnumValues.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {
@@ -35,6 +36,8 @@ enum class RigidbodyConstraints : int {
     FreezeRotation = 112,
     FreezeAll = 126,
 };
+PLATFORM_ENUM_FLAGS(RigidbodyConstraints, FreezePositionX, FreezePositionY, FreezePositionZ, FreezeRotationX,
+                    FreezeRotationY, FreezeRotationZ)
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) | static_cast<int>(b));
 }

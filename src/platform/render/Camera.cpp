@@ -6,7 +6,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/data/Fields.h"
-#include "platform/data/TypeRegistry.h"
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/EngineSystem.h"
@@ -104,10 +103,6 @@ Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
     const glm::vec3 origin = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
     if (orthographic) return Ray{origin, transform().forward()};
     return Ray{origin, glm::normalize(origin - transform().position())};
-}
-
-void RegisterRenderTypes(TypeRegistry& registry) {
-    registry.Register<Camera>();
 }
 
 }  // namespace Platform

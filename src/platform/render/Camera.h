@@ -9,7 +9,6 @@
 
 namespace Platform {
 
-class TypeRegistry;
 class CameraList;
 
 /// A view into the world from its object's transform, looking along the transform's forward (+z), with
@@ -67,8 +66,5 @@ private:
 
     static std::uint64_t NextCreationNumber();
 };
-
-/// Registers `Camera` (and, later, the other rendering types).
-void RegisterRenderTypes(TypeRegistry& registry);
 
 }  // namespace Platform

@@ -16,7 +16,8 @@ class Engine;
 
 /// An object in a scene: a name, an active flag, a physics layer, a tag, a `Transform` and components.
 /// Game objects are owned by the engine; create them with `GameObject::Create` or by instantiating a
-/// template, and end them with `Object::Destroy` (end of frame) or `DestroyImmediate`.
+/// template, and end them with `Platform::Destroy` (end of frame) or `Platform::DestroyImmediate` (at once),
+/// both declared in Object.h.
 class GameObject final : public Object {
 public:
     PLATFORM_TYPE(GameObject)

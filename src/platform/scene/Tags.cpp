@@ -1,29 +1,15 @@
 #include "platform/scene/Tags.h"
 
-#include <algorithm>
-#include <optional>
+#include "platform/loop/Engine.h"
 
 namespace Platform {
 
-namespace {
-std::optional<std::vector<std::string>>& List() {
-    static std::optional<std::vector<std::string>> list;
-    return list;
-}
-}  // namespace
-
 bool Tags::IsDefined(std::string_view tag) {
-    const auto& list = List();
-    if (!list || tag == "Untagged") return true;
-    return std::find(list->begin(), list->end(), tag) != list->end();
+    return !Engine::HasCurrent() || Engine::Current().tags().IsDefined(tag);
 }
 
 void Tags::Set(std::vector<std::string> tags) {
-    List() = std::move(tags);
-}
-
-void Tags::Reset() {
-    List().reset();
+    Engine::Current().SetTags(TagList(std::move(tags)));
 }
 
 }  // namespace Platform

@@ -6,15 +6,14 @@
 
 namespace Platform {
 
-/// The project's tags (authored in ProjectSettings/TagsAndLayers.json). While no list is authored every
-/// tag is accepted; once one is, templates may only use its tags.
+/// The current engine's tags (`Engine::tags()`, read from its project settings). While none are authored,
+/// and with no engine running, every tag is accepted.
 class Tags {
 public:
     static bool IsDefined(std::string_view tag);
-    /// Replaces the list; "Untagged" is always defined.
+    /// Replaces the current engine's list (tools, tests); "Untagged" is always defined. Needs a running
+    /// engine.
     static void Set(std::vector<std::string> tags);
-    /// Back to accepting every tag.
-    static void Reset();
 };
 
 }  // namespace Platform

@@ -1,19 +1,16 @@
 #include "platform/services/Application.h"
 
+#include "platform/loop/Engine.h"
+
 namespace Platform {
 
-namespace {
-std::string& Language() {
-    static std::string language = "en";
-    return language;
-}
-}  // namespace
-
 const std::string& Application::DeviceLanguage() {
-    return Language();
+    static const std::string fallback = EngineOptions{}.deviceLanguage;
+    return Engine::HasCurrent() ? Engine::Current().deviceLanguage() : fallback;
 }
+
 void Application::SetDeviceLanguage(std::string code) {
-    Language() = std::move(code);
+    Engine::Current().SetDeviceLanguage(std::move(code));
 }
 
 }  // namespace Platform

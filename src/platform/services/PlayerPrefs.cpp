@@ -25,6 +25,10 @@ std::unique_ptr<PreferencesStore> PlayerPrefs::TakeStandbyStore() {
     return std::exchange(Standby(), std::make_unique<PreferencesStore>());
 }
 
+void PlayerPrefs::ReturnStore(std::unique_ptr<PreferencesStore> store) {
+    if (store) Standby() = std::move(store);
+}
+
 void PlayerPrefs::Open(const std::filesystem::path& dataDir) {
     Store().Open(dataDir);
 }

@@ -11,10 +11,11 @@ class PreferencesStore;
 
 /// The game's preferences: small named int, float and string values kept across runs.
 ///
-/// The store behind these calls belongs to the current engine (`Engine::prefs()`), so each engine starts
-/// with its own and nothing outlives it. While no engine is current the calls reach a stand-by store, which
-/// the next engine to be created takes over (values set before the game starts are there when it starts);
-/// an empty one takes its place.
+/// The store behind these calls belongs to the current engine (`Engine::prefs()`), so a nested engine has
+/// its own. While no engine is current the calls reach a stand-by store, which the next engine to be created
+/// takes over (values set before the game starts are there when it starts); an empty one takes its place.
+/// When an engine goes, its store becomes the stand-by store again, open as it was, so values outlive an
+/// engine as they outlive a restart of the game on a device.
 ///
 /// A key holds one value of one type; setting it with another type replaces it, and reading it with the wrong
 /// type gives the default. Once opened on a folder, every change is saved at once to <folder>/prefs.json by
@@ -106,6 +107,8 @@ public:
     /// For the engine's constructor: hands over the stand-by store (see above) and puts an empty one in its
     /// place.
     static std::unique_ptr<PreferencesStore> TakeStandbyStore();
+    /// For the engine's destructor: its store becomes the stand-by store (see above); the one there goes.
+    static void ReturnStore(std::unique_ptr<PreferencesStore> store);
 };
 
 }  // namespace Platform

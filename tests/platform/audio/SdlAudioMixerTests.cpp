@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SdlAudioMixer.h"
 #include "platform/data/AssetDatabase.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
 
 // These open SDL's dummy and disk audio drivers, which need no sound card; where SDL audio cannot open at
@@ -145,13 +147,15 @@ TEST_F(SdlAudioMixerTest, TheDiskDriverRecordsTheMixWithVolumeAndBalance) {
 
 TEST(SdlAudioMixerFallback, WithoutADeviceItPlaysOnTheDummyDriver) {
     std::vector<std::string> infos, errors;
-    auto previous = Log::SetSink([&](Log::Level level, std::string_view line) {
-        (level == Log::Level::Info ? infos : errors).emplace_back(line);
-    });
+    // The log sink belongs to an engine.
+    auto engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{
+        .assetsRoot = "no-assets", .logSink = [&](Log::Level level, std::string_view line) {
+            (level == Log::Level::Info ? infos : errors).emplace_back(line);
+        }});
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto mixer = SdlAudioMixer::OpenWithFallback();
     unsetenv("SDL_AUDIODRIVER");
-    Log::SetSink(std::move(previous));
+    engine.reset();
     if (!mixer) {
         ASSERT_EQ(errors.size(), 1u);
         GTEST_SKIP() << errors[0];

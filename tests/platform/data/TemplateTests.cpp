@@ -18,13 +18,19 @@ using ::testing::IsEmpty;
 
 int g_awakes = 0;
 
+enum class Gear : int { Reverse = -1, Neutral = 0, Drive = 3 };
+PLATFORM_ENUM_VALUES(Gear, Reverse, Neutral, Drive)
+enum class Lamps : int { None = 0, Head = 1, Tail = 4 };
+PLATFORM_ENUM_FLAGS(Lamps, Head, Tail)
+
 class RailSettings : public Asset {
 public:
     PLATFORM_TYPE(RailSettings)
     float gravity = 9.8f;
     std::string title;
+    Gear gear = Gear::Neutral;
     int loads = 0;
-    void Reflect(Fields& f) override { f("gravity", gravity)("title", title); }
+    void Reflect(Fields& f) override { f("gravity", gravity)("title", title)("gear", gear); }
     void OnLoaded() override { ++loads; }
 };
 
@@ -46,10 +52,13 @@ public:
     Ref<GameObject> target;
     Ref<Mover> peer;
     Ref<RailSettings> settings;
+    Gear gear = Gear::Neutral;
+    Lamps lamps = Lamps::None;
 
     void Reflect(Fields& f) override {
         f("speed", speed)("count", count)("label", label)("offset", offset)("tint", tint)("steps", steps);
-        f("limits", limits)("target", target)("peer", peer)("settings", settings);
+        f("limits", limits)("target", target)("peer", peer)("settings", settings)("gear", gear)("lamps",
+                                                                                                lamps);
     }
 
 protected:
@@ -86,10 +95,10 @@ TEST_F(TemplateTest, NestedTemplatesOverridesAndReferences) {
         "name": "Train", "layer": "Water", "tag": "Finish",
         "components": [{"type": "Mover", "label": "engine", "speed": 2.5, "count": 3, "offset": [1, 2, 3],
                         "tint": "#FF000080", "steps": [1, 2, 3], "peer": "#front/Mover", "target": "#back",
-                        "settings": "settings/Rail.json"}],
+                        "settings": "settings/Rail.json", "gear": -1, "lamps": 5}],
         "children": [
             {"id": "front", "template": "templates/Cart.json", "position": [0, 0, 2],
-             "overrides": {"#cart/Mover": {"speed": 5, "peer": "#back"},
+             "overrides": {"#cart/Mover": {"speed": 5, "peer": "#back/Mover"},
                            "#wheel/Mover": {"label": "front wheel", "settings": "settings/Rail.json"}}},
             {"id": "back", "name": "Caboose", "template": "templates/Cart.json", "position": [0, 0, -2],
              "active": false}
@@ -113,6 +122,8 @@ TEST_F(TemplateTest, NestedTemplatesOverridesAndReferences) {
     EXPECT_EQ(engineMover.offset, glm::vec3(1, 2, 3));
     EXPECT_EQ(engineMover.tint, (Color{1, 0, 0, 128 / 255.0f}));
     EXPECT_EQ(engineMover.steps, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(engineMover.gear, Gear::Reverse);
+    EXPECT_EQ(static_cast<int>(engineMover.lamps), 5);
     EXPECT_EQ(front.limits.high, 4.0f);
     EXPECT_EQ(front.limits.low, 0.0f);
 
@@ -126,7 +137,7 @@ TEST_F(TemplateTest, NestedTemplatesOverridesAndReferences) {
     // "#id" and "#id/Type" resolve within their own template instance.
     EXPECT_EQ(engineMover.peer.Get(), &front);
     EXPECT_EQ(engineMover.target.Get(), &back.gameObject());
-    EXPECT_EQ(front.peer.Get(), &back);  // "#id" into a component field: that object's Mover
+    EXPECT_EQ(front.peer.Get(), &back);
     EXPECT_EQ(frontWheel.target.Get(), &front.gameObject());
     EXPECT_EQ(backWheel.target.Get(), &back.gameObject());
     EXPECT_EQ(backWheel.peer.Get(), &back);
@@ -186,6 +197,26 @@ TEST_F(TemplateTest, MalformedDataNamesFileAndPathAndCreatesNothing) {
          "t/A.json",
          "/components/0/speed",
          "expected a number"},
+        {"number too big for a float",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "speed": 1e39}]})"}},
+         "t/A.json",
+         "/components/0/speed",
+         "number 1e+39 is out of range for the field"},
+        {"vector component too big for a float",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "offset": [0, -1e300, 0]}]})"}},
+         "t/A.json",
+         "/components/0/offset/1",
+         "out of range"},
+        {"colour channel too big for a float",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "tint": [1, 1, 1e39]}]})"}},
+         "t/A.json",
+         "/components/0/tint/2",
+         "out of range"},
+        {"placement too big for a float",
+         {{"t/A.json", R"({"children": [{"position": [1e39, 0, 0]}]})"}},
+         "t/A.json",
+         "/children/0/position/0",
+         "out of range"},
         {"wrong type in a list",
          {{"t/A.json", R"({"components": [{"type": "Mover", "steps": [1, "x"]}]})"}},
          "t/A.json",
@@ -196,6 +227,27 @@ TEST_F(TemplateTest, MalformedDataNamesFileAndPathAndCreatesNothing) {
          "t/A.json",
          "/components/0/limits/low",
          "expected a number"},
+        {"enum value that is no enumerator",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "gear": 99}]})"}},
+         "t/A.json",
+         "/components/0/gear",
+         "99 is not one of the field's values: Reverse = -1, Neutral = 0, Drive = 3"},
+        {"enum value between enumerators",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "gear": 1}]})"}},
+         "t/A.json",
+         "/components/0/gear",
+         "1 is not one of the field's values"},
+        {"flag that is not declared",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "lamps": 7}]})"}},
+         "t/A.json",
+         "/components/0/lamps",
+         "7 is not a combination of the field's flags: Head = 1, Tail = 4"},
+        {"enum value out of range in a settings asset",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "settings": "s/Rail.json"}]})"},
+          {"s/Rail.json", R"({"gear": 99})"}},
+         "s/Rail.json",
+         "/gear",
+         "99 is not one of the field's values"},
         {"unknown node member",
          {{"t/A.json", R"({"children": [{"postion": [0, 0, 0]}]})"}},
          "t/A.json",
@@ -210,7 +262,17 @@ TEST_F(TemplateTest, MalformedDataNamesFileAndPathAndCreatesNothing) {
          {{"t/A.json", R"({"id": "a", "components": [{"type": "Mover", "peer": "#a/Transform"}]})"}},
          "t/A.json",
          "/components/0/peer",
-         "does not name a Mover"},
+         "'#a/Transform' names a Transform; the field holds a Mover"},
+        {"object where a component is expected",
+         {{"t/A.json", R"({"id": "a", "components": [{"type": "Mover", "peer": "#a"}]})"}},
+         "t/A.json",
+         "/components/0/peer",
+         "'#a' names a game object; the field holds a Mover: write '#a/Mover'"},
+        {"component where an object is expected",
+         {{"t/A.json", R"({"id": "a", "components": [{"type": "Mover", "target": "#a/Mover"}]})"}},
+         "t/A.json",
+         "/components/0/target",
+         "'#a/Mover' names a Mover; the field holds a GameObject"},
         {"reference into another instance",
          {{"t/A.json", R"({"children": [{"template": "t/Cart.json"}],
                            "components": [{"type": "Mover", "target": "#cart"}]})"},
@@ -257,6 +319,11 @@ TEST_F(TemplateTest, MalformedDataNamesFileAndPathAndCreatesNothing) {
          "t/A.json",
          "/layer",
          "unknown layer"},
+        {"layer index that wraps onto a real layer",
+         {{"t/A.json", R"({"layer": 4294967300})"}},
+         "t/A.json",
+         "/layer",
+         "out of range"},
         {"missing asset",
          {{"t/A.json", R"({"components": [{"type": "Mover", "settings": "s/None.json"}]})"}},
          "t/A.json",

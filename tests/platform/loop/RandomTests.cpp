@@ -53,6 +53,31 @@ TEST(RandomTest, FloatRangeStaysWithinBothEnds) {
     EXPECT_EQ(Random::Range(4.0f, 4.0f), 4.0f);
 }
 
+// The ends come up once in 2^24 draws; these seeds give them on the first draw (std::mt19937 is the same on
+// every standard library). With min + (max - min) * t the top end came out one float step above max.
+TEST(RandomTest, FloatRangeGivesEachEndExactly) {
+    constexpr std::uint32_t kSeedDrawingOne = 14784396, kSeedDrawingZero = 68341133;
+    struct Case {
+        float min, max;
+    };
+    const Case cases[] = {{-6.03797007f, 5.56778431f},
+                          {-7.95331144f, 0.668970108f},
+                          {-1.0f, 1e-30f},
+                          {-3.0e38f, 3.0e38f},
+                          {5.0f, -2.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "[" << c.min << ", " << c.max << "]");
+        Random::InitState(kSeedDrawingOne);
+        EXPECT_EQ(Random::Range(c.min, c.max), c.max);
+        Random::InitState(kSeedDrawingZero);
+        EXPECT_EQ(Random::Range(c.min, c.max), c.min);
+    }
+    Random::InitState(kSeedDrawingOne);
+    EXPECT_EQ(Random::Value(), 1.0f);
+    Random::InitState(kSeedDrawingZero);
+    EXPECT_EQ(Random::Value(), 0.0f);
+}
+
 TEST(RandomTest, SameSeedSameSequence) {
     auto draw = [](std::uint32_t seed) {
         Random::InitState(seed);

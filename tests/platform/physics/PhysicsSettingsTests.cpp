@@ -43,7 +43,6 @@ protected:
 // The engine reads the settings when it is created, naming layers as its own TagsAndLayers.json does; a
 // world made later starts from them and leaves the fixed step alone.
 TEST_F(PhysicsSettingsTest, ReadWhenTheEngineIsCreated) {
-    Layers::ResetToDefaults();
     WriteLayers(_assets);
     Write(R"({"gravity": [0, -20, 0], "fixedTimestep": 0.01, "queriesHitTriggers": false,
               "ignoreCollisions": [["CharactersDebris", "Characters"], [3, 3]]})");
@@ -161,7 +160,6 @@ TEST_F(PhysicsSettingsTest, ValuesAtTheLimitsAreAccepted) {
 
 // Layers are named as the table handed in has them, whatever the global table says.
 TEST_F(PhysicsSettingsTest, LayerNamesComeFromTheGivenTable) {
-    Layers::ResetToDefaults();
     Write(R"({"ignoreCollisions": [["Characters", "Floor"]]})");
     const PhysicsSettings settings = PhysicsSettings::Load(File(), Names());
     EXPECT_TRUE(settings.Ignores(11, 8));

@@ -17,22 +17,21 @@ void CoreFixture::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "walkers-core-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     _assets = pattern;
-    _previousSink = Platform::Log::SetSink([this](Platform::Log::Level level, std::string_view line) {
-        if (level == Platform::Log::Level::Error) _errors.emplace_back(line);
-    });
     RestartEngine();
 }
 
 void CoreFixture::TearDown() {
     _engine.reset();
-    Platform::Log::SetSink(std::move(_previousSink));
     std::error_code ec;
     std::filesystem::remove_all(_assets, ec);
 }
 
 void CoreFixture::RestartEngine() {
     _engine.reset();
-    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _assets});
+    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{
+        .assetsRoot = _assets, .logSink = [this](Platform::Log::Level level, std::string_view line) {
+            if (level == Platform::Log::Level::Error) _errors.emplace_back(line);
+        }});
     _engine->SetInputSource(&_keys);
     RegisterTypes(_engine->types());
 }

@@ -54,7 +54,6 @@ protected:
 
 private:
     std::unique_ptr<Platform::Engine> _engine;
-    Platform::Log::Sink _previousSink;
 };
 
 }  // namespace CoreTest

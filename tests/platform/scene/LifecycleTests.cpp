@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -125,7 +126,7 @@ TEST_F(Lifecycle, TemplateIsBuiltAndWiredBeforeAnyAwake) {
              "components": [{"type": "Probe", "value": 2, "peer": "#root/Probe"}],
              "children": [{"id": "leaf", "name": "leaf",
                            "components": [{"type": "Probe", "value": 3, "peer": "#second/Probe"}]}]},
-            {"id": "second", "name": "second", "components": [{"type": "Probe", "value": 4, "peer": "#first"}]}
+            {"id": "second", "name": "second", "components": [{"type": "Probe", "value": 4, "peer": "#first/Probe"}]}
         ]})");
     GameObject* root = Instantiate(tree);
 
@@ -369,6 +370,39 @@ TEST_F(Lifecycle, OnDestroyMayDestroyOtherObjects) {
     EXPECT_FALSE(rb);
     EXPECT_FALSE(rc);
     EXPECT_THAT(Take({"OnDestroy"}), ElementsAre("a.OnDestroy", "b.OnDestroy", "c.OnDestroy"));
+}
+
+// A hook of a dying object may remove a sibling component at once; the others must still get their calls.
+TEST_F(Lifecycle, EveryComponentOfADestroyedObjectGetsOnDisableAndOnDestroyOnce) {
+    struct Case {
+        const char* name;
+        const char* hook;  // B's hook that removes a sibling
+        int victim;        // the sibling's value
+    };
+    const Case cases[] = {{"OnDisable removes an earlier one", "OnDisable", 1},
+                          {"OnDisable removes a later one", "OnDisable", 3},
+                          {"OnDestroy removes a later one", "OnDestroy", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = GameObject::Create("host");
+        Probe* probes[3];
+        for (int i = 0; i < 3; ++i) probes[i] = go->AddComponent<Probe>();
+        for (int i = 0; i < 3; ++i) probes[i]->value = i + 1;
+        Ref<Probe> victim(probes[c.victim - 1]);
+        std::vector<std::string> calls;
+        _journal.react = [&](Probe& p, std::string_view hook) {
+            if (hook != "OnDisable" && hook != "OnDestroy") return;
+            calls.push_back(std::to_string(p.value) + "." + std::string(hook));
+            if (p.value == 2 && hook == c.hook && victim) DestroyImmediate(victim.Get());
+        };
+        DestroyImmediate(go);
+        _journal.react = nullptr;
+        std::sort(calls.begin(), calls.end());
+        EXPECT_THAT(calls, ElementsAre("1.OnDestroy", "1.OnDisable", "2.OnDestroy", "2.OnDisable",
+                                       "3.OnDestroy", "3.OnDisable"));
+        Tick();
+        Take();
+    }
 }
 
 TEST_F(Lifecycle, ExceptionFromUpdateIsLoggedAndTheFrameGoesOn) {

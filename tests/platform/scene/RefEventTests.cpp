@@ -52,6 +52,41 @@ TEST_F(RefTest, RefReadsAbsentAfterDestroyEvenWhenTheSlotIsReused) {
     for (auto& f : fresh) EXPECT_TRUE(f);
 }
 
+// Equality is by the object a ref was made from, so refs to two different destroyed objects never match.
+TEST_F(RefTest, RefsCompareByTheObjectTheyWereMadeFrom) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    Tag* tag = a->AddComponent<Tag>();
+    Ref<GameObject> refA(a), refB(b), copyA = refA;
+    Ref<Tag> tagRef(tag);
+    Ref<Component> asComponent(tag);
+    ASSERT_NE(refA, refB);
+    DestroyImmediate(a);
+    DestroyImmediate(b);
+
+    EXPECT_FALSE(refA);
+    EXPECT_FALSE(refB);
+    EXPECT_NE(refA, refB);
+    EXPECT_EQ(refA, copyA);
+    EXPECT_NE(refA, Ref<GameObject>());
+    EXPECT_NE(refA, nullptr);
+    EXPECT_EQ(Ref<GameObject>(), nullptr);
+    // Converting keeps the identity too, even after the target is gone.
+    EXPECT_EQ(Ref<Component>(tagRef), asComponent);
+    EXPECT_NE(Ref<Component>(tagRef), Ref<Component>());
+}
+
+#ifndef NDEBUG
+TEST_F(RefTest, DereferencingADeadRefIsCaughtInDebugBuilds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameObject* go = GameObject::Create("gone");
+    Ref<GameObject> ref(go);
+    DestroyImmediate(go);
+    EXPECT_DEATH((void)ref->name(), "destroyed");
+    EXPECT_DEATH((void)*Ref<GameObject>(), "destroyed");
+}
+#endif
+
 TEST_F(RefTest, DestroyingAComponentKeepsItsObject) {
     GameObject* go = GameObject::Create("host");
     Ref<Tag> tag(go->AddComponent<Tag>());

@@ -24,25 +24,24 @@ protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() / ("walkers-playerprefs-" + std::to_string(::getpid()));
         fs::remove_all(_dir);
-        _previousSink = Log::SetSink([this](Log::Level level, std::string_view line) {
-            if (level == Log::Level::Error) _errors.emplace_back(line);
-        });
     }
     void TearDown() override {
-        Log::SetSink(std::move(_previousSink));
         std::error_code ec;
         fs::remove_all(_dir, ec);
     }
     std::unique_ptr<Engine> NewEngine() {
-        return std::make_unique<Engine>(Platform::EngineOptions{.assetsRoot = _dir / "no-assets"});
+        // The log sink belongs to an engine.
+        return std::make_unique<Engine>(Platform::EngineOptions{
+            .assetsRoot = _dir / "no-assets", .logSink = [this](Log::Level level, std::string_view line) {
+                if (level == Log::Level::Error) _errors.emplace_back(line);
+            }});
     }
 
     fs::path _dir;
     std::vector<std::string> _errors;
-    Log::Sink _previousSink;
 };
 
-TEST_F(PlayerPrefsTest, CallsReachTheCurrentEnginesStoreAndNothingOutlivesIt) {
+TEST_F(PlayerPrefsTest, CallsReachTheCurrentEnginesStoreWhichOutlivesIt) {
     auto first = NewEngine();
     PlayerPrefs::SetInt("level", 3);
     EXPECT_EQ(first->prefs().GetInt("level", 0), 3);
@@ -55,9 +54,13 @@ TEST_F(PlayerPrefsTest, CallsReachTheCurrentEnginesStoreAndNothingOutlivesIt) {
     EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
     first.reset();
 
-    EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+    // As after a restart on a device: the next engine finds the values.
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
     auto second = NewEngine();
-    EXPECT_FALSE(PlayerPrefs::HasKey("level")) << "a new engine starts with a new store";
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
+    second.reset();
+    PlayerPrefs::OpenInMemory();
+    EXPECT_FALSE(PlayerPrefs::HasKey("level"));
 }
 
 // Values prepared before the game starts are there when it starts.
@@ -67,13 +70,14 @@ TEST_F(PlayerPrefsTest, WhatIsSetWithNoEngineGoesToTheNextEngine) {
     PlayerPrefs::SetString("savegame", "{\"_level\":2}");
     auto engine = NewEngine();
     EXPECT_EQ(PlayerPrefs::GetString("savegame"), "{\"_level\":2}");
+    PlayerPrefs::SetInt("level", 2);
     engine.reset();
-    EXPECT_FALSE(PlayerPrefs::HasKey("savegame")) << "taken over, not copied";
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 2) << "handed back when the engine goes";
     EXPECT_TRUE(PlayerPrefs::Close());
 }
 
 // The order the game uses: open after the engine is made, close after it shut down, before it goes.
-TEST_F(PlayerPrefsTest, AnEngineClosesItsStoreWhenDestroyed) {
+TEST_F(PlayerPrefsTest, TheStoreStaysOpenAfterItsEngineUntilClosed) {
     auto engine = NewEngine();
     PlayerPrefs::Open(_dir);
     PlayerPrefs::SetInt("level", 5);
@@ -81,7 +85,7 @@ TEST_F(PlayerPrefsTest, AnEngineClosesItsStoreWhenDestroyed) {
     engine->Shutdown();
     EXPECT_TRUE(PlayerPrefs::Close());
 
-    // Destroying an engine without Close saves what a failed save left unsaved.
+    // A store the engine leaves behind still holds what a failed save left unsaved, and Close saves it.
     engine.reset();
     engine = NewEngine();
     PlayerPrefs::Open(_dir);
@@ -93,6 +97,8 @@ TEST_F(PlayerPrefsTest, AnEngineClosesItsStoreWhenDestroyed) {
     fs::remove(_dir);
     fs::rename(moved, _dir);
     engine.reset();
+    EXPECT_FALSE(PlayerPrefs::IsSaved());
+    EXPECT_TRUE(PlayerPrefs::Close());
     EXPECT_TRUE(PlayerPrefs::FilePath().empty());
 
     std::ifstream in(_dir / "prefs.json");

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <regex>
 #include <set>
@@ -29,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/Utf8.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
 
 namespace fs = std::filesystem;
@@ -106,14 +108,16 @@ protected:
         dir_ = fs::temp_directory_path() /
                ("walkers-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(dir_);
-        previousSink_ = Log::SetSink([this](Log::Level level, std::string_view line) {
-            (level == Log::Level::Error ? errors_ : infos_).emplace_back(line);
-        });
+        // The log sink belongs to an engine.
+        engine_ = std::make_unique<Platform::Engine>(Platform::EngineOptions{
+            .assetsRoot = dir_ / "no-assets", .logSink = [this](Log::Level level, std::string_view line) {
+                (level == Log::Level::Error ? errors_ : infos_).emplace_back(line);
+            }});
     }
 
     void TearDown() override {
         store_.Close();
-        Log::SetSink(std::move(previousSink_));
+        engine_.reset();
         SetReadOnly(dir_, false);
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, ec);
@@ -134,7 +138,7 @@ protected:
     fs::path dir_;
     std::vector<std::string> errors_;
     std::vector<std::string> infos_;
-    Log::Sink previousSink_;
+    std::unique_ptr<Platform::Engine> engine_;
     PreferencesStore store_;
 };
 
