@@ -34,5 +34,5 @@ if [ -f "fuzz/$target.dict" ]; then dict=(-dict="fuzz/$target.dict"); fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 echo "== fuzz_$target for ${seconds}s; crashing inputs go to $work/crashes/"
-exec "build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+exec "build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -print_funcs=0 \
   -artifact_prefix="$work/crashes/" "$@" "$work/corpus" "fuzz/corpus/$target"
