@@ -29,12 +29,17 @@ assets = os.path.abspath("assets")
 work = tempfile.mkdtemp(prefix="crash-saves-", dir=os.path.abspath("build"))
 data = os.path.join(work, "data")
 script = os.path.join(work, "levels.txt")
+long_script = os.path.join(work, "more-levels.txt")
 
 # Completes a level, then reloads the scene so the next session plays the next one; R goes down after
 # Left Shift is up, so it reloads rather than restarts.
 cycle = "key-down LeftShift\nwait 1\nkey-press W\nwait 2\nkey-up LeftShift\nkey-press R\nwait 3\n"
 with open(script, "w") as f:
     f.write("wait 2\n" + cycle * 1000)
+# Killed runs get ten times as much to do, so however loaded the machine (its disk flushes vary three-fold
+# under load), every kill lands mid-run.
+with open(long_script, "w") as f:
+    f.write("wait 2\n" + cycle * 10000)
 
 def start(extra):
     return subprocess.Popen([game, "--headless", "--assets", assets, "--data-dir", data] + extra,
@@ -97,8 +102,8 @@ print(f"crash-saves: a whole run completes {top} levels in {duration:.3f} s; {ru
 highest = 0
 in_flight = 0
 for run in range(1, runs + 1):
-    game_run = start(["--script", script])
-    time.sleep(rng.uniform(0, 0.8 * duration))  # runs vary; every kill must land before the end
+    game_run = start(["--script", long_script])
+    time.sleep(rng.uniform(0, duration))
     game_run.send_signal(signal.SIGKILL)
     game_run.communicate()
     if game_run.returncode != -signal.SIGKILL:
