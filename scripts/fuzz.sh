@@ -31,6 +31,8 @@ mkdir -p "$work/corpus" "$work/crashes"
 dict=()
 if [ -f "fuzz/$target.dict" ]; then dict=(-dict="fuzz/$target.dict"); fi
 
+# The targets write files for every input; on a memory file system their flushes to disk cost nothing.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 echo "== fuzz_$target for ${seconds}s; crashing inputs go to $work/crashes/"

@@ -1,10 +1,12 @@
 #include "support/FuzzSupport.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/loop/Log.h"
@@ -14,8 +16,29 @@ namespace Walkers::Fuzz {
 namespace fs = std::filesystem;
 
 namespace {
+void RemoveScratchDir() {
+    std::error_code ec;
+    fs::remove_all(ScratchDir(), ec);
+}
+
+// A crashing input ends the process before any clean-up runs, so each process first removes the folders
+// of earlier ones that are gone; the folder's name carries the process id for that.
+void RemoveFoldersOfEndedProcesses(const fs::path& parent) {
+    constexpr std::string_view kPrefix = "walkers-fuzz-";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kPrefix)) continue;
+        const long pid = std::strtol(name.c_str() + kPrefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), ec);
+    }
+}
+
 fs::path MakeScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "walkers-fuzz-XXXXXX").string();
+    const fs::path parent = fs::temp_directory_path();
+    RemoveFoldersOfEndedProcesses(parent);
+    std::string pattern = (parent / ("walkers-fuzz-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) Fail("cannot make a temporary folder");
     return pattern;
 }
@@ -24,10 +47,7 @@ fs::path MakeScratchDir() {
 const fs::path& ScratchDir() {
     static const fs::path dir = [] {
         fs::path made = MakeScratchDir();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(ScratchDir(), ec);
-        });
+        std::atexit(RemoveScratchDir);
         return made;
     }();
     return dir;
