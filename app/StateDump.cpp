@@ -17,14 +17,21 @@ Platform::Json DumpState() {
         state["level"] = nullptr;
         return state;
     }
-    state["progression"] = Platform::Json::parse(Platform::JsonUtility::ToJson(gameplay->Progression()));
+    // A session whose start failed has no record: what depends on it is null, never a crash.
+    const bool hasRecord = gameplay->HasProgression();
+    auto fromRecord = [&](int (Gameplay::*property)() const) -> Platform::Json {
+        return hasRecord ? Platform::Json((gameplay->*property)()) : Platform::Json(nullptr);
+    };
+    state["progression"] = hasRecord
+                               ? Platform::Json::parse(Platform::JsonUtility::ToJson(gameplay->Progression()))
+                               : Platform::Json(nullptr);
     state["gameplay"] = {
         {"SelectedLevelIndex", gameplay->SelectedLevelIndex()},
         {"LevelPerSession", gameplay->LevelPerSession()},
         {"IsRestartedLevel", gameplay->IsRestartedLevel()},
-        {"ProgressionLevelIndex", gameplay->ProgressionLevelIndex()},
-        {"ListedLevelIndex", gameplay->ListedLevelIndex()},
-        {"DisplayingLevelIndex", gameplay->DisplayingLevelIndex()},
+        {"ProgressionLevelIndex", fromRecord(&Gameplay::ProgressionLevelIndex)},
+        {"ListedLevelIndex", fromRecord(&Gameplay::ListedLevelIndex)},
+        {"DisplayingLevelIndex", fromRecord(&Gameplay::DisplayingLevelIndex)},
     };
     if (Level* level = gameplay->CurrentLevel()) {
         state["level"] = {

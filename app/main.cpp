@@ -1,8 +1,13 @@
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "CommandLine.h"
 #include "GameTypes.h"
@@ -34,18 +39,61 @@ constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 // Used when no --seed is given, so two headless runs with the same input are the same run.
 constexpr std::uint32_t kDefaultSeed = 1;
 
+namespace fs = std::filesystem;
+
+// Standard output or error named by a path (/dev/stdout, /proc/self/fd/1): reopening it would truncate a
+// log redirected to a file, so such a target is written through the stream that is already open.
+std::FILE* OpenStandardStream(const fs::path& target) {
+    struct stat wanted {};
+    if (::stat(target.c_str(), &wanted) != 0) return nullptr;
+    const std::pair<int, std::FILE*> streams[] = {{STDOUT_FILENO, stdout}, {STDERR_FILENO, stderr}};
+    for (const auto& [fd, stream] : streams) {
+        struct stat open {};
+        if (::fstat(fd, &open) == 0 && open.st_dev == wanted.st_dev && open.st_ino == wanted.st_ino)
+            return stream;
+    }
+    return nullptr;
+}
+
+// However it is spelled: relative, roundabout, through a link, or a second name of the same file.
+bool IsPreferencesFile(const fs::path& target) {
+    const fs::path prefs = Platform::PlayerPrefs::FilePath();
+    if (prefs.empty()) return false;
+    std::error_code ec;
+    if (fs::equivalent(target, prefs, ec)) return true;
+    // Not written yet, so there is no file to compare with: compare where the two paths lead.
+    const fs::path a = fs::weakly_canonical(fs::absolute(target, ec), ec);
+    const fs::path b = fs::weakly_canonical(fs::absolute(prefs, ec), ec);
+    return !a.empty() && a == b;
+}
+
+void DumpStateTo(const std::string& target) {
+    const std::string text = Walkers::DumpState().dump(2) + '\n';
+    std::FILE* stream = target == "-" ? stdout : OpenStandardStream(target);
+    if (stream) {
+        std::fflush(stream);  // keeps the order with lines already logged
+        if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0)
+            return;
+        // A reader that went away ends the output, as it does the log's; the run goes on.
+        if (errno == EPIPE) return;
+        throw Platform::FatalError("dump-state: cannot write '" + target + "'");
+    }
+    if (IsPreferencesFile(target))
+        throw Platform::FatalError("dump-state: '" + target +
+                                   "' is the preferences file; refusing to overwrite it");
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out) throw Platform::FatalError("dump-state: cannot write '" + target + "'");
+    out << text;
+    if (!out.flush()) throw Platform::FatalError("dump-state: cannot write '" + target + "'");
+}
+
 void RegisterAppScriptCommands(Platform::Script& script) {
     script.AddCommand(
         "dump-state",
         [](const Platform::Script::Args& a) -> std::string {
-            return a.size() == 1 ? "" : "expected: dump-state FILE";
+            return a.size() == 1 ? "" : "expected: dump-state FILE (or - for standard output)";
         },
-        [](const Platform::Script::Args& a) {
-            std::ofstream out(a[0], std::ios::binary | std::ios::trunc);
-            if (!out) throw Platform::FatalError("dump-state: cannot write '" + a[0] + "'");
-            out << Walkers::DumpState().dump(2) << '\n';
-            if (!out.flush()) throw Platform::FatalError("dump-state: cannot write '" + a[0] + "'");
-        });
+        [](const Platform::Script::Args& a) { DumpStateTo(a[0]); });
     script.AddCommand(
         "screenshot",
         [](const Platform::Script::Args& a) -> std::string {
@@ -74,7 +122,8 @@ int Run(const Walkers::CommandLine& cl) {
     Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
                              .deviceLanguage = cl.lang.value_or(Platform::EngineOptions{}.deviceLanguage)});
     Hypercasual::Template::RegisterGameTypes(engine.types());
-    Platform::PlayerPrefs::Open(cl.dataDir.value_or(Walkers::DefaultDataDir()));
+    const fs::path dataDir = cl.dataDir.value_or(Walkers::DefaultDataDir());
+    Platform::PlayerPrefs::Open(dataDir);
     if (cl.script) engine.SetInputSource(&script);
 
     std::signal(SIGINT, RequestStop);
@@ -88,13 +137,22 @@ int Run(const Walkers::CommandLine& cl) {
     }
     // Stopping normally unloads everything, so every OnDestroy runs and the session saves its record.
     engine.Shutdown();
-    Platform::PlayerPrefs::Close();
+    // A store that let go of its file (it could not set a broken one aside) saves nothing either.
+    const bool onDisk = !Platform::PlayerPrefs::FilePath().empty();
+    if (!Platform::PlayerPrefs::Close() || !onDisk) {
+        Platform::Log::Error("walkers: this session's progress was not saved to {}",
+                             (dataDir / "prefs.json").string());
+        return 1;
+    }
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Output to a pipe whose reader has gone (`walkers ... | head`) must not kill the game before it saves:
+    // writes then fail with EPIPE and the log goes quiet.
+    std::signal(SIGPIPE, SIG_IGN);
     Walkers::CommandLine cl;
     try {
         cl = Walkers::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

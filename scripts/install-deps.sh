@@ -6,7 +6,13 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libbullet-dev nlohmann-json3-dev libglm-dev libepoxy-dev libstb-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth sox
+  fonts-dejavu-core xvfb xauth
+  # scripts/make-test-sounds.sh
+  sox
+  # scripts/crash-saves.sh
+  python3
+  # the fuzz preset (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes, symbolised stacks
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

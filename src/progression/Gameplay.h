@@ -18,6 +18,8 @@ public:
     PLATFORM_TYPE(Gameplay)
 
     GameplaySystem::Progression& Progression() const { return *_progression; }
+    /// False until `Awake` has made the record (and for good when it failed to).
+    bool HasProgression() const { return _progression != nullptr; }
     /// Listed index of the level `LoadSelectedLevel` instantiates.
     int SelectedLevelIndex() const { return _selectedLevelIndex; }
     /// The level instantiated last; null before the first load.

@@ -179,7 +179,9 @@ TEST_F(ProgressionTest, ARecordStoredAsAnotherTypeIsKeptAside) {
         if (files.count(c.name)) {
             // What was kept is on disk after the session's save.
             PlayerPrefs::Open(DataDir());
-            if (c.kept) EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), c.kept);
+            if (c.kept) {
+                EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), c.kept);
+            }
             EXPECT_EQ(PlayerPrefs::GetString("savegame"), kNewRecord);
             std::ifstream in(DataDir() / "prefs.json");
             const nlohmann::json unreadable =

@@ -109,10 +109,15 @@ void Script::AddInputCommand(const std::string& name, Validator validate,
 }
 
 void Script::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
+    // A folder opens and reads as empty, which would run nothing and look like success.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw ScriptError(file.string() + ": is a folder, not a script");
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw ScriptError(file.string() + ": cannot open the script");
     std::stringstream buffer;
     buffer << in.rdbuf();
+    if (in.bad()) throw ScriptError(file.string() + ": cannot read the script");
     LoadText(buffer.str(), file.string());
 }
 
@@ -120,7 +125,11 @@ void Script::LoadText(const std::string& text, const std::string& sourceName) {
     _source = sourceName;
     _lines.clear();
     _next = 0;
-    std::istringstream in(text);
+    // Editors on some systems start UTF-8 files with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::string_view body =
+        std::string_view(text).starts_with(kByteOrderMark) ? std::string_view(text).substr(3) : text;
+    std::istringstream in{std::string(body)};
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {

@@ -113,6 +113,12 @@ TEST_F(ScriptTest, NonFiniteNumbersAreRefusedAndTinyOnesAccepted) {
     }
 }
 
+// Editors that write a byte-order mark put it before the first command; anywhere else it is a stray byte.
+TEST_F(ScriptTest, AByteOrderMarkAtTheStartIsSkipped) {
+    EXPECT_EQ(Run("\xEF\xBB\xBFwait 2\n"), 2);
+    EXPECT_THROW(_script.LoadText("wait 1\n\xEF\xBB\xBFwait 2\n", "x"), ScriptError);
+}
+
 TEST_F(ScriptTest, KeyPressIsDownInOneFrameAndUpInTheNext) {
     EXPECT_EQ(Run("key-press Space\nwait 1\nwait 2\n"), 3);
     EXPECT_THAT(_log->frames, ElementsAre("1: Space-down Space", "2: Space-up", "3:"));
@@ -164,6 +170,7 @@ TEST_F(ScriptTest, FacilitiesAddTheirOwnCommands) {
     EXPECT_THAT(_log->frames, ElementsAre("1:", "2: A-down A"));
     EXPECT_THROW(_script.LoadText("mark\n", "x"), ScriptError);
     EXPECT_THROW(_script.Load(_assets / "missing.txt"), ScriptError);
+    EXPECT_THROW(_script.Load(_assets), ScriptError);  // a folder
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "support/GameAssets.h"
+
+#include "GameTypes.h"
+#include "platform/data/AssetDatabase.h"
+#include "platform/services/PlayerPrefs.h"
+#include "support/FuzzSupport.h"
+
+#ifndef WALKERS_ASSETS_DIR
+#error "WALKERS_ASSETS_DIR names the authored data to copy"
+#endif
+
+namespace Walkers::Fuzz {
+
+namespace fs = std::filesystem;
+
+GameAssets& GameAssets::Get() {
+    static GameAssets assets;
+    return assets;
+}
+
+GameAssets::GameAssets() : _root(ScratchDir() / "assets") {
+    fs::copy(WALKERS_ASSETS_DIR, _root, fs::copy_options::recursive);
+    Platform::PlayerPrefs::OpenInMemory();
+    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _root, .logSink = QuietSink()});
+    Hypercasual::Template::RegisterGameTypes(_engine->types());
+}
+
+void GameAssets::Reset() {
+    _engine->Shutdown();
+    _engine->assets().Clear();
+    Platform::PlayerPrefs::OpenInMemory();
+}
+
+}  // namespace Walkers::Fuzz
