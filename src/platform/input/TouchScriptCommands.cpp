@@ -1,6 +1,5 @@
 #include "platform/input/TouchScriptCommands.h"
 
-#include <cmath>
 #include <string>
 
 #include "platform/loop/Script.h"
@@ -13,7 +12,7 @@ bool IsTouchId(const std::string& text) {
 }
 
 bool IsCoordinate(const std::string& text) {
-    return Script::IsNumber(text) && std::isfinite(std::stof(text));
+    return Script::IsNumber(text);
 }
 
 std::string ValidatePlacement(const Script::Args& a, const char* usage) {
@@ -37,14 +36,14 @@ void RegisterTouchScriptCommands(Script& script) {
         [](const Script::Args& a, InputState& s) {
             const int id = std::stoi(a[0]);
             if (s.HasTouch(id)) Fail("touch-down", a, "touch " + a[0] + " is already down");
-            s.SetTouch(id, {std::stof(a[1]), std::stof(a[2])});
+            s.SetTouch(id, {Script::ToFloat(a[1]), Script::ToFloat(a[2])});
         });
     script.AddInputCommand(
         "touch-move", [](const Script::Args& a) { return ValidatePlacement(a, "touch-move ID X Y"); },
         [](const Script::Args& a, InputState& s) {
             const int id = std::stoi(a[0]);
             if (!s.HasTouch(id)) Fail("touch-move", a, "touch " + a[0] + " is not down");
-            s.SetTouch(id, {std::stof(a[1]), std::stof(a[2])});
+            s.SetTouch(id, {Script::ToFloat(a[1]), Script::ToFloat(a[2])});
         });
     script.AddInputCommand(
         "touch-up",

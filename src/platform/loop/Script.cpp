@@ -53,6 +53,10 @@ bool Script::IsNumber(const std::string& text) {
     return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(static_cast<float>(value));
 }
 
+float Script::ToFloat(const std::string& text) {
+    return static_cast<float>(Number(text));
+}
+
 Script::Script() {
     _commands["wait"] = CommandDef{[](const Args& a) -> std::string {
                                        if (a.size() != 1 || !IsInteger(a[0]) || std::stoi(a[0]) < 0)

@@ -50,6 +50,8 @@ public:
     /// Parses whole-number arguments for validators.
     static bool IsInteger(const std::string& text);
     static bool IsNumber(const std::string& text);
+    /// The value of text that `IsNumber` accepted (tiny values too, which std::stof refuses).
+    static float ToFloat(const std::string& text);
 
 private:
     struct CommandDef {
