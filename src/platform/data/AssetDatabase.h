@@ -32,6 +32,9 @@ public:
         std::unique_ptr<T> asset;
         if constexpr (std::is_same_v<T, Template>) {
             asset = LoadTemplate(path);
+        } else if constexpr (requires { T::LoadFile(*this, path); }) {
+            // Assets that are not JSON (sprites from PNG) read their own file.
+            asset = T::LoadFile(*this, path);
         } else {
             asset = std::make_unique<T>();
             ReadAsset(path, *asset);
