@@ -27,7 +27,7 @@ glm::vec2 SquareEdge(float angle) {
 
 void Image::Reflect(Fields& f) {
     Graphic::Reflect(f);
-    f("sprite", _sprite)("type", _type)("fillMethod", _fillMethod)("fillOrigin", _fillOrigin)(
+    f("sprite", _sprite)("imageType", _type)("fillMethod", _fillMethod)("fillOrigin", _fillOrigin)(
         "fillAmount", _fillAmount)("fillClockwise", _fillClockwise)("fillCenter", _fillCenter)(
         "preserveAspect", _preserveAspect);
 }

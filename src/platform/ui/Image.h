@@ -30,7 +30,8 @@ struct Codec<ImageType> : NamedEnumCodec<ImageType, kImageTypeNames> {};
 template <>
 struct Codec<FillMethod> : NamedEnumCodec<FillMethod, kFillMethodNames> {};
 
-/// A sprite (or a plain colour when it has none) drawn in the element's rect, tinted by `color`.
+/// A sprite (or a plain colour when it has none) drawn in the element's rect, tinted by `color`. Its
+/// type is authored as `imageType`, since `type` names the component in a template.
 class Image final : public Graphic {
 public:
     PLATFORM_TYPE(Image)

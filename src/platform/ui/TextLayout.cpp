@@ -51,8 +51,9 @@ void BreakRange(const Font& font, float scale, std::u32string_view text, std::si
         if (maxWidth > 0.0f && pen + advance > maxWidth + kFitTolerance && visibleEnd > lineStart) {
             if (breakAt != std::string_view::npos && breakVisibleEnd > lineStart) {
                 out.push_back({lineStart, breakVisibleEnd, breakWidth, false});
-                startLine(breakAt);
-                i = breakAt - 1;  // set the word again on the new line
+                const std::size_t next = breakAt;
+                startLine(next);
+                i = next - 1;  // set the word again on the new line
             } else {
                 out.push_back({lineStart, visibleEnd, visibleWidth, true});
                 startLine(i);

@@ -12,6 +12,12 @@ void UiFixture::SetUp() {
     SetScreen(1080, 1920);
 }
 
+void UiFixture::Restart() {
+    RestartEngine();
+    engine().SetInputSource(&input);
+    SetScreen(1080, 1920);
+}
+
 void UiFixture::RegisterTypes(Platform::TypeRegistry& types) {
     Platform::RegisterUiTypes(types);
 }
@@ -34,6 +40,13 @@ void UiFixture::Move(int finger, glm::vec2 to) {
 
 void UiFixture::Up(int finger) {
     input.Next([=](Platform::InputState& s) { s.ReleaseTouch(finger); });
+}
+
+Platform::GameObject* FindObject(const std::string& name) {
+    for (Platform::GameObject* go : Platform::Engine::Current().AllGameObjects()) {
+        if (go->name() == name) return go;
+    }
+    return nullptr;
 }
 
 std::string ScreenCanvas(const std::string& children, const std::string& canvasFields) {

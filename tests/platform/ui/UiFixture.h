@@ -21,6 +21,8 @@ protected:
     /// Writes a template and instantiates it.
     Platform::GameObject* Build(const std::string& json, const std::string& path = "templates/Test.json");
     void SetScreen(int width, int height);
+    /// A fresh engine with this fixture's input and screen.
+    void Restart();
 
     void Down(int finger, glm::vec2 at);
     void Move(int finger, glm::vec2 to);
@@ -30,6 +32,9 @@ protected:
 
     Walkers::Test::QueuedInput input;
 };
+
+/// The first live object of that name in the current engine; null when there is none.
+Platform::GameObject* FindObject(const std::string& name);
 
 /// A screen canvas node around `children` (JSON node list), with its reference resolution.
 std::string ScreenCanvas(const std::string& children, const std::string& canvasFields = "");
