@@ -67,7 +67,9 @@ Picture Rasterize(const std::vector<Platform::UiCanvasDraw>& draws, int width, i
                     static_cast<int>(std::ceil(std::max({a.position.y, b.position.y, c.position.y}))));
                 for (int y = y0; y <= y1; ++y) {
                     for (int x = x0; x <= x1; ++x) {
-                        const glm::vec2 p{x + 0.5f, y + 0.5f};
+                        // Just off the pixel's centre, so a centre on the edge two triangles share
+                        // (a quad's diagonal) is drawn by one of them, not blended twice.
+                        const glm::vec2 p{x + 0.5f + 1e-3f, y + 0.5f + 2e-3f};
                         const float wa = Edge(b.position, c.position, p) / area;
                         const float wb = Edge(c.position, a.position, p) / area;
                         const float wc = Edge(a.position, b.position, p) / area;
