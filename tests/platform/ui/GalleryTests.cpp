@@ -84,8 +84,9 @@ TEST_F(GalleryTest, MeetsTheScreenStandardsOnEveryPhoneShape) {
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             // In the lower third, in a column with room between neighbours.
             EXPECT_LE(buttons[i].second.yMax(), c.height / 3.0f) << buttons[i].first;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE((buttons[i - 1].second.yMin() - buttons[i].second.yMax()) / scale, 24.0f - 0.01f);
+            }
         }
     }
 }
