@@ -28,17 +28,24 @@ const char* Font::FileName(FontStyle style) {
 
 const Font& Font::Get(FontStyle style) {
     // Fonts are immutable outlines and belong to the process, so every engine (and test) shares them.
+    // Where a style comes from is looked up once per assets folder: texts measure on every layout pass.
     static std::map<std::filesystem::path, std::unique_ptr<Font>> loaded;
+    static std::map<std::pair<std::filesystem::path, FontStyle>, const Font*> chosen;
+    const std::filesystem::path root =
+        Engine::HasCurrent() ? Engine::Current().assetsRoot() : std::filesystem::path();
+    const auto key = std::make_pair(root, style);
+    if (auto it = chosen.find(key); it != chosen.end()) return *it->second;
+
     std::filesystem::path file;
     std::error_code ec;
-    if (Engine::HasCurrent()) {
-        const std::filesystem::path shipped =
-            Engine::Current().assetsRoot() / "ui" / "fonts" / FileName(style);
+    if (!root.empty()) {
+        const std::filesystem::path shipped = root / "ui" / "fonts" / FileName(style);
         if (std::filesystem::is_regular_file(shipped, ec)) file = shipped;
     }
     if (file.empty()) file = std::filesystem::path(kSystemFontFolder) / FileName(style);
     auto it = loaded.find(file);
     if (it == loaded.end()) it = loaded.emplace(file, std::make_unique<Font>(file)).first;
+    chosen.emplace(key, it->second.get());
     return *it->second;
 }
 
