@@ -400,10 +400,12 @@ void UiSystem::FrameUpdate(float, float) {
         }
     }
     // A press whose finger is gone without a lift (a source that dropped it) ends without a click.
+    const int frame = _engine->time().frameCount;
     for (Pointer& p : _pointers) {
         if (p.ended) continue;
-        const bool listed =
-            std::any_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.id == p.id; });
+        const bool fresh = p.downFrame == frame;
+        const bool listed = std::any_of(fingers.begin(), fingers.end(),
+                                        [&](const Finger& f) { return f.id == p.id && f.down == fresh; });
         if (listed) continue;
         p.ended = true;
         Selectable* handler = p.handler.Get();
