@@ -11,6 +11,7 @@
 
 #include "CommandLine.h"
 #include "GameTypes.h"
+#include "AudioBackend.h"
 #include "StateDump.h"
 #include "platform/input/TouchScriptCommands.h"
 #include "platform/loop/Engine.h"
@@ -19,6 +20,7 @@
 #include "platform/loop/Random.h"
 #include "platform/loop/Script.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/ui/UiScriptCommands.h"
 
 #ifndef WALKERS_VERSION
 #define WALKERS_VERSION "dev"
@@ -117,11 +119,13 @@ int Run(const Walkers::CommandLine& cl) {
     Platform::Script script;
     RegisterAppScriptCommands(script);
     Platform::RegisterTouchScriptCommands(script);
+    Platform::RegisterUiScriptCommands(script);
     if (cl.script) script.Load(*cl.script);
 
     Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
                              .deviceLanguage = cl.lang.value_or(Platform::EngineOptions{}.deviceLanguage)});
     Hypercasual::Template::RegisterGameTypes(engine.types());
+    Walkers::ChooseAudioMixer(engine, cl.headless);
     const fs::path dataDir = cl.dataDir.value_or(Walkers::DefaultDataDir());
     Platform::PlayerPrefs::Open(dataDir);
     if (cl.script) engine.SetInputSource(&script);

@@ -42,6 +42,9 @@ public:
         } else if constexpr (FileFormatAsset<T>) {
             asset = std::make_unique<T>();
             asset->ReadFile(FullPath(path));
+        } else if constexpr (requires { T::LoadFile(*this, path); }) {
+            // Assets that are not JSON (sprites from PNG) read their own file.
+            asset = T::LoadFile(*this, path);
         } else {
             asset = std::make_unique<T>();
             ReadAsset(path, *asset);

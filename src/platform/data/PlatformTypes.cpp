@@ -5,6 +5,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace Platform {
 
@@ -13,6 +14,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     RegisterAudioTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterUiTypes(registry);
 }
 
 }  // namespace Platform

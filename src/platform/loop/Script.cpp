@@ -84,7 +84,7 @@ Script::Script() {
         [this](const Args& a, InputState& s) {
             const KeyCode key = *ParseKeyCode(a[0]);
             s.SetKey(key, true);
-            _nextFrame.push_back([key](InputState& next) { next.SetKey(key, false); });
+            ApplyNextFrame([key](InputState& next) { next.SetKey(key, false); });
         });
     AddInputCommand(
         "mouse-move",

@@ -35,6 +35,10 @@ public:
     void AddInputCommand(const std::string& name, Validator validate,
                          std::function<void(const Args&, InputState&)> apply);
 
+    /// For an input command while it applies: a change for the frame after the one being polled (how
+    /// key-press lets go of its key).
+    void ApplyNextFrame(std::function<void(InputState&)> change) { _nextFrame.push_back(std::move(change)); }
+
     /// Parses and checks every line; a malformed line is a `ScriptError` naming it.
     void Load(const std::filesystem::path& file);
     void LoadText(const std::string& text, const std::string& sourceName);

@@ -13,7 +13,7 @@ struct Texture;
 /// world-space canvases give positions in the canvas's own plane, placed by `UiCanvasDraw::toWorld`.
 struct UiVertex {
     glm::vec2 position{0.0f};
-    glm::vec2 uv{0.0f};
+    glm::vec2 uv{0.0f};  // (0, 0) is the left end of the texture's first row (its top); v grows down the rows
     glm::vec4 color{1.0f};  // straight (not premultiplied) alpha
 };
 
@@ -23,7 +23,8 @@ enum class UiShading : std::uint8_t {
     SdfText,  // the texture's alpha is a signed distance field: 0.5 is the glyph's edge
 };
 
-/// A run of indexed triangles that share a texture, shading and clip rectangle.
+/// A run of indexed triangles that share a texture, shading and clip rectangle. Triangles may wind either
+/// way (a mirrored element turns them over): draw them without face culling.
 struct UiDrawCommand {
     const Texture* texture = nullptr;  // null: plain white
     UiShading shading = UiShading::Sprite;

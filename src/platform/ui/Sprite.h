@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/data/Asset.h"
+#include "platform/render/Texture.h"
+
+namespace Platform {
+
+class AssetDatabase;
+
+/// A picture for UI images: a PNG file under the assets root, named by its path ("ui/button.png"). An
+/// optional file beside it, the PNG's path plus ".json" ("ui/button.png.json"), sets how it is used:
+/// `{"border": [left, bottom, right, top], "linearFilter": true}`, the border in pixels being what a
+/// sliced image keeps unstretched. One pixel is one canvas unit.
+class Sprite final : public Asset {
+public:
+    PLATFORM_TYPE(Sprite)
+
+    /// Loads the PNG and its settings; a missing, unreadable or inconsistent file is a `DataError`.
+    static std::unique_ptr<Sprite> LoadFile(AssetDatabase& assets, const std::string& path);
+    /// A sprite from RGBA pixels in memory, rows from the top (tests, generated pictures).
+    static std::unique_ptr<Sprite> FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                              const glm::vec4& border = glm::vec4(0.0f));
+
+    void Reflect(Fields& fields) override;
+
+    const Texture& texture() const { return _texture; }
+    int width() const { return _texture.width; }
+    int height() const { return _texture.height; }
+    glm::vec2 size() const {
+        return {static_cast<float>(_texture.width), static_cast<float>(_texture.height)};
+    }
+    /// Pixels kept unstretched by sliced images: left, bottom, right, top.
+    const glm::vec4& border() const { return _border; }
+    bool HasBorder() const { return _border != glm::vec4(0.0f); }
+
+private:
+    Texture _texture;
+    glm::vec4 _border{0.0f};
+    bool _linearFilter = true;
+};
+
+}  // namespace Platform
