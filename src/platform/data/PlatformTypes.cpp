@@ -3,7 +3,7 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/render/Camera.h"
+#include "platform/render/RenderTypes.h"
 
 namespace Platform {
 

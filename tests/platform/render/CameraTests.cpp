@@ -10,6 +10,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/Random.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/Transform.h"
 
 namespace {
