@@ -14,8 +14,8 @@ uniform float u_shadowTexel;    // 1 / map size
 uniform float u_normalOffset;   // world units
 uniform highp sampler2DShadow u_shadowMap;
 
-// 1 in full sun, 0 in full shadow: a 3x3 filtered lookup (each tap is itself bilinear), offset along the
-// surface normal so surfaces do not shadow themselves.
+// 1 in full sun, 0 in full shadow, looked up a little along the surface normal so surfaces do not shadow
+// themselves.
 float SunVisibility(vec3 world, vec3 normal) {
     if (u_shadows == 0) return 1.0;
     vec4 s = u_shadowMatrix * vec4(world + normal * u_normalOffset, 1.0);
@@ -23,17 +23,17 @@ float SunVisibility(vec3 world, vec3 normal) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
     // Farther from the sun than every caster: shadowed by whatever is above it.
     p.z = min(p.z, 0.9999);
-    float spread = u_shadowTexel * u_shadowBlur;
-    float sum = 0.0;
-    for (int i = -1; i <= 1; ++i) {
-        for (int j = -1; j <= 1; ++j) {
-            sum += texture(u_shadowMap, vec3(p.xy + vec2(float(i), float(j)) * spread, p.z - 0.0015));
-        }
-    }
+    // Four taps, each filtered over 2x2 texels by the hardware: a soft edge about three texels wide.
+    vec2 spread = vec2(u_shadowTexel * u_shadowBlur * 0.75);
+    float ref = p.z - 0.0015;
+    float sum = texture(u_shadowMap, vec3(p.xy + vec2(-spread.x, -spread.y), ref)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(spread.x, -spread.y), ref)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(-spread.x, spread.y), ref)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(spread.x, spread.y), ref));
     // Fade out towards the map's border instead of ending in a hard line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
-    return mix(1.0, sum / 9.0, fade);
+    return mix(1.0, sum * 0.25, fade);
 }
 
 // Bright surfaces roll off softly towards white instead of clipping flat.

@@ -2,14 +2,13 @@
 precision highp float;
 
 layout(location = 0) in vec3 a_position;
-layout(location = 3) in vec4 a_model0;
-layout(location = 4) in vec4 a_model1;
-layout(location = 5) in vec4 a_model2;
-layout(location = 6) in vec4 a_model3;
+
+#include "instance.glsl"
 
 uniform mat4 u_lightMatrix;
 
 void main() {
-    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-    gl_Position = u_lightMatrix * (model * vec4(a_position, 1.0));
+    mat4 model;
+    vec4 tint;
+    gl_Position = FetchInstance(model, tint) ? u_lightMatrix * (model * vec4(a_position, 1.0)) : kNowhere;
 }

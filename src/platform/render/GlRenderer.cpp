@@ -24,13 +24,22 @@ constexpr GLuint kPosition = 0;
 constexpr GLuint kNormal = 1;
 constexpr GLuint kUiUv = 1;
 constexpr GLuint kUiColor = 2;
-constexpr GLuint kModel = 3;  // 3, 4, 5, 6
-constexpr GLuint kTint = 7;
+constexpr GLuint kCopy = 2;
 constexpr GLuint kParticlePositionSize = 3;
 constexpr GLuint kParticleColor = 4;
 
 // Textures and meshes not drawn for this many frames are let go.
 constexpr int kEvictAfterFrames = 600;
+
+// Instances live in a float texture, five texels each (model matrix columns, then tint), this many to a
+// row. Each mesh is stored as several copies side by side, each reading its own instance, and a batch is
+// drawn instanced over groups of copies: one draw call per batch, and drivers that pay per instance (the
+// software rasterizer of CI) pay per group instead.
+constexpr int kInstancesPerRow = 256;
+constexpr int kTexelsPerInstance = 5;
+constexpr std::size_t kCopyVertexBudget = 4096;
+constexpr GLint kShadowUnit = 0;
+constexpr GLint kInstanceUnit = 1;
 
 GLuint Compile(GLenum type, const std::string& source, const std::string& name) {
     const GLuint shader = glCreateShader(type);
@@ -99,8 +108,16 @@ private:
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
+    GLsizei indexCount = 0;  // of all copies
+    int copies = 1;
     int lastUsed = 0;
+};
+
+/// A mesh vertex with the copy it belongs to.
+struct CopyVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    float copy;
 };
 
 /// A framebuffer with a colour and a depth renderbuffer (multisampled when samples > 0).
@@ -147,11 +164,16 @@ void StraightAlphaBlending() {
 
 }  // namespace
 
+static_assert(sizeof(InstanceData) == kTexelsPerInstance * 4 * sizeof(float),
+              "instances are five RGBA texels");
+
 struct GlRenderer::Impl {
     ShaderDialect dialect;
     Program mesh, water, shadow, sky, particle, ui;
     std::unordered_map<std::uint32_t, GpuMesh> meshes;
-    GLuint instanceVbo = 0, particleVbo = 0, quadVbo = 0, particleVao = 0;
+    GLuint instanceTexture = 0, particleVbo = 0, quadVbo = 0, particleVao = 0;
+    int instanceRows = 0;
+    std::vector<InstanceData> instanceScratch;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0, emptyVao = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
     GLuint white = 0;
@@ -173,7 +195,10 @@ struct GlRenderer::Impl {
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         samples = std::min(samples, std::max(1, maxSamples));
 
-        glGenBuffers(1, &instanceVbo);
+        glGenTextures(1, &instanceTexture);
+        glBindTexture(GL_TEXTURE_2D, instanceTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glGenVertexArrays(1, &emptyVao);
 
         // Particles: one quad, instanced.
@@ -255,8 +280,9 @@ struct GlRenderer::Impl {
         glDeleteTextures(1, &white);
         glDeleteTextures(1, &shadowMap);
         glDeleteFramebuffers(1, &shadowFbo);
-        const GLuint buffers[] = {instanceVbo, particleVbo, quadVbo, uiVbo, uiIbo};
-        glDeleteBuffers(5, buffers);
+        glDeleteTextures(1, &instanceTexture);
+        const GLuint buffers[] = {particleVbo, quadVbo, uiVbo, uiIbo};
+        glDeleteBuffers(4, buffers);
         const GLuint arrays[] = {particleVao, uiVao, emptyVao};
         glDeleteVertexArrays(3, arrays);
         for (Program* p : {&mesh, &water, &shadow, &sky, &particle, &ui}) p->Release();
@@ -298,31 +324,60 @@ struct GlRenderer::Impl {
         GpuMesh& gpu = meshes[m.id()];
         gpu.lastUsed = frameNumber;
         if (gpu.vao) return gpu;
+        const std::size_t count = std::max<std::size_t>(1, m.vertices().size());
+        gpu.copies = static_cast<int>(std::clamp<std::size_t>(kCopyVertexBudget / count, 1, 256));
+        std::vector<CopyVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        vertices.reserve(m.vertices().size() * static_cast<std::size_t>(gpu.copies));
+        indices.reserve(m.indices().size() * static_cast<std::size_t>(gpu.copies));
+        for (int c = 0; c < gpu.copies; ++c) {
+            const auto base = static_cast<std::uint32_t>(vertices.size());
+            for (const MeshVertex& v : m.vertices())
+                vertices.push_back({v.position, v.normal, static_cast<float>(c)});
+            for (std::uint32_t i : m.indices()) indices.push_back(base + i);
+        }
         glGenVertexArrays(1, &gpu.vao);
         glBindVertexArray(gpu.vao);
         glGenBuffers(1, &gpu.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices().size() * sizeof(MeshVertex)),
-                     m.vertices().data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CopyVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(kPosition);
-        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                              reinterpret_cast<void*>(offsetof(CopyVertex, position)));
         glEnableVertexAttribArray(kNormal);
-        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                              reinterpret_cast<void*>(offsetof(CopyVertex, normal)));
+        glEnableVertexAttribArray(kCopy);
+        glVertexAttribPointer(kCopy, 1, GL_FLOAT, GL_FALSE, sizeof(CopyVertex),
+                              reinterpret_cast<void*>(offsetof(CopyVertex, copy)));
         glGenBuffers(1, &gpu.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(m.indices().size() * sizeof(std::uint32_t)), m.indices().data(),
-                     GL_STATIC_DRAW);
-        gpu.indexCount = static_cast<GLsizei>(m.indices().size());
-        // The per-instance attributes are pointed at the frame's instance buffer per batch.
-        for (GLuint i = 0; i < 5; ++i) {
-            glEnableVertexAttribArray(kModel + i);
-            glVertexAttribDivisor(kModel + i, 1);
-        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        gpu.indexCount = static_cast<GLsizei>(indices.size());
         glBindVertexArray(0);
         return gpu;
+    }
+
+    // The frame's instances into the instance texture, whole rows of kInstancesPerRow.
+    void UploadInstances(const std::vector<InstanceData>& instances) {
+        const int rows =
+            std::max(1, static_cast<int>((instances.size() + kInstancesPerRow - 1) / kInstancesPerRow));
+        instanceScratch.assign(instances.begin(), instances.end());
+        instanceScratch.resize(static_cast<std::size_t>(rows) * kInstancesPerRow);
+        glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
+        glBindTexture(GL_TEXTURE_2D, instanceTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        if (rows > instanceRows) {
+            instanceRows = rows;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kInstancesPerRow * kTexelsPerInstance, rows, 0,
+                         GL_RGBA, GL_FLOAT, instanceScratch.data());
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kInstancesPerRow * kTexelsPerInstance, rows, GL_RGBA,
+                            GL_FLOAT, instanceScratch.data());
+        }
+        glActiveTexture(GL_TEXTURE0);
     }
 
     GLuint TextureFor(const Texture* texture) {
@@ -399,20 +454,16 @@ struct GlRenderer::Impl {
 
     // Drawing --------------------------------------------------------------------------------------------
 
-    void DrawInstanced(const DrawBatch& batch) {
+    void DrawInstanced(Program& p, const DrawBatch& batch) {
         GpuMesh& m = MeshFor(*batch.mesh);
         glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        const std::size_t base = static_cast<std::size_t>(batch.firstInstance) * sizeof(InstanceData);
-        for (GLuint i = 0; i < 4; ++i) {
-            glVertexAttribPointer(
-                kModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                reinterpret_cast<void*>(base + offsetof(InstanceData, model) + i * sizeof(glm::vec4)));
-        }
-        glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.instanceCount));
+        p.Set("u_first", static_cast<int>(batch.firstInstance));
+        p.Set("u_count", static_cast<int>(batch.instanceCount));
+        p.Set("u_copies", m.copies);
+        const auto groups =
+            static_cast<GLsizei>((batch.instanceCount + static_cast<std::uint32_t>(m.copies) - 1) /
+                                 static_cast<std::uint32_t>(m.copies));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, groups);
         stats.drawCalls++;
         stats.batches++;
         stats.instances += static_cast<int>(batch.instanceCount);
@@ -437,9 +488,8 @@ struct GlRenderer::Impl {
         p.Set("u_shadowTexel", 1.0f / static_cast<float>(kShadowMapSize));
         p.Set("u_normalOffset", cam.shadowTexelWorld * 2.5f);
         p.Set("u_time", f.time);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadowMap);
-        p.Set("u_shadowMap", 0);
+        p.Set("u_shadowMap", kShadowUnit);
+        p.Set("u_instances", kInstanceUnit);
     }
 
     void SetMaterial(Program& p, const MaterialParams& m) {
@@ -470,8 +520,9 @@ struct GlRenderer::Impl {
         glPolygonOffset(1.5f, 2.0f);
         shadow.Use();
         shadow.Set("u_lightMatrix", cam.shadowMatrix);
+        shadow.Set("u_instances", kInstanceUnit);
         for (const DrawBatch& batch : cam.batches) {
-            if (batch.queue == RenderQueue::Opaque && batch.castShadows) DrawInstanced(batch);
+            if (batch.queue == RenderQueue::Opaque && batch.castShadows) DrawInstanced(shadow, batch);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -603,10 +654,10 @@ struct GlRenderer::Impl {
             } else {
                 p.Use();
             }
-            glActiveTexture(GL_TEXTURE0);
+            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
             glBindTexture(GL_TEXTURE_2D, shadowMap);
             SetMaterial(p, batch.material);
-            DrawInstanced(batch);
+            DrawInstanced(p, batch);
         };
         for (const DrawBatch& batch : cam.batches) {
             if (batch.queue != RenderQueue::Transparent) drawWith(batch);
@@ -633,10 +684,8 @@ struct GlRenderer::Impl {
         if (frameNumber % 60 == 0) Evict();
         EnsureTarget(target, width, height, samples > 1 ? samples : 0);
 
-        // Every camera's instances in one buffer; batches point into it.
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.instances.size() * sizeof(InstanceData)),
-                     f.instances.empty() ? nullptr : f.instances.data(), GL_STREAM_DRAW);
+        // Every camera's instances in one texture; batches point into it.
+        UploadInstances(f.instances);
 
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         glViewport(0, 0, width, height);

@@ -22,11 +22,21 @@ constexpr std::array<std::pair<PrimitiveType, const char*>, 7> kNames{{
     {PrimitiveType::Plane, "Plane"},
 }};
 
-// Low-poly detail: enough to read as round at phone size, few enough facets to look deliberate.
-constexpr int kRoundSegments = 16;
-constexpr int kSphereRings = 10;
+// Low-poly detail: enough facets to read as round at phone size, few enough to look deliberate. Small
+// parts (a walker's legs, eyes) get fewer: nobody sees their facets, and crowds of them stay cheap.
+struct Detail {
+    int segments;  // around the vertical axis
+    int rings;     // from pole to pole, even
+};
+// Segments come in fours so the widest ring reaches the box on both axes.
+constexpr Detail kDetails[] = {{16, 10}, {12, 6}, {8, 4}};
 constexpr int kEdgeSteps = 2;    // rounded-box steps per 45 degrees of an edge
 constexpr int kPlaneCells = 24;  // per side, so water can ripple its vertices
+
+int DetailLevel(const glm::vec3& size) {
+    const float extent = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
+    return extent >= 1.0f ? 0 : (extent >= 0.25f ? 1 : 2);
+}
 
 /// Collects triangles of a convex shape centred on the origin, turning each to face outwards.
 class Builder {
@@ -125,20 +135,20 @@ glm::vec3 Around(float angle) {
     return {std::cos(angle), 0.0f, std::sin(angle)};
 }
 
-std::unique_ptr<Mesh> SphereMesh(float radius) {
+std::unique_ptr<Mesh> SphereMesh(float radius, Detail d) {
     Builder b;
     std::vector<std::uint32_t> grid;
-    for (int i = 0; i <= kSphereRings; ++i) {
-        const float theta = glm::pi<float>() * static_cast<float>(i) / kSphereRings;
-        for (int j = 0; j <= kRoundSegments; ++j) {
-            const float phi = glm::two_pi<float>() * static_cast<float>(j) / kRoundSegments;
+    for (int i = 0; i <= d.rings; ++i) {
+        const float theta = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(d.rings);
+        for (int j = 0; j <= d.segments; ++j) {
+            const float phi = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(d.segments);
             const glm::vec3 n = Around(phi) * std::sin(theta) + glm::vec3(0, std::cos(theta), 0);
             grid.push_back(b.Vertex(n * radius, n));
         }
     }
-    const int w = kRoundSegments + 1;
-    for (int i = 0; i < kSphereRings; ++i) {
-        for (int j = 0; j < kRoundSegments; ++j) {
+    const int w = d.segments + 1;
+    for (int i = 0; i < d.rings; ++i) {
+        for (int j = 0; j < d.segments; ++j) {
             b.Quad(grid[i * w + j], grid[i * w + j + 1], grid[(i + 1) * w + j + 1], grid[(i + 1) * w + j]);
         }
     }
@@ -146,37 +156,38 @@ std::unique_ptr<Mesh> SphereMesh(float radius) {
 }
 
 // A flat disc at height y facing `up` (+1) or down (-1).
-void Cap(Builder& b, float radius, float y, float facing) {
+void Cap(Builder& b, float radius, float y, float facing, int segments) {
     const glm::vec3 n(0, facing, 0);
     const auto centre = b.Vertex({0, y, 0}, n);
     std::vector<std::uint32_t> rim;
-    for (int j = 0; j <= kRoundSegments; ++j) {
-        const float phi = glm::two_pi<float>() * static_cast<float>(j) / kRoundSegments;
+    for (int j = 0; j <= segments; ++j) {
+        const float phi = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments);
         rim.push_back(b.Vertex(Around(phi) * radius + glm::vec3(0, y, 0), n));
     }
-    for (int j = 0; j < kRoundSegments; ++j) b.Triangle(centre, rim[j], rim[j + 1]);
+    for (int j = 0; j < segments; ++j) b.Triangle(centre, rim[j], rim[j + 1]);
 }
 
-std::unique_ptr<Mesh> CylinderMesh(float radius, float halfHeight) {
+std::unique_ptr<Mesh> CylinderMesh(float radius, float halfHeight, int segments) {
     Builder b;
     std::vector<std::uint32_t> bottom, top;
-    for (int j = 0; j <= kRoundSegments; ++j) {
-        const glm::vec3 n = Around(glm::two_pi<float>() * static_cast<float>(j) / kRoundSegments);
+    for (int j = 0; j <= segments; ++j) {
+        const glm::vec3 n =
+            Around(glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments));
         bottom.push_back(b.Vertex(n * radius - glm::vec3(0, halfHeight, 0), n));
         top.push_back(b.Vertex(n * radius + glm::vec3(0, halfHeight, 0), n));
     }
-    for (int j = 0; j < kRoundSegments; ++j) b.Quad(bottom[j], bottom[j + 1], top[j + 1], top[j]);
-    Cap(b, radius, halfHeight, 1.0f);
-    Cap(b, radius, -halfHeight, -1.0f);
+    for (int j = 0; j < segments; ++j) b.Quad(bottom[j], bottom[j + 1], top[j + 1], top[j]);
+    Cap(b, radius, halfHeight, 1.0f, segments);
+    Cap(b, radius, -halfHeight, -1.0f, segments);
     return b.Finish();
 }
 
-std::unique_ptr<Mesh> ConeMesh(float radius, float halfHeight) {
+std::unique_ptr<Mesh> ConeMesh(float radius, float halfHeight, int segments) {
     Builder b;
     const float slope = radius / (2.0f * halfHeight);
-    for (int j = 0; j < kRoundSegments; ++j) {
-        const float a0 = glm::two_pi<float>() * static_cast<float>(j) / kRoundSegments;
-        const float a1 = glm::two_pi<float>() * static_cast<float>(j + 1) / kRoundSegments;
+    for (int j = 0; j < segments; ++j) {
+        const float a0 = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments);
+        const float a1 = glm::two_pi<float>() * static_cast<float>(j + 1) / static_cast<float>(segments);
         const glm::vec3 n0 = glm::normalize(Around(a0) + glm::vec3(0, slope, 0));
         const glm::vec3 n1 = glm::normalize(Around(a1) + glm::vec3(0, slope, 0));
         const glm::vec3 nTip = glm::normalize(Around(0.5f * (a0 + a1)) + glm::vec3(0, slope, 0));
@@ -184,29 +195,29 @@ std::unique_ptr<Mesh> ConeMesh(float radius, float halfHeight) {
         b.Triangle(b.Vertex(Around(a0) * radius - glm::vec3(0, halfHeight, 0), n0),
                    b.Vertex(Around(a1) * radius - glm::vec3(0, halfHeight, 0), n1), tip);
     }
-    Cap(b, radius, -halfHeight, -1.0f);
+    Cap(b, radius, -halfHeight, -1.0f, segments);
     return b.Finish();
 }
 
-std::unique_ptr<Mesh> CapsuleMesh(float radius, float halfHeight) {
+std::unique_ptr<Mesh> CapsuleMesh(float radius, float halfHeight, Detail d) {
     Builder b;
     const float straight = std::max(0.0f, halfHeight - radius);
-    const int half = kSphereRings / 2;
+    const int half = d.rings / 2;
     std::vector<std::uint32_t> grid;
     // Rings from the top pole down; the equator ring appears twice, once per cap, joined by the side.
-    for (int i = 0; i <= kSphereRings + 1; ++i) {
+    for (int i = 0; i <= d.rings + 1; ++i) {
         const int ring = i <= half ? i : i - 1;
-        const float theta = glm::pi<float>() * static_cast<float>(ring) / kSphereRings;
+        const float theta = glm::pi<float>() * static_cast<float>(ring) / static_cast<float>(d.rings);
         const float y = i <= half ? straight : -straight;
-        for (int j = 0; j <= kRoundSegments; ++j) {
-            const float phi = glm::two_pi<float>() * static_cast<float>(j) / kRoundSegments;
+        for (int j = 0; j <= d.segments; ++j) {
+            const float phi = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(d.segments);
             const glm::vec3 n = Around(phi) * std::sin(theta) + glm::vec3(0, std::cos(theta), 0);
             grid.push_back(b.Vertex(n * radius + glm::vec3(0, y, 0), n));
         }
     }
-    const int w = kRoundSegments + 1;
-    for (int i = 0; i <= kSphereRings; ++i) {
-        for (int j = 0; j < kRoundSegments; ++j) {
+    const int w = d.segments + 1;
+    for (int i = 0; i <= d.rings; ++i) {
+        for (int j = 0; j < d.segments; ++j) {
             b.Quad(grid[i * w + j], grid[i * w + j + 1], grid[(i + 1) * w + j + 1], grid[(i + 1) * w + j]);
         }
     }
@@ -243,21 +254,22 @@ bool BuiltAtSize(PrimitiveType type) {
 
 // The mesh `Get` shares: unit meshes for shapes that stretch, sized ones for rounded shapes.
 std::unique_ptr<Mesh> BuildShared(const MeshShape& shape) {
+    const Detail d = kDetails[DetailLevel(shape.size)];
     switch (shape.type) {
         case PrimitiveType::Box:
             return BoxMesh(glm::vec3(0.5f));
         case PrimitiveType::RoundedBox:
             return RoundedBoxMesh(glm::abs(shape.size) * 0.5f, shape.radius);
         case PrimitiveType::Sphere:
-            return SphereMesh(0.5f);
+            return SphereMesh(0.5f, d);
         case PrimitiveType::Cylinder:
-            return CylinderMesh(0.5f, 0.5f);
+            return CylinderMesh(0.5f, 0.5f, d.segments);
         case PrimitiveType::Capsule: {
             const float r = CapsuleRadius(glm::abs(shape.size));
-            return CapsuleMesh(r, std::max(r, 0.5f * std::abs(shape.size.y)));
+            return CapsuleMesh(r, std::max(r, 0.5f * std::abs(shape.size.y)), d);
         }
         case PrimitiveType::Cone:
-            return ConeMesh(0.5f, 0.5f);
+            return ConeMesh(0.5f, 0.5f, d.segments);
         case PrimitiveType::Plane:
             return PlaneMesh();
     }
@@ -319,13 +331,14 @@ glm::vec3 MeshShape::MeshScale() const {
 
 const Mesh& Meshes::Get(const MeshShape& shape) {
     static std::map<std::tuple<int, int, int, int, int>, std::unique_ptr<Mesh>> cache;
-    std::tuple<int, int, int, int, int> key{static_cast<int>(shape.type), 0, 0, 0, 0};
+    std::tuple<int, int, int, int, int> key{static_cast<int>(shape.type), DetailLevel(shape.size), 0, 0, 0};
     if (BuiltAtSize(shape.type)) {
         const glm::vec3 s = glm::abs(shape.size);
         const bool rounded = shape.type == PrimitiveType::RoundedBox;
         // A capsule's mesh depends only on its radius and height.
         key = {static_cast<int>(shape.type), Millimetres(rounded ? s.x : 2.0f * CapsuleRadius(s)),
-               Millimetres(s.y), Millimetres(rounded ? s.z : 0.0f), rounded ? Millimetres(shape.radius) : 0};
+               Millimetres(s.y), Millimetres(rounded ? s.z : 0.0f),
+               rounded ? Millimetres(shape.radius) : DetailLevel(s)};
     }
     auto& slot = cache[key];
     if (!slot) slot = BuildShared(shape);
