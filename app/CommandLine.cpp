@@ -8,7 +8,8 @@ namespace Walkers {
 
 const char* const kUsage =
     "usage: walkers [--headless | --offscreen] [--frames N] [--script FILE] [--data-dir DIR]\n"
-    "               [--lang CODE] [--seed N] [--assets DIR] [--help] [--version]\n"
+    "               [--lang CODE] [--seed N] [--assets DIR] [--geometry WxH] [--fullscreen]\n"
+    "               [--scene NAME] [--help] [--version]\n"
     "\n"
     "  --headless       no window, no sound, no drawing; everything else runs\n"
     "  --offscreen      draw into an offscreen surface (screenshots without a display)\n"
@@ -17,7 +18,10 @@ const char* const kUsage =
     "  --data-dir DIR   where preferences live (default $XDG_DATA_HOME/walkers)\n"
     "  --lang CODE      the device language (en, ru, es, de, ...)\n"
     "  --seed N         seed of the global random generator\n"
-    "  --assets DIR     the authored data folder\n";
+    "  --assets DIR     the authored data folder\n"
+    "  --geometry WxH   the window's size (default 540x960)\n"
+    "  --fullscreen     fill the screen\n"
+    "  --scene NAME     open this scene of the build list (e.g. LookAround)\n";
 
 namespace {
 template <class T>
@@ -27,6 +31,21 @@ T ParseNumber(const std::string& option, const std::string& text) {
     if (ec != std::errc() || ptr != text.data() + text.size())
         throw std::invalid_argument(option + ": expected a whole number, got '" + text + "'");
     return value;
+}
+std::pair<int, int> ParseGeometry(const std::string& text) {
+    const auto x = text.find('x');
+    const std::string problem = "--geometry: expected WxH in pixels (like 540x960), got '" + text + "'";
+    if (x == std::string::npos) throw std::invalid_argument(problem);
+    int w = 0, h = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    auto [wEnd, wErr] = std::from_chars(begin, begin + x, w);
+    auto [hEnd, hErr] = std::from_chars(begin + x + 1, end, h);
+    if (wErr != std::errc() || hErr != std::errc() || wEnd != begin + x || hEnd != end)
+        throw std::invalid_argument(problem);
+    if (w < 16 || h < 16 || w > 16384 || h > 16384)
+        throw std::invalid_argument("--geometry: each side must be 16 to 16384 pixels, got '" + text + "'");
+    return {w, h};
 }
 }  // namespace
 
@@ -60,6 +79,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.seed = ParseNumber<std::uint32_t>(a, value());
         } else if (a == "--assets") {
             cl.assets = value();
+        } else if (a == "--geometry") {
+            cl.geometry = ParseGeometry(value());
+        } else if (a == "--fullscreen") {
+            cl.fullscreen = true;
+        } else if (a == "--scene") {
+            cl.scene = value();
+            if (cl.scene->empty()) throw std::invalid_argument("--scene: expected a scene name");
         } else {
             throw std::invalid_argument("unknown option '" + a + "'");
         }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Walkers {
@@ -19,6 +20,11 @@ struct CommandLine {
     std::optional<std::string> lang;
     std::optional<std::uint32_t> seed;
     std::optional<std::filesystem::path> assets;
+    /// The window's size (--geometry WxH); unset: a 540x960 portrait window.
+    std::optional<std::pair<int, int>> geometry;
+    bool fullscreen = false;
+    /// A scene of the build list by name (--scene NAME) instead of the first one.
+    std::optional<std::string> scene;
 };
 
 /// Parses the arguments (without the program name). Throws std::invalid_argument naming the bad option.

@@ -5,20 +5,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "AudioBackend.h"
 #include "CommandLine.h"
 #include "GameTypes.h"
-#include "AudioBackend.h"
+#include "SceneByName.h"
 #include "StateDump.h"
+#include "WindowedRun.h"
 #include "platform/input/TouchScriptCommands.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Script.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/UiScriptCommands.h"
 
@@ -102,18 +106,17 @@ void RegisterAppScriptCommands(Platform::Script& script) {
             return a.size() == 1 ? "" : "expected: screenshot FILE";
         },
         [](const Platform::Script::Args& a) {
-            Platform::Log::Error("screenshot {}: this run has no renderer (headless)", a[0]);
+            if (!Platform::ScreenCapture::IsAvailable()) {
+                Platform::Log::Error("screenshot {}: this run has no renderer (headless)", a[0]);
+                return;
+            }
+            std::string error;
+            if (!Platform::ScreenCapture::CaptureScreenshot(a[0], 1, error))
+                throw Platform::FatalError("screenshot: " + error);
         });
 }
 
 int Run(const Walkers::CommandLine& cl) {
-    if (!cl.headless) {
-        std::fprintf(stderr,
-                     "walkers: only headless runs are available yet; the window and %s drawing come later. "
-                     "Run with --headless.\n",
-                     cl.offscreen ? "offscreen" : "on-screen");
-        return 2;
-    }
     Platform::Random::InitState(cl.seed.value_or(kDefaultSeed));
 
     Platform::Script script;
@@ -125,7 +128,8 @@ int Run(const Walkers::CommandLine& cl) {
     Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
                              .deviceLanguage = cl.lang.value_or(Platform::EngineOptions{}.deviceLanguage)});
     Hypercasual::Template::RegisterGameTypes(engine.types());
-    Walkers::ChooseAudioMixer(engine, cl.headless);
+    // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their length.
+    Walkers::ChooseAudioMixer(engine, cl.headless || cl.offscreen);
     const fs::path dataDir = cl.dataDir.value_or(Walkers::DefaultDataDir());
     Platform::PlayerPrefs::Open(dataDir);
     if (cl.script) engine.SetInputSource(&script);
@@ -133,11 +137,18 @@ int Run(const Walkers::CommandLine& cl) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
-    engine.LoadSceneNow(0);
-    for (long long frame = 0; !g_stopRequested; ++frame) {
-        if (cl.frames && frame >= *cl.frames) break;
-        if (cl.script && script.Prepare() == Platform::Script::Step::Stop) break;
-        engine.Frame(kHeadlessFrameTime);
+    // The window comes before the first scene, so the screen's size is right from the first Awake.
+    std::optional<Walkers::WindowedRun> window;
+    if (!cl.headless) window.emplace(cl, engine);
+    engine.LoadSceneNow(cl.scene ? Walkers::SceneIndexByName(engine.assetsRoot(), *cl.scene) : 0);
+    if (window) {
+        window->Run(cl.script ? &script : nullptr, g_stopRequested);
+    } else {
+        for (long long frame = 0; !g_stopRequested; ++frame) {
+            if (cl.frames && frame >= *cl.frames) break;
+            if (cl.script && script.Prepare() == Platform::Script::Step::Stop) break;
+            engine.Frame(kHeadlessFrameTime);
+        }
     }
     // Stopping normally unloads everything, so every OnDestroy runs and the session saves its record.
     engine.Shutdown();

@@ -7,6 +7,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libbullet-dev nlohmann-json3-dev libglm-dev libepoxy-dev libstb-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  # shaders checked for desktop GL and phones' GLSL ES
+  glslang-tools
   # scripts/make-sprites.sh
   librsvg2-bin
   # scripts/make-test-sounds.sh

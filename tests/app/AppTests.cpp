@@ -116,7 +116,6 @@ TEST_F(AppTest, BadInputStopsWithAnErrorNamingIt) {
         {"unknown option", "--headless --frobnicate", 2, "--frobnicate"},
         {"missing value", "--headless --frames", 2, "--frames"},
         {"bad number", "--headless --frames ten", 2, "ten"},
-        {"no window yet", "--frames 1", 2, "--headless"},
         {"unknown script command", Headless("wait 1\nfly away\n", "a.txt"), 1,
          "a.txt:2: unknown command 'fly'"},
         {"malformed script line", Headless("key-down Shift\n", "b.txt"), 1,

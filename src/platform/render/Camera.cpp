@@ -43,6 +43,11 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+std::vector<Camera*> Camera::allCameras() {
+    const CameraList* list = Engine::Current().FindSystem<CameraList>();
+    return list ? list->cameras() : std::vector<Camera*>{};
+}
+
 void Camera::OnEnable() {
     _registeredIn = &Engine::Current().System<CameraList>();
     _registeredIn->Add(this);
@@ -55,11 +60,14 @@ void Camera::OnDisable() {
 
 void Camera::Reflect(Fields& fields) {
     fields("fieldOfView", fieldOfView)("nearClipPlane", nearClipPlane)("farClipPlane", farClipPlane)(
-        "orthographic", orthographic)("orthographicSize", orthographicSize);
+        "orthographic", orthographic)("orthographicSize", orthographicSize)("clearFlags", clearFlags)(
+        "backgroundColor", backgroundColor)("rect", rect)("depth", depth)("cullingMask", cullingMask);
 }
 
 float Camera::aspect() const {
-    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    const float w = static_cast<float>(Screen::width()) * rect.z;
+    const float h = static_cast<float>(Screen::height()) * rect.w;
+    return w > 0.0f && h > 0.0f ? w / h : 1.0f;
 }
 
 glm::mat4 Camera::projectionMatrix() const {
@@ -78,16 +86,20 @@ glm::mat4 Camera::worldToCameraMatrix() const {
 }
 
 glm::vec2 Camera::ToNdc(const glm::vec2& pixels) const {
-    return {2.0f * pixels.x / static_cast<float>(Screen::width()) - 1.0f,
-            2.0f * pixels.y / static_cast<float>(Screen::height()) - 1.0f};
+    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const glm::vec2 origin = glm::vec2(rect.x, rect.y) * screen;
+    const glm::vec2 size = glm::max(glm::vec2(rect.z, rect.w) * screen, glm::vec2(1e-6f));
+    return 2.0f * (pixels - origin) / size - 1.0f;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
     const glm::vec4 clip = projectionMatrix() * view;
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(Screen::width()),
-            (ndc.y + 1.0f) * 0.5f * static_cast<float>(Screen::height()), view.z};
+    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const glm::vec2 pixels =
+        (glm::vec2(rect.x, rect.y) + (ndc + 1.0f) * 0.5f * glm::vec2(rect.z, rect.w)) * screen;
+    return {pixels, view.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {

@@ -4,7 +4,8 @@ namespace Platform {
 
 class TypeRegistry;
 
-/// Registers the rendering components that authored data may name: `Camera`.
+/// Registers the rendering types templates may name: `Camera`, `MeshRenderer`, `Light`, `Environment`,
+/// `ParticleSystem` (components) and `Material` (asset).
 void RegisterRenderTypes(TypeRegistry& registry);
 
 }  // namespace Platform

@@ -1,0 +1,144 @@
+#include "WindowedRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <thread>
+
+#include "platform/input/Cursor.h"
+#include "platform/input/Screen.h"
+#include "platform/input/SdlInput.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Log.h"
+#include "platform/loop/Script.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/window/FramePacer.h"
+#include "platform/window/SdlWindow.h"
+
+namespace Walkers {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Taken while the program starts up, before main: the clock the first-frame time is read from.
+const Clock::time_point g_processStart = Clock::now();
+
+constexpr float kOffscreenFrameTime = 1.0f / 60.0f;
+// While paused the loop only waits for the window to come back, checking for a stop this often.
+constexpr int kPausedWaitMs = 100;
+
+Platform::SdlWindow* g_cursorWindow = nullptr;
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+}  // namespace
+
+struct WindowedRun::Impl {
+    Platform::Engine& engine;
+    bool offscreen;
+    std::optional<long long> frames;
+    Platform::SdlWindow window;
+    Platform::GlRenderer renderer;
+    Platform::SdlInput input;
+    Platform::InputSources sources;
+    Platform::FramePacer pacer;
+    glm::ivec2 screen{0, 0};
+
+    Impl(const CommandLine& cl, Platform::Engine& e)
+        : engine(e),
+          offscreen(cl.offscreen),
+          frames(cl.frames),
+          window(Options(cl)),
+          renderer(e.assetsRoot() / "shaders", window.dialect()),
+          pacer(window.refreshRate()) {
+        engine.System<Platform::RenderSystem>().SetRenderer(&renderer);
+        g_cursorWindow = &window;
+        Platform::Cursor::SetBackend([](bool visible) {
+            if (g_cursorWindow) g_cursorWindow->SetCursorVisible(visible);
+        });
+        // Offscreen keeps the headless density, so scripted drags cover the same distances there.
+        if (!offscreen) {
+            if (const float dpi = window.dpi(); dpi > 0.0f) Platform::Screen::SetDpi(dpi);
+        }
+        FollowDrawable();
+    }
+
+    ~Impl() {
+        Platform::Cursor::SetBackend(nullptr);
+        g_cursorWindow = nullptr;
+        if (auto* system = engine.FindSystem<Platform::RenderSystem>()) system->SetRenderer(nullptr);
+    }
+
+    static Platform::WindowOptions Options(const CommandLine& cl) {
+        Platform::WindowOptions o;
+        if (cl.geometry) {
+            o.width = cl.geometry->first;
+            o.height = cl.geometry->second;
+        }
+        o.fullscreen = cl.fullscreen;
+        o.offscreen = cl.offscreen;
+        return o;
+    }
+
+    // The screen is the drawable: pixels, whatever the window's own coordinates are.
+    void FollowDrawable() {
+        const glm::ivec2 size = window.drawableSize();
+        if (size == screen) return;
+        screen = size;
+        Platform::Screen::SetResolution(size.x, size.y);
+    }
+
+    void Run(Platform::Script* script, const std::atomic<bool>& stop) {
+        sources.Add(&input);
+        sources.Add(script);
+        engine.SetInputSource(&sources);
+        Clock::time_point last = Clock::now();
+        bool first = true;
+        for (long long frame = 0; !stop;) {
+            window.PumpEvents(&input);
+            if (window.quitRequested()) break;
+            if (window.paused()) {
+                window.WaitEvents(&input, kPausedWaitMs);
+                // Back where it was: the time away is not game time.
+                last = Clock::now();
+                continue;
+            }
+            if (frames && frame >= *frames) break;
+            if (script && script->Prepare() == Platform::Script::Step::Stop) break;
+            FollowDrawable();
+            const Clock::time_point now = Clock::now();
+            const float dt = offscreen ? kOffscreenFrameTime : static_cast<float>(Seconds(now - last));
+            last = now;
+            engine.Frame(dt);
+            window.Swap();
+            ++frame;
+            if (first) {
+                first = false;
+                const auto ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_processStart);
+                Platform::Log::Info("First frame after {} ms", ms.count());
+            }
+            if (!offscreen) {
+                const double sleep = pacer.SleepAfterPresent(Seconds(Clock::now().time_since_epoch()));
+                if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+            }
+        }
+        engine.SetInputSource(script);
+    }
+};
+
+WindowedRun::WindowedRun(const CommandLine& commandLine, Platform::Engine& engine)
+    : _impl(std::make_unique<Impl>(commandLine, engine)) {}
+
+WindowedRun::~WindowedRun() = default;
+
+void WindowedRun::Run(Platform::Script* script, const std::atomic<bool>& stop) {
+    _impl->Run(script, stop);
+}
+
+}  // namespace Walkers

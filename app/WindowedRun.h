@@ -1,0 +1,38 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "CommandLine.h"
+
+namespace Platform {
+class Engine;
+class Script;
+}  // namespace Platform
+
+namespace Walkers {
+
+/// The game in a window (or offscreen): opens the window, draws with the GL renderer and takes the
+/// window's keyboard, mouse and touch. Made before the first scene loads, so the screen's size is right
+/// from the first `Awake`; letting go of it detaches the renderer and input again (the engine stays).
+class WindowedRun {
+public:
+    /// Opens the window per the command line (--offscreen, --geometry, --fullscreen). A missing display or
+    /// OpenGL, or shaders that do not compile, are a `FatalError`.
+    WindowedRun(const CommandLine& commandLine, Platform::Engine& engine);
+    ~WindowedRun();
+    WindowedRun(const WindowedRun&) = delete;
+    WindowedRun& operator=(const WindowedRun&) = delete;
+
+    /// Runs frames until the window closes, `stop` is set (SIGINT, SIGTERM), --frames have run or the
+    /// script ends. Window runs use real frame time, paced to the display, and pause while minimised or in
+    /// the background; offscreen runs use the headless fixed frame time and run as fast as they draw, so a
+    /// script plays out exactly as it does headless.
+    void Run(Platform::Script* script, const std::atomic<bool>& stop);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Walkers

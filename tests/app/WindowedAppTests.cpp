@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include <stb_image.h>
+#include <glm/glm.hpp>
+
+#include "platform/data/Json.h"
+
+// The `walkers` executable with a window: offscreen runs drawn through SDL's offscreen driver.
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class WindowedAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        _dir = fs::temp_directory_path() / ("walkers-window-" + std::to_string(rd()));
+        fs::create_directories(_dir);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(_dir / name) << text;
+        return (_dir / name).string();
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    /// `prefix` goes before the program (environment changes).
+    RunResult Run(const std::string& args, const std::string& prefix = "SDL_VIDEODRIVER=offscreen") {
+        const fs::path out = _dir / "stdout.txt", err = _dir / "stderr.txt";
+        const std::string cmd = prefix + " " + std::string(WALKERS_BINARY) + " " + args + " >" +
+                                out.string() + " 2>" + err.string();
+        const int status = std::system(cmd.c_str());
+        return {WEXITSTATUS(status), Read(out), Read(err)};
+    }
+    std::string Common() const {
+        return "--assets " WALKERS_ASSETS_DIR " --data-dir " + (_dir / "data").string();
+    }
+    static glm::ivec2 PngSize(const fs::path& file) {
+        int w = 0, h = 0, channels = 0;
+        if (!stbi_info(file.string().c_str(), &w, &h, &channels)) return {0, 0};
+        return {w, h};
+    }
+    static int Count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+
+    fs::path _dir;
+};
+
+TEST_F(WindowedAppTest, OffscreenScriptsWriteScreenshotsOfTheScreensSize) {
+    struct Case {
+        const char* name;
+        std::string options;
+        glm::ivec2 size;
+    };
+    const Case cases[] = {
+        {"default portrait window", "", {540, 960}},
+        {"--geometry", "--geometry 300x500", {300, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path first = _dir / "first.png", second = _dir / "second.png";
+        const std::string script = Write("shots.txt", "wait 3\nscreenshot " + first.string() +
+                                                          "\nwait 2\nscreenshot " + second.string() + "\n");
+        const RunResult r =
+            Run("--offscreen --scene LookAround " + c.options + " --script " + script + " " + Common());
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(PngSize(first), c.size);
+        EXPECT_EQ(PngSize(second), c.size);
+        EXPECT_EQ(Count(r.out, "First frame after "), 1) << r.out;
+        EXPECT_EQ(r.err, "");
+        fs::remove(first);
+        fs::remove(second);
+    }
+}
+
+TEST_F(WindowedAppTest, OffscreenRunsPlayAScriptExactlyAsHeadlessRunsDo) {
+    const auto script = [&](const std::string& dump) {
+        return Write("play.txt",
+                     "wait 20\nkey-down LeftShift\nwait 1\nkey-press W\nwait 5\ndump-state " + dump + "\n");
+    };
+    const fs::path headless = _dir / "headless.json", offscreen = _dir / "offscreen.json";
+    ASSERT_EQ(Run("--headless --script " + script(headless.string()) + " " + Common()).exitCode, 0);
+    fs::remove_all(_dir / "data");
+    const RunResult r = Run("--offscreen --script " + script(offscreen.string()) + " " + Common());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Read(offscreen), Read(headless));
+}
+
+TEST_F(WindowedAppTest, WindowProblemsStopWithAnErrorNamingThem) {
+    struct Case {
+        const char* name;
+        std::string prefix;
+        std::string args;
+        int exitCode;
+        std::string mention;
+    };
+    const Case cases[] = {
+        {"bad geometry", "", "--offscreen --geometry 540by960", 2, "--geometry"},
+        {"tiny geometry", "", "--offscreen --geometry 2x2", 2, "16 to 16384"},
+        {"unknown scene", "", "--offscreen --frames 1 --scene Nowhere " + Common(), 1, "LookAround"},
+        {"no display for a window", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+         "--frames 1 " + Common(), 1, "--offscreen"},
+        {"unwritable screenshot", "",
+         "--offscreen --script " +
+             Write("bad.txt", "wait 1\nscreenshot " + (_dir / "no/such/dir.png").string() + "\n") + " " +
+             Common(),
+         1, "no/such/dir.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = c.prefix.empty() ? Run(c.args) : Run(c.args, c.prefix);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(WindowedAppTest, HeadlessScreenshotsStayAnErrorLineAndTheRunGoesOn) {
+    const RunResult r = Run("--headless --script " +
+                            Write("s.txt", "wait 1\nscreenshot " + (_dir / "x.png").string() + "\nwait 1\n") +
+                            " " + Common());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("has no renderer (headless)"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(_dir / "x.png"));
+    EXPECT_EQ(Count(r.out, "First frame after"), 0);
+}
+
+// SIGTERM (and SIGINT, and the close button) stop a window run normally: the session saves its record.
+TEST_F(WindowedAppTest, ATerminatedWindowRunStopsNormallyAndSaves) {
+    const std::string run = std::string(WALKERS_BINARY) + " --offscreen " + Common();
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen sh -c '" + run + " >" + (_dir / "out.txt").string() +
+                            " 2>&1 & pid=$!; sleep 2; kill -TERM $pid; wait $pid; echo $? >" +
+                            (_dir / "status.txt").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(Read(_dir / "status.txt"), "0\n") << Read(_dir / "out.txt");
+    const std::string out = Read(_dir / "out.txt");
+    EXPECT_NE(out.find("Progression - Save completed"), std::string::npos) << out;
+    const Platform::Json prefs = Platform::Json::parse(Read(_dir / "data" / "prefs.json"));
+    EXPECT_TRUE(prefs["strings"].contains("savegame"));
+}
+
+}  // namespace
