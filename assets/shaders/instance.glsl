@@ -1,5 +1,5 @@
 // The drawn instance: copy `a_copy` of the mesh in group gl_InstanceID reads instance u_first + index from
-// the instance texture, five texels each (the model matrix's columns, then the tint), 256 to a row.
+// the instance texture, four texels each (the model matrix's three rows, then the tint), 256 to a row.
 layout(location = 2) in float a_copy;
 
 uniform highp sampler2D u_instances;
@@ -16,10 +16,13 @@ bool FetchInstance(out mat4 model, out vec4 tint) {
         return false;
     }
     int i = u_first + index;
-    ivec2 at = ivec2((i % 256) * 5, i / 256);
-    model = mat4(texelFetch(u_instances, at, 0), texelFetch(u_instances, at + ivec2(1, 0), 0),
-                 texelFetch(u_instances, at + ivec2(2, 0), 0), texelFetch(u_instances, at + ivec2(3, 0), 0));
-    tint = texelFetch(u_instances, at + ivec2(4, 0), 0);
+    ivec2 at = ivec2((i % 256) * 4, i / 256);
+    vec4 r0 = texelFetch(u_instances, at, 0);
+    vec4 r1 = texelFetch(u_instances, at + ivec2(1, 0), 0);
+    vec4 r2 = texelFetch(u_instances, at + ivec2(2, 0), 0);
+    model = mat4(vec4(r0.x, r1.x, r2.x, 0.0), vec4(r0.y, r1.y, r2.y, 0.0), vec4(r0.z, r1.z, r2.z, 0.0),
+                 vec4(r0.w, r1.w, r2.w, 1.0));
+    tint = texelFetch(u_instances, at + ivec2(3, 0), 0);
     return true;
 }
 

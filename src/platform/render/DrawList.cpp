@@ -51,6 +51,7 @@ void BuildBatches(const std::vector<DrawItem>& items, std::vector<InstanceData>&
         if (!previous || !SameBatch(*previous, item)) {
             DrawBatch batch;
             batch.mesh = item.mesh;
+            batch.shadowMesh = item.shadowMesh ? item.shadowMesh : item.mesh;
             batch.material = item.material;
             batch.queue = item.queue;
             batch.castShadows = item.castShadows;

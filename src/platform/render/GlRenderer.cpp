@@ -31,13 +31,13 @@ constexpr GLuint kParticleColor = 4;
 // Textures and meshes not drawn for this many frames are let go.
 constexpr int kEvictAfterFrames = 600;
 
-// Instances live in a float texture, five texels each (model matrix columns, then tint), this many to a
-// row. Each mesh is stored as several copies side by side, each reading its own instance, and a batch is
-// drawn instanced over groups of copies: one draw call per batch, and drivers that pay per instance (the
-// software rasterizer of CI) pay per group instead.
+// Instances live in a float texture, four texels each (the model matrix's three rows, then the tint; the
+// last row of an affine matrix is always 0 0 0 1), this many to a row. Each mesh is stored as several copies
+// side by side, each reading its own instance, and a batch is drawn instanced over groups of copies: one draw
+// call per batch, and drivers that pay per instance (the software rasterizer of CI) pay per group instead.
 constexpr int kInstancesPerRow = 256;
-constexpr int kTexelsPerInstance = 5;
-constexpr std::size_t kCopyVertexBudget = 4096;
+constexpr int kTexelsPerInstance = 4;
+constexpr std::size_t kCopyVertexBudget = 1024;
 constexpr GLint kShadowUnit = 0;
 constexpr GLint kInstanceUnit = 1;
 
@@ -164,8 +164,13 @@ void StraightAlphaBlending() {
 
 }  // namespace
 
-static_assert(sizeof(InstanceData) == kTexelsPerInstance * 4 * sizeof(float),
-              "instances are five RGBA texels");
+/// One instance as the shaders read it.
+struct PackedInstance {
+    glm::vec4 rows[3];
+    glm::vec4 tint;
+};
+static_assert(sizeof(PackedInstance) == kTexelsPerInstance * 4 * sizeof(float),
+              "instances are four RGBA texels");
 
 struct GlRenderer::Impl {
     ShaderDialect dialect;
@@ -173,7 +178,7 @@ struct GlRenderer::Impl {
     std::unordered_map<std::uint32_t, GpuMesh> meshes;
     GLuint instanceTexture = 0, particleVbo = 0, quadVbo = 0, particleVao = 0;
     int instanceRows = 0;
-    std::vector<InstanceData> instanceScratch;
+    std::vector<PackedInstance> instanceScratch;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0, emptyVao = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
     GLuint white = 0;
@@ -364,8 +369,13 @@ struct GlRenderer::Impl {
     void UploadInstances(const std::vector<InstanceData>& instances) {
         const int rows =
             std::max(1, static_cast<int>((instances.size() + kInstancesPerRow - 1) / kInstancesPerRow));
-        instanceScratch.assign(instances.begin(), instances.end());
         instanceScratch.resize(static_cast<std::size_t>(rows) * kInstancesPerRow);
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            const glm::mat4& m = instances[i].model;
+            PackedInstance& p = instanceScratch[i];
+            for (int r = 0; r < 3; ++r) p.rows[r] = glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+            p.tint = instances[i].color;
+        }
         glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
         glBindTexture(GL_TEXTURE_2D, instanceTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -454,8 +464,8 @@ struct GlRenderer::Impl {
 
     // Drawing --------------------------------------------------------------------------------------------
 
-    void DrawInstanced(Program& p, const DrawBatch& batch) {
-        GpuMesh& m = MeshFor(*batch.mesh);
+    void DrawInstanced(Program& p, const DrawBatch& batch, bool shadowPass = false) {
+        GpuMesh& m = MeshFor(shadowPass ? *batch.shadowMesh : *batch.mesh);
         glBindVertexArray(m.vao);
         p.Set("u_first", static_cast<int>(batch.firstInstance));
         p.Set("u_count", static_cast<int>(batch.instanceCount));
@@ -522,7 +532,7 @@ struct GlRenderer::Impl {
         shadow.Set("u_lightMatrix", cam.shadowMatrix);
         shadow.Set("u_instances", kInstanceUnit);
         for (const DrawBatch& batch : cam.batches) {
-            if (batch.queue == RenderQueue::Opaque && batch.castShadows) DrawInstanced(shadow, batch);
+            if (batch.queue == RenderQueue::Opaque && batch.castShadows) DrawInstanced(shadow, batch, true);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }

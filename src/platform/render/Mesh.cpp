@@ -35,7 +35,7 @@ constexpr int kPlaneCells = 24;  // per side, so water can ripple its vertices
 
 int DetailLevel(const glm::vec3& size) {
     const float extent = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
-    return extent >= 1.0f ? 0 : (extent >= 0.25f ? 1 : 2);
+    return extent >= 1.0f ? 0 : (extent >= 0.45f ? 1 : 2);
 }
 
 /// Collects triangles of a convex shape centred on the origin, turning each to face outwards.
@@ -252,9 +252,11 @@ bool BuiltAtSize(PrimitiveType type) {
     return type == PrimitiveType::RoundedBox || type == PrimitiveType::Capsule;
 }
 
+constexpr int kCoarsest = static_cast<int>(std::size(kDetails)) - 1;
+
 // The mesh `Get` shares: unit meshes for shapes that stretch, sized ones for rounded shapes.
-std::unique_ptr<Mesh> BuildShared(const MeshShape& shape) {
-    const Detail d = kDetails[DetailLevel(shape.size)];
+std::unique_ptr<Mesh> BuildShared(const MeshShape& shape, int level) {
+    const Detail d = kDetails[level];
     switch (shape.type) {
         case PrimitiveType::Box:
             return BoxMesh(glm::vec3(0.5f));
@@ -329,24 +331,34 @@ glm::vec3 MeshShape::MeshScale() const {
     }
 }
 
-const Mesh& Meshes::Get(const MeshShape& shape) {
+namespace {
+const Mesh& Shared(const MeshShape& shape, int level) {
     static std::map<std::tuple<int, int, int, int, int>, std::unique_ptr<Mesh>> cache;
-    std::tuple<int, int, int, int, int> key{static_cast<int>(shape.type), DetailLevel(shape.size), 0, 0, 0};
+    std::tuple<int, int, int, int, int> key{static_cast<int>(shape.type), level, 0, 0, 0};
     if (BuiltAtSize(shape.type)) {
         const glm::vec3 s = glm::abs(shape.size);
         const bool rounded = shape.type == PrimitiveType::RoundedBox;
         // A capsule's mesh depends only on its radius and height.
         key = {static_cast<int>(shape.type), Millimetres(rounded ? s.x : 2.0f * CapsuleRadius(s)),
                Millimetres(s.y), Millimetres(rounded ? s.z : 0.0f),
-               rounded ? Millimetres(shape.radius) : DetailLevel(s)};
+               rounded ? Millimetres(shape.radius) : level};
     }
     auto& slot = cache[key];
-    if (!slot) slot = BuildShared(shape);
+    if (!slot) slot = BuildShared(shape, level);
     return *slot;
+}
+}  // namespace
+
+const Mesh& Meshes::Get(const MeshShape& shape) {
+    return Shared(shape, DetailLevel(shape.size));
+}
+
+const Mesh& Meshes::GetCoarse(const MeshShape& shape) {
+    return Shared(shape, kCoarsest);
 }
 
 std::unique_ptr<Mesh> Meshes::Build(const MeshShape& shape) {
-    std::unique_ptr<Mesh> shared = BuildShared(shape);
+    std::unique_ptr<Mesh> shared = BuildShared(shape, DetailLevel(shape.size));
     const glm::vec3 scale = shape.MeshScale();
     if (scale == glm::vec3(1.0f)) return shared;
     std::vector<MeshVertex> vertices = shared->vertices();

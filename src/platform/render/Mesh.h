@@ -64,6 +64,8 @@ class Meshes {
 public:
     /// The shared mesh of the shape (sizes closer than a millimetre share one).
     static const Mesh& Get(const MeshShape& shape);
+    /// The same shape with the fewest facets: what shadows are cast from, where nobody sees facets.
+    static const Mesh& GetCoarse(const MeshShape& shape);
     /// A new mesh of the shape at its size, not shared.
     static std::unique_ptr<Mesh> Build(const MeshShape& shape);
 };

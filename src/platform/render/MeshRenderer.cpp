@@ -20,9 +20,16 @@ const Mesh& MeshRenderer::sharedMesh() const {
     if (!_cached || now.type != _cachedShape.type || now.size != _cachedShape.size ||
         now.radius != _cachedShape.radius) {
         _cached = &Meshes::Get(now);
+        _cachedCoarse = &Meshes::GetCoarse(now);
         _cachedShape = now;
     }
     return *_cached;
+}
+
+const Mesh& MeshRenderer::shadowMesh() const {
+    if (_custom) return *_custom;
+    sharedMesh();
+    return *_cachedCoarse;
 }
 
 glm::mat4 MeshRenderer::MeshToWorld() const {

@@ -35,6 +35,8 @@ public:
     MeshShape shape() const { return {mesh, size, radius}; }
     /// The mesh drawn: the custom one, or the shared primitive of `shape()`.
     const Mesh& sharedMesh() const;
+    /// What the shadow is cast from: the primitive with the fewest facets, or the custom mesh.
+    const Mesh& shadowMesh() const;
     /// Draws this mesh, unscaled, instead of the primitive; null goes back to the primitive.
     void SetCustomMesh(std::shared_ptr<const Mesh> mesh) { _custom = std::move(mesh); }
     const std::shared_ptr<const Mesh>& customMesh() const { return _custom; }
@@ -49,6 +51,7 @@ private:
     friend class RenderSystem;
     std::shared_ptr<const Mesh> _custom;
     mutable const Mesh* _cached = nullptr;
+    mutable const Mesh* _cachedCoarse = nullptr;
     mutable MeshShape _cachedShape;
     RenderSystem* _registeredIn = nullptr;
     std::size_t _slot = 0;

@@ -39,6 +39,8 @@ struct MaterialParams {
 /// Something the scene wants drawn, before sorting.
 struct DrawItem {
     const Mesh* mesh = nullptr;
+    /// What its shadow is cast from: the same shape with fewer facets, or the mesh itself.
+    const Mesh* shadowMesh = nullptr;
     MaterialParams material;
     RenderQueue queue = RenderQueue::Opaque;
     bool castShadows = true;
@@ -51,6 +53,7 @@ struct DrawItem {
 /// `RenderFrame::instances[firstInstance]` on.
 struct DrawBatch {
     const Mesh* mesh = nullptr;
+    const Mesh* shadowMesh = nullptr;
     MaterialParams material;
     RenderQueue queue = RenderQueue::Opaque;
     bool castShadows = true;

@@ -297,6 +297,7 @@ void RenderSystem::CollectCamera(const Camera& camera, RenderFrame& frame) {
         const Mesh& mesh = renderer->sharedMesh();
         DrawItem item;
         item.mesh = &mesh;
+        item.shadowMesh = &renderer->shadowMesh();
         item.material = ParamsOf(*material);
         item.queue = material->water         ? RenderQueue::Water
                      : material->transparent ? RenderQueue::Transparent
