@@ -34,7 +34,7 @@ void main() {
     // Lighter where the surface is seen at a grazing angle, as water reflects the sky there.
     vec3 toEye = normalize(u_cameraPosition - v_world);
     float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-    vec3 color = Lit(albedo, v_world, n, max(u_gloss, 0.35));
+    vec3 color = Lit(albedo, v_world, n, max(u_gloss, 0.35), false);
     color = mix(color, u_fogColor, fresnel * 0.35);
     o_color = vec4(Haze(color, v_world), 1.0);
 }

@@ -4,6 +4,11 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "platform/input/SdlInput.h"
 #include "platform/loop/FatalError.h"
 
@@ -19,6 +24,26 @@ bool CreateContext(SDL_Window* window, bool es, void*& context) {
     context = SDL_GL_CreateContext(window);
     return context != nullptr;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's drivers (and its EGL and GLX vendor libraries) keep a few blocks alive from their globals and do not
+// free them when they are unloaded at video shutdown, so the leak check at exit would blame code that is no
+// longer there (and that no suppression can name). Sanitizer builds keep the loaded drivers mapped until the
+// process ends.
+void KeepGlDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "_mesa.so") ||
+                         std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepGlDriversLoaded() {}
+#endif
 
 }  // namespace
 
@@ -64,6 +89,7 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
         _dialect = ShaderDialect::Es;
     }
     SDL_GL_MakeCurrent(_window, _context);
+    KeepGlDriversLoaded();
     _vsync = !options.offscreen && SDL_GL_SetSwapInterval(1) == 0;
     if (options.offscreen) SDL_GL_SetSwapInterval(0);
 }
