@@ -28,8 +28,10 @@ struct Detail {
     int segments;  // around the vertical axis
     int rings;     // from pole to pole, even
 };
-// Segments come in fours so the widest ring reaches the box on both axes.
-constexpr Detail kDetails[] = {{16, 10}, {12, 6}, {8, 4}};
+// Segments come in fours so the widest ring reaches the box on both axes. The last level only casts the
+// shadows of capsules (limbs and bodies): soft shadows never show their pointed caps.
+constexpr Detail kDetails[] = {{16, 10}, {12, 6}, {8, 4}, {8, 2}};
+constexpr int kCapsuleShadowLevel = 3;
 constexpr int kEdgeSteps = 2;    // rounded-box steps per 45 degrees of an edge
 constexpr int kPlaneCells = 24;  // per side, so water can ripple its vertices
 
@@ -252,7 +254,7 @@ bool BuiltAtSize(PrimitiveType type) {
     return type == PrimitiveType::RoundedBox || type == PrimitiveType::Capsule;
 }
 
-constexpr int kCoarsest = static_cast<int>(std::size(kDetails)) - 1;
+constexpr int kCoarsest = 2;
 
 // The mesh `Get` shares: unit meshes for shapes that stretch, sized ones for rounded shapes.
 std::unique_ptr<Mesh> BuildShared(const MeshShape& shape, int level) {
@@ -354,7 +356,7 @@ const Mesh& Meshes::Get(const MeshShape& shape) {
 }
 
 const Mesh& Meshes::GetCoarse(const MeshShape& shape) {
-    return Shared(shape, kCoarsest);
+    return Shared(shape, shape.type == PrimitiveType::Capsule ? kCapsuleShadowLevel : kCoarsest);
 }
 
 std::unique_ptr<Mesh> Meshes::Build(const MeshShape& shape) {
