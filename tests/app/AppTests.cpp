@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/ProcessFixture.h"
 #include "platform/data/Json.h"
 
 // The `walkers` executable end to end: command line, script, preferences on disk, log lines.
@@ -20,39 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Walkers::Test::RunResult;
 
-class AppTest : public ::testing::Test {
+class AppTest : public Walkers::Test::ProcessFixture {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        _dir = fs::temp_directory_path() / ("walkers-app-" + std::to_string(rd()));
-        fs::create_directories(_dir);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(_dir / name) << text;
-        return (_dir / name).string();
-    }
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    /// Runs the game with its output in files; `cwd`, when given, is the folder it runs in.
+    /// Runs the game; `cwd`, when given, is the folder it runs in.
     RunResult Run(const std::string& args, const fs::path& cwd = {}) {
-        const fs::path out = _dir / "stdout.txt", err = _dir / "stderr.txt";
-        const std::string cd = cwd.empty() ? "" : "cd " + cwd.string() + " && ";
-        const std::string cmd =
-            cd + std::string(WALKERS_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
-        const int status = std::system(cmd.c_str());
-        return {WEXITSTATUS(status), Read(out), Read(err)};
+        return RunGame(cwd.empty() ? "" : "cd " + cwd.string() + " && ", args);
     }
     std::string Headless(const std::string& script, const std::string& file = "script.txt") {
         return HeadlessIn(_dir / "data", script, file);
@@ -68,8 +43,6 @@ protected:
         if (text.empty()) return {};
         return Platform::Json::parse(text)["strings"].value("savegame", "");
     }
-
-    fs::path _dir;
 };
 
 TEST_F(AppTest, CompletingTheLevelByCheatLeavesTheExactRecordOnDisk) {

@@ -9,6 +9,7 @@
 #include <stb_image.h>
 #include <glm/glm.hpp>
 
+#include "app/ProcessFixture.h"
 #include "platform/data/Json.h"
 
 // The `walkers` executable with a window: offscreen runs drawn through SDL's offscreen driver.
@@ -16,38 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using Walkers::Test::RunResult;
 
-class WindowedAppTest : public ::testing::Test {
+class WindowedAppTest : public Walkers::Test::ProcessFixture {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        _dir = fs::temp_directory_path() / ("walkers-window-" + std::to_string(rd()));
-        fs::create_directories(_dir);
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(_dir / name) << text;
-        return (_dir / name).string();
-    }
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     /// `prefix` goes before the program (environment changes).
     RunResult Run(const std::string& args, const std::string& prefix = "SDL_VIDEODRIVER=offscreen") {
-        const fs::path out = _dir / "stdout.txt", err = _dir / "stderr.txt";
-        const std::string cmd = prefix + " " + std::string(WALKERS_BINARY) + " " + args + " >" +
-                                out.string() + " 2>" + err.string();
-        const int status = std::system(cmd.c_str());
-        return {WEXITSTATUS(status), Read(out), Read(err)};
+        return RunGame(prefix + " ", args);
     }
     std::string Common() const {
         return "--assets " WALKERS_ASSETS_DIR " --data-dir " + (_dir / "data").string();
@@ -62,8 +38,6 @@ protected:
         for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     }
-
-    fs::path _dir;
 };
 
 TEST_F(WindowedAppTest, OffscreenScriptsWriteScreenshotsOfTheScreensSize) {
