@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/data/AssetDatabase.h"
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -76,6 +78,12 @@ void AudioClip::SetData(SampleFormat format, int channels, int frequency, std::v
     _channels = channels;
     _frequency = frequency;
     _data = std::move(data);
+}
+
+std::unique_ptr<AudioClip> AudioClip::LoadFile(AssetDatabase& assets, const std::string& path) {
+    auto clip = std::make_unique<AudioClip>();
+    clip->ReadFile(assets.FullPath(path));
+    return clip;
 }
 
 void AudioClip::ReadFile(const std::filesystem::path& file) {

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/data/Asset.h"
 
 namespace Platform {
+
+class AssetDatabase;
 
 /// How one sample of one channel is stored in `AudioClip::data`, little-endian.
 enum class SampleFormat : std::uint8_t { U8, S16, S32, F32 };
@@ -26,8 +29,8 @@ class AudioClip final : public Asset {
 public:
     PLATFORM_TYPE(AudioClip)
 
-    /// Called by the asset database with the file's full path.
-    void ReadFile(const std::filesystem::path& file);
+    /// Reads the WAV file at `path` under the assets root (called by the asset database).
+    static std::unique_ptr<AudioClip> LoadFile(AssetDatabase& assets, const std::string& path);
     /// The clip from PCM already in memory (generated sounds, tests). Throws `std::invalid_argument` when
     /// the data is not a whole number of frames or the format is out of range.
     void SetData(SampleFormat format, int channels, int frequency, std::vector<std::uint8_t> data);
@@ -44,6 +47,8 @@ public:
     const std::vector<std::uint8_t>& data() const { return _data; }
 
 private:
+    void ReadFile(const std::filesystem::path& file);
+
     SampleFormat _format = SampleFormat::S16;
     int _channels = 1;
     int _frequency = 44100;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,13 +12,15 @@
 
 namespace Platform {
 
+class AssetDatabase;
 class Template;
 
-/// An asset stored in a format of its own (a sound, an image) that reads its file itself; every other asset
-/// is JSON read through its `Reflect`.
+/// An asset stored in a format of its own (a sound, an image) that reads its file itself, through a
+/// `static std::unique_ptr<T> LoadFile(AssetDatabase&, const std::string& path)`; every other asset is JSON
+/// read through its `Reflect`.
 template <class T>
-concept FileFormatAsset = requires(T& asset, const std::filesystem::path& file) {
-    asset.ReadFile(file);
+concept FileFormatAsset = requires(AssetDatabase& assets, const std::string& path) {
+    { T::LoadFile(assets, path) } -> std::convertible_to<std::unique_ptr<T>>;
 };
 
 /// Loads authored assets by path under the assets root and keeps each loaded once.
@@ -40,10 +43,6 @@ public:
         if constexpr (std::is_same_v<T, Template>) {
             asset = LoadTemplate(path);
         } else if constexpr (FileFormatAsset<T>) {
-            asset = std::make_unique<T>();
-            asset->ReadFile(FullPath(path));
-        } else if constexpr (requires { T::LoadFile(*this, path); }) {
-            // Assets that are not JSON (sprites from PNG) read their own file.
             asset = T::LoadFile(*this, path);
         } else {
             asset = std::make_unique<T>();
