@@ -183,7 +183,7 @@ struct GlRenderer::Impl {
     GLuint shadowFbo = 0, shadowMap = 0;
     GLuint white = 0;
     Target main;
-    int samples = 4;
+    int samples = getenv("XS") ? atoi(getenv("XS")) : 4;
     int maxSamples = 1;
     std::vector<TextureSlot> textures;
     std::vector<std::uint32_t> freeSlots;

@@ -28,16 +28,17 @@ struct Detail {
     int segments;  // around the vertical axis
     int rings;     // from pole to pole, even
 };
-// Segments come in fours so the widest ring reaches the box on both axes. The last level only casts the
-// shadows of capsules (limbs and bodies): soft shadows never show their pointed caps.
-constexpr Detail kDetails[] = {{16, 10}, {12, 6}, {8, 4}, {8, 2}};
-constexpr int kCapsuleShadowLevel = 3;
+// Segments come in fours or sixes so the widest ring reaches the box on both axes. A walker's head is
+// about half a metre: at phone size eight segments read as round. Eyes and buttons get six. The last level
+// only casts the shadows of capsules (limbs and bodies): soft shadows never show their pointed caps.
+constexpr Detail kDetails[] = {{16, 10}, {12, 6}, {8, 4}, {6, 4}, {8, 2}};
+constexpr int kCapsuleShadowLevel = 4;
 constexpr int kEdgeSteps = 2;    // rounded-box steps per 45 degrees of an edge
 constexpr int kPlaneCells = 24;  // per side, so water can ripple its vertices
 
 int DetailLevel(const glm::vec3& size) {
     const float extent = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
-    return extent >= 1.0f ? 0 : (extent >= 0.45f ? 1 : 2);
+    return extent >= 1.0f ? 0 : (extent >= 0.5f ? 1 : (extent >= 0.15f ? 2 : 3));
 }
 
 /// Collects triangles of a convex shape centred on the origin, turning each to face outwards.

@@ -1,6 +1,9 @@
 #include "platform/window/SdlWindow.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include <SDL.h>
 
@@ -45,6 +48,14 @@ void KeepGlDriversLoaded() {
 void KeepGlDriversLoaded() {}
 #endif
 
+// Mesa's software rasteriser starts a thread per core, and the game thread that feeds it then competes with
+// them for a core: frames come late whenever they all run. It gets one core fewer unless the user chose.
+// Hardware drivers ignore the variable.
+void LeaveACoreForTheGameThread() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores > 2) setenv("LP_NUM_THREADS", std::to_string(cores - 1).c_str(), 0);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowOptions& options) {
@@ -58,6 +69,7 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
     // The game's own SIGINT/SIGTERM handlers stop it normally; SDL's would only queue a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    LeaveACoreForTheGameThread();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw FatalError(std::string("cannot start the video system: ") + SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
