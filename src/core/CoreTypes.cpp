@@ -3,6 +3,8 @@
 #include "core/Common.h"
 #include "core/CommonSettings.h"
 #include "core/InputProxy.h"
+#include "core/localization/LocalizationController.h"
+#include "core/localization/LocalizationSettings.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace Hypercasual::Template {
@@ -11,6 +13,8 @@ void RegisterCoreTypes(Platform::TypeRegistry& registry) {
     registry.Register<Common>();
     registry.Register<CommonSettings>();
     registry.Register<InputProxy>();
+    registry.Register<Localization::LocalizationSettings>();
+    registry.Register<Localization::LocalizationController>();
 }
 
 }  // namespace Hypercasual::Template

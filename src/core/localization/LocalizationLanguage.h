@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "core/localization/SystemLanguage.h"
+#include "platform/data/Fields.h"
+
+namespace Hypercasual::Template::Localization {
+
+/// One column of the translation table: the device languages it serves.
+struct LocalizationLanguage {
+    std::vector<SystemLanguage> languages;
+
+    const std::vector<SystemLanguage>& Languages() const { return languages; }
+
+    void Reflect(Platform::Fields& fields) { fields("languages", languages); }
+};
+
+}  // namespace Hypercasual::Template::Localization
