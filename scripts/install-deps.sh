@@ -11,7 +11,7 @@ packages=(
   glslang-tools
   # scripts/make-sprites.sh
   librsvg2-bin
-  # scripts/make-test-sounds.sh
+  # scripts/make-sounds.sh and scripts/make-test-sounds.sh
   sox
   # scripts/crash-saves.sh
   python3

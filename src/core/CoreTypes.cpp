@@ -5,6 +5,10 @@
 #include "core/InputProxy.h"
 #include "core/localization/LocalizationController.h"
 #include "core/localization/LocalizationSettings.h"
+#include "core/sfx/SfxController.h"
+#include "core/sfx/SfxMono.h"
+#include "core/sfx/SfxParent.h"
+#include "core/sfx/SfxSettings.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace Hypercasual::Template {
@@ -15,6 +19,10 @@ void RegisterCoreTypes(Platform::TypeRegistry& registry) {
     registry.Register<InputProxy>();
     registry.Register<Localization::LocalizationSettings>();
     registry.Register<Localization::LocalizationController>();
+    registry.Register<Sfx::SfxSettings>();
+    registry.Register<Sfx::SfxController>();
+    registry.Register<Sfx::SfxParent>();
+    registry.Register<Sfx::SfxMono>();
 }
 
 }  // namespace Hypercasual::Template

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Synthesises the game's sound effects (assets/sounds/sfx/) with sox. Run again after changing them; the
+# results are committed, so building and testing need no sox. No dither, so each run writes the same bytes.
+# Every clip is mono 16-bit at 44.1 kHz, under 1.5 s, with soft edges, and peak-normalised to -4 dBFS so
+# none is harsh; SfxSettings balances them against each other with its volumes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+out=assets/sounds/sfx
+mkdir -p "$out"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fmt=(-r 44100 -c 1 -b 16 -e signed-integer)
+# A logarithmic fade-in clicks, so tones ramp in on a quarter sine and only fade out logarithmically.
+# Every sox call: quiet, no dither, repeatable noise.
+sx() { sox -q -D -R "$@"; }
+# A raw layer in a temporary file: $1 name, then synth arguments and effects.
+layer() {
+  local name=$1
+  shift
+  sx -n "${fmt[@]}" "$tmp/$name.wav" "$@"
+}
+# Mixes the named layers into $1 (a clip name) and normalises it.
+mixto() {
+  local name=$1
+  shift
+  local inputs=()
+  for l in "$@"; do inputs+=("$tmp/$l.wav"); done
+  if [ ${#inputs[@]} -eq 1 ]; then
+    sx "${inputs[0]}" "${fmt[@]}" "$out/$name.wav" gain -n -4
+  else
+    sx -m "${inputs[@]}" "${fmt[@]}" "$out/$name.wav" gain -n -4
+  fi
+}
+# One note of a tune: $1 name, $2 pitch (Hz or note name), $3 seconds.
+note() {
+  layer "$1" synth "$3" triangle "$2" sine "$2" remix - fade h 0.006 "$3" "$(awk "BEGIN { print $3 * 0.7 }")" \
+    lowpass 3500
+}
+
+# uiClick: a soft, short tick, more felt than heard.
+layer click synth 0.045 sine 1450 fade h 0.001 0.045 0.04 lowpass 4000
+layer clickbody synth 0.03 sine 520 fade h 0.001 0.03 0.028
+mixto uiClick click clickbody
+
+# place: a thud, a low falling tone with a breath of dust.
+layer thud synth 0.26 sine 170-52 fade q 0.002 0.26 0.24
+layer thuddust synth 0.12 brownnoise fade h 0.002 0.12 0.11 lowpass 700 vol 0.5
+mixto place thud thuddust
+
+# destroy: a crunch and a pop, for a tool taken away.
+layer crunch synth 0.22 pinknoise fade l 0.001 0.22 0.2 bandpass 1800 1.2q tremolo 38 70
+layer pop synth 0.12 sine 420-90 fade q 0.001 0.12 0.1
+mixto destroy crunch pop
+
+# drown: a splash falling into bubbles.
+layer splash synth 0.55 whitenoise fade l 0.01 0.55 0.5 lowpass 2400 lowpass 1800 vol 0.8
+layer bubble1 synth 0.06 sine 620-980 fade h 0.005 0.06 0.05 pad 0.32
+layer bubble2 synth 0.05 sine 760-1150 fade h 0.005 0.05 0.04 pad 0.48
+layer bubble3 synth 0.07 sine 540-880 fade h 0.005 0.07 0.06 pad 0.6
+mixto drown splash bubble1 bubble2 bubble3
+
+# finished: a bright little chime when a walker makes it.
+layer chime1 synth 0.8 sine E6 fade q 0.004 fade l 0 0.8 0.77
+layer chime2 synth 0.6 sine B6 fade q 0.004 fade l 0 0.6 0.58 vol 0.35 pad 0.06
+mixto finished chime1 chime2
+
+# win: a short rising jingle, C major up to the octave.
+note w1 C5 0.11
+note w2 E5 0.11
+note w3 G5 0.11
+note w4 C6 0.45
+sx "$tmp/w1.wav" "$tmp/w2.wav" "$tmp/w3.wav" "$tmp/w4.wav" "${fmt[@]}" "$tmp/winmel.wav"
+layer winspark synth 0.45 sine G6 fade q 0.004 fade l 0 0.45 0.44 vol 0.25 pad 0.33
+mixto win winmel winspark
+
+# loose: a short falling tune, a soft sad trombone of three steps down and a longer last one.
+note l1 G4 0.22
+note l2 F#4 0.22
+note l3 F4 0.22
+layer l4 synth 0.55 triangle E4 sine E4 remix - tremolo 6 25 fade h 0.006 0.55 0.4 lowpass 3000
+sx "$tmp/l1.wav" "$tmp/l2.wav" "$tmp/l3.wav" "$tmp/l4.wav" "${fmt[@]}" "$tmp/loose.wav"
+mixto loose loose
+
+# kek: something silly, two quick squeaks going up and a boing.
+layer k1 synth 0.07 triangle 700-1100 fade h 0.004 0.07 0.03 lowpass 2500
+layer k2 synth 0.07 triangle 800-1300 fade h 0.004 0.07 0.03 lowpass 2500 pad 0.11
+layer boing synth 0.35 sine 220-520 tremolo 14 40 fade h 0.01 0.35 0.25 pad 0.22
+mixto kek k1 k2 boing
+
+echo "make-sounds: wrote $(ls "$out" | wc -l) files to $out"
+for f in "$out"/*.wav; do
+  printf '  %-14s %ss\n' "$(basename "$f")" "$(soxi -D "$f")"
+done

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/SingletonScriptable.h"
+#include "core/sfx/SfxParamsDictionary.h"
+
+namespace Hypercasual::Template::Sfx {
+
+/// The sound of every sound id.
+class SfxSettings final : public Utilities::SingletonScriptable<SfxSettings> {
+public:
+    PLATFORM_TYPE(SfxSettings)
+
+    const SfxParamsDictionary& SfxParams() const { return sfxParams; }
+
+    void Reflect(Platform::Fields& fields) override;
+
+private:
+    SfxParamsDictionary sfxParams;
+};
+
+}  // namespace Hypercasual::Template::Sfx
