@@ -9,6 +9,10 @@
 #include "core/sfx/SfxMono.h"
 #include "core/sfx/SfxParent.h"
 #include "core/sfx/SfxSettings.h"
+#include "core/vfx/AutoDestroyAfterTime.h"
+#include "core/vfx/VfxController.h"
+#include "core/vfx/VfxParent.h"
+#include "core/vfx/VfxSettings.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace Hypercasual::Template {
@@ -23,6 +27,10 @@ void RegisterCoreTypes(Platform::TypeRegistry& registry) {
     registry.Register<Sfx::SfxController>();
     registry.Register<Sfx::SfxParent>();
     registry.Register<Sfx::SfxMono>();
+    registry.Register<Vfx::VfxSettings>();
+    registry.Register<Vfx::VfxController>();
+    registry.Register<Vfx::VfxParent>();
+    registry.Register<Vfx::AutoDestroyAfterTime>();
 }
 
 }  // namespace Hypercasual::Template
