@@ -9,6 +9,8 @@
 #include "core/sfx/SfxMono.h"
 #include "core/sfx/SfxParent.h"
 #include "core/sfx/SfxSettings.h"
+#include "core/time_shifting/TemplateTest.h"
+#include "core/time_shifting/TimeController.h"
 #include "core/vfx/AutoDestroyAfterTime.h"
 #include "core/vfx/VfxController.h"
 #include "core/vfx/VfxParent.h"
@@ -31,6 +33,8 @@ void RegisterCoreTypes(Platform::TypeRegistry& registry) {
     registry.Register<Vfx::VfxController>();
     registry.Register<Vfx::VfxParent>();
     registry.Register<Vfx::AutoDestroyAfterTime>();
+    registry.Register<TimeShifting::TimeController>();
+    registry.Register<Test::TemplateTest>();
 }
 
 }  // namespace Hypercasual::Template
