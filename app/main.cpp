@@ -12,6 +12,7 @@
 
 #include "AudioBackend.h"
 #include "CommandLine.h"
+#include "DeviceLocale.h"
 #include "GameTypes.h"
 #include "SceneByName.h"
 #include "StateDump.h"
@@ -126,7 +127,9 @@ int Run(const Walkers::CommandLine& cl) {
     if (cl.script) script.Load(*cl.script);
 
     Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
-                             .deviceLanguage = cl.lang.value_or(Platform::EngineOptions{}.deviceLanguage)});
+                             .deviceLanguage = cl.lang ? *cl.lang
+                                                       : Walkers::DeviceLocale().value_or(
+                                                             Platform::EngineOptions{}.deviceLanguage)});
     Hypercasual::Template::RegisterGameTypes(engine.types());
     // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their length.
     Walkers::ChooseAudioMixer(engine, cl.headless || cl.offscreen);
