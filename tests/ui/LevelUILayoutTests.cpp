@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/ui/UiRaster.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
@@ -31,6 +35,15 @@ protected:
             Walkers::Test::ExpectScreenRules(Find(subtree), shape.width, shape.height, lowerThird);
         }
         Platform::Screen::SetResolution(1080, 1920);
+        // A look at the layout without a renderer, as the gallery's test offers.
+        if (const char* out = std::getenv("WALKERS_UI_PICTURES")) {
+            Platform::Screen::SetResolution(540, 960);
+            std::vector<Platform::UiCanvasDraw> draws;
+            _engine->System<Platform::UiSystem>().CollectUiDraws(540, 960, draws);
+            UiTest::WritePng(std::filesystem::path(out) / (std::string(screen) + ".png"), 540, 960,
+                             UiTest::Rasterize(draws, 540, 960, 0xDCEFFCFF).pixels);
+            Platform::Screen::SetResolution(1080, 1920);
+        }
     }
 };
 
