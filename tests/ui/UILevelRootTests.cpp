@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/loop/Script.h"
 #include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/ui/UiScriptCommands.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
 #include "ui/LevelUiFixture.h"
@@ -55,6 +57,47 @@ TEST_F(UILevelRootTest, ExactlyOneScreenIsShownThroughEveryTransition) {
         TickSeconds(0.5f);
         EXPECT_TRUE(step.shown());
         EXPECT_EQ(ActiveScreens(), 1) << "the outro ended";
+    }
+}
+
+TEST_F(UILevelRootTest, MainButtonsTakeATapWhileTheirScreenComesIn) {
+    struct Case {
+        const char* button;
+        std::function<void()> reach;
+        std::function<bool()> tapped;
+    };
+    GameplaySystem::Level* before = nullptr;
+    const Case cases[] = {
+        {"StartButton", [] {}, [&] { return Level().LevelState() == LevelState::Started; }},
+        {"NextButton",
+         [&] {
+             before = &Level();
+             Level().CompleteLevel();
+         },
+         [&] { return &Level() != before; }},
+        {"RestartButton",
+         [&] {
+             before = &Level();
+             Level().FailLevel();
+         },
+         [&] { return &Level() != before && Gameplay::Instance()->IsRestartedLevel(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Platform::PlayerPrefs::OpenInMemory();
+        Platform::PlayerPrefs::SetInt("npa", 0);
+        Play();
+        c.reach();
+        // Down as soon as the button has been drawn once, early in the intro, and up in the next frame: the
+        // button must not have moved away from the finger.
+        Platform::Script script;
+        Platform::RegisterUiScriptCommands(script);
+        script.LoadText(std::string("wait 1\ntap ") + c.button + "\nwait 3\n", "tap.txt");
+        _engine->SetInputSource(&script);
+        while (script.Prepare() == Platform::Script::Step::RunFrame) _engine->Frame(1.0f / 60.0f);
+        _engine->SetInputSource(&_input);
+        EXPECT_TRUE(c.tapped());
+        _engine.reset();
     }
 }
 
