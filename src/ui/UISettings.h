@@ -53,7 +53,6 @@ class UISettings final : public Utilities::SingletonScriptable<UISettings> {
 public:
     PLATFORM_TYPE(UISettings)
 
-    UISpriteColor UISpritesColor() const { return uiSpritesColor; }
     const Platform::Color& TextColor() const { return textColor; }
     float AnimIntroModifier() const { return animIntroModifier; }
     float AnimOutroModifier() const { return animOutroModifier; }
