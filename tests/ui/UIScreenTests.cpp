@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
 #include "ui/LevelUiFixture.h"
@@ -102,6 +105,39 @@ TEST_F(UIScreenTest, TheGameplayScreenSwapsTheRunButtonForTheWalkerProgress) {
     EXPECT_FALSE(Find("RunButton").activeSelf());
     EXPECT_FALSE(Find("PlanningText").activeSelf());
     EXPECT_TRUE(Find("WalkersProgress").activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIScreenTest, TheSettingsDressTheButtonsAndTheMainLabels) {
+    struct Case {
+        int color;
+        const char* pack;
+    };
+    const Case cases[] = {{0, "blue"}, {1, "purple"}, {2, "yellow"}, {3, "green"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        PatchSettings("UISettings", {{"uiSpritesColor", c.color}, {"textColor", "#102030"}});
+        Play();
+        const std::pair<const char*, const char*> buttons[] = {
+            {"StartButton", "start"}, {"NextButton", "next"}, {"RestartButton", "restart"}};
+        for (const auto& [name, kind] : buttons) {
+            SCOPED_TRACE(name);
+            auto* image = Find(name).GetComponent<Platform::Image>();
+            ASSERT_NE(image->sprite(), nullptr);
+            EXPECT_EQ(image->sprite()->assetPath(), std::string("ui/packs/") + c.pack + "-" + kind + ".png");
+            EXPECT_EQ(image->rectTransform()->sizeDelta(), image->sprite()->size());
+        }
+        const Platform::Color text{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1.0f};
+        for (const char* label : {"LevelCaption", "Tip"}) {
+            auto* t = Find(label).GetComponent<Platform::Text>();
+            EXPECT_NEAR(t->color().r, text.r, 1e-4f) << label;
+            EXPECT_NEAR(t->color().b, text.b, 1e-4f) << label;
+        }
+        _engine.reset();
+    }
 }
 
 }  // namespace
