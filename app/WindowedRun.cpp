@@ -14,6 +14,7 @@
 #include "platform/loop/Script.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/Application.h"
 #include "platform/window/FramePacer.h"
 #include "platform/window/SdlWindow.h"
 
@@ -64,12 +65,15 @@ struct WindowedRun::Impl {
         // Offscreen keeps the headless density, so scripted drags cover the same distances there.
         if (!offscreen) {
             if (const float dpi = window.dpi(); dpi > 0.0f) Platform::Screen::SetDpi(dpi);
+            // Offscreen runs (CI) have no browser: addresses are only logged there.
+            Platform::Application::SetUrlBackend(&Platform::SdlWindow::OpenUrl);
         }
         FollowDrawable();
     }
 
     ~Impl() {
         Platform::Cursor::SetBackend(nullptr);
+        Platform::Application::SetUrlBackend(nullptr);
         g_cursorWindow = nullptr;
         if (auto* system = engine.FindSystem<Platform::RenderSystem>()) system->SetRenderer(nullptr);
     }

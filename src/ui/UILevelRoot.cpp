@@ -1,23 +1,56 @@
 #include "ui/UILevelRoot.h"
 
+#include <limits>
+
+#include "core/CommonSettings.h"
 #include "platform/data/Reflect.h"
+#include "platform/services/Application.h"
+#include "progression/Gameplay.h"
+#include "progression/Level.h"
+#include "ui/UIOutside.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
 #include "ui/UIScreenGameplay.h"
 #include "ui/UIScreenStart.h"
+#include "ui/UISettings.h"
 
 namespace Hypercasual::Template::UI {
 
+using GameplaySystem::Gameplay;
+
+namespace {
+
+constexpr const char* kClick = "uiClick";
+
+}  // namespace
+
 void UILevelRoot::Reflect(Platform::Fields& f) {
     f("startScreen", startScreen)("gameplayScreen", gameplayScreen)("completeScreen", completeScreen)(
-        "failScreen", failScreen);
+        "failScreen", failScreen)("rateUsButton", rateUsButton)("skipButton", skipButton);
+}
+
+UIScreenStart* UILevelRoot::StartScreen() const {
+    return startScreen.Get();
+}
+UIScreenGameplay* UILevelRoot::GameplayScreen() const {
+    return gameplayScreen.Get();
+}
+UIScreenComplete* UILevelRoot::CompleteScreen() const {
+    return completeScreen.Get();
+}
+UIScreenFail* UILevelRoot::FailScreen() const {
+    return failScreen.Get();
 }
 
 void UILevelRoot::Init() {
-    _screens = {startScreen, gameplayScreen, completeScreen, failScreen};
+    // Assigned, not appended: a second Init must not list a screen twice.
+    _screens = {startScreen.Get(), gameplayScreen.Get(), completeScreen.Get(), failScreen.Get()};
     for (auto& screen : _screens) {
-        if (screen) screen->gameObject().SetActive(false);
+        if (!screen) continue;
+        screen->gameObject().SetActive(false);
+        screen->ApplySettings();
     }
+    if (auto* skip = skipButton.Get()) skip->SetActive(false);
 }
 
 void UILevelRoot::ShowOnlyOne(UIScreen* shown) {
@@ -49,6 +82,47 @@ UIScreenComplete* UILevelRoot::ToComplete() {
 UIScreenFail* UILevelRoot::ToFail() {
     ShowOnlyOne(failScreen.Get());
     return failScreen.Get();
+}
+
+void UILevelRoot::StartButtonPressed() {
+    UISound(kClick);
+    Gameplay::Instance()->CurrentLevel()->StartLevel();
+}
+
+void UILevelRoot::CompleteButtonPressed() {
+    UISound(kClick);
+    Gameplay& gameplay = *Gameplay::Instance();
+    if (!_showedRateUs && !gameplay.Progression().RatedGame() &&
+        CommonSettings::Required().ShouldShowRateUs(gameplay.ProgressionLevelIndex())) {
+        if (auto* prompt = rateUsButton.Get()) prompt->SetActive(true);
+        _showedRateUs = true;
+        return;
+    }
+    gameplay.LoadSelectedLevel();
+}
+
+void UILevelRoot::FailButtonPressed() {
+    UISound(kClick);
+    Gameplay::Instance()->RestartLevel();
+}
+
+void UILevelRoot::RateUsPressed() {
+    UISound(kClick);
+    auto& progression = Gameplay::Instance()->Progression();
+    progression.SetRatedGame(true);
+    if (progression.SkipAds() < std::numeric_limits<int>::max())
+        progression.SetSkipAds(progression.SkipAds() + 1);
+    Platform::Application::OpenURL(UISettings::Required().StoreUrl());
+    if (auto* prompt = rateUsButton.Get()) prompt->SetActive(false);
+}
+
+void UILevelRoot::RateUsCanceled() {
+    UISound(kClick);
+    if (auto* prompt = rateUsButton.Get()) prompt->SetActive(false);
+}
+
+void UILevelRoot::SkipLevel() {
+    Gameplay::Instance()->CurrentLevel()->CompleteLevel();
 }
 
 }  // namespace Hypercasual::Template::UI

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
 namespace Hypercasual::Template::UI {
@@ -13,17 +14,36 @@ class UIScreenGameplay;
 class UIScreenComplete;
 class UIScreenFail;
 
-/// The level's UI root: shows exactly one of its four screens at a time.
+/// The level's UI root: shows exactly one of its four screens at a time and handles the buttons that move
+/// the player through the level (start, next, restart, rate, skip), with the rate-us prompt.
 class UILevelRoot final : public Platform::Component {
 public:
     PLATFORM_TYPE(UILevelRoot)
 
-    /// Registers the screens and hides them all.
+    UIScreenStart* StartScreen() const;
+    UIScreenGameplay* GameplayScreen() const;
+    UIScreenComplete* CompleteScreen() const;
+    UIScreenFail* FailScreen() const;
+    Platform::GameObject* RateUsButton() const { return rateUsButton.Get(); }
+    Platform::GameObject* SkipButton() const { return skipButton.Get(); }
+
+    /// Registers the screens, hides them all and dresses them from the settings; hides the skip button.
     void Init();
     UIScreenStart* ToStart();
     UIScreenGameplay* ToGameplay();
     UIScreenComplete* ToComplete();
     UIScreenFail* ToFail();
+
+    // Button handlers, bound in the authored UI.
+    void StartButtonPressed();
+    /// Shows the rate-us prompt once when it is due, else loads the next level.
+    void CompleteButtonPressed();
+    void FailButtonPressed();
+    /// Records the rating, grants one skipped advert and opens the store page.
+    void RateUsPressed();
+    void RateUsCanceled();
+    /// Completes the level at once, with no stars.
+    void SkipLevel();
 
     void Reflect(Platform::Fields& fields) override;
 
@@ -34,7 +54,10 @@ private:
     Platform::Ref<UIScreenGameplay> gameplayScreen;
     Platform::Ref<UIScreenComplete> completeScreen;
     Platform::Ref<UIScreenFail> failScreen;
+    Platform::Ref<Platform::GameObject> rateUsButton;
+    Platform::Ref<Platform::GameObject> skipButton;
     std::vector<Platform::Ref<UIScreen>> _screens;
+    bool _showedRateUs = false;
 };
 
 }  // namespace Hypercasual::Template::UI

@@ -1,19 +1,31 @@
 #pragma once
 
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
 #include "ui/UIScreen.h"
 
 namespace Hypercasual::Template::UI {
 
-/// The screen of the planning phase and the run.
+/// The screen of the planning phase and the run: the planning caption and the run button while the player
+/// plans, the walker progress once the run started. It goes at once when hidden, without an outro.
 class UIScreenGameplay final : public UIScreen {
 public:
     PLATFORM_TYPE(UIScreenGameplay)
 
-    void Init() { _initCount++; }
-    int InitCount() const { return _initCount; }
+    /// The planning layout, with its captions.
+    void Init();
+    /// The run layout: no run button (so it cannot be pressed twice), no planning caption, the walker
+    /// progress shown.
+    void RunStarted();
+    void Hide() override;
+
+    void Reflect(Platform::Fields& fields) override;
 
 private:
-    int _initCount = 0;
+    Platform::Ref<Platform::GameObject> trovaksProgress;
+    Platform::Ref<Platform::GameObject> runButton;
+    Platform::Ref<Platform::GameObject> planningText;
+    Platform::Ref<Platform::GameObject> startText;
 };
 
 }  // namespace Hypercasual::Template::UI

@@ -2,23 +2,54 @@
 
 #include <string>
 
+#include "platform/scene/Ref.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "ui/UIScreen.h"
 
 namespace Hypercasual::Template::UI {
 
-/// The screen shown while the level waits for the player, with the level number and a tip.
+/// The screen shown while the level waits for the player: the level number, a tip and the start button,
+/// replaced by the consent panel until the player has answered it. The answer is the preferences integer
+/// "npa": absent or -1 not answered, 0 accepted, 1 declined. On a Russian device consent is taken as
+/// given without asking.
 class UIScreenStart final : public UIScreen {
 public:
     PLATFORM_TYPE(UIScreenStart)
 
-    void Init(int levelIndexDisplay, const std::string& tipId) {
-        _levelIndexDisplay = levelIndexDisplay;
-        _tipId = tipId;
-    }
+    static constexpr const char* kConsentKey = "npa";
+
+    /// Fills the caption and the tip, then shows the consent panel or the start content.
+    void Init(int levelIndexDisplay, const std::string& tipId);
+    /// Opens the consent panel over the start content and marks the question as open.
+    void OpenGDPR();
+    /// Records consent, closes the panel and starts the services.
+    void GDPR_Accept();
+    /// Records the refusal and closes the panel; no service starts.
+    void GDPR_Cancel();
+    /// Opens the privacy policy; the panel stays.
+    void GDPR_PrivacyPolicy();
+
+    void ApplySettings() override;
+
+    /// The level number `Init` was given (0 before it ran).
     int LevelIndexDisplay() const { return _levelIndexDisplay; }
+    /// The tip id `Init` was given.
     const std::string& TipId() const { return _tipId; }
 
+    void Reflect(Platform::Fields& fields) override;
+
+protected:
+    void AdjustSpeed() override;
+
 private:
+    void ShowStartContent();
+
+    Platform::Ref<Platform::Text> levelText;
+    Platform::Ref<Platform::Text> tipText;
+    Platform::Ref<Platform::Image> startButtonImage;
+    Platform::Ref<Platform::GameObject> GDPR;
+    Platform::Ref<Platform::GameObject> startScreen;
     int _levelIndexDisplay = 0;
     std::string _tipId;
 };

@@ -1,6 +1,10 @@
 #include "ui/UITypes.h"
 
+#include "platform/animation/AnimationEvents.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/UiOperations.h"
+#include "ui/UIButtonClick.h"
+#include "ui/UICompleteStar.h"
 #include "ui/UILevelRoot.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
@@ -17,6 +21,23 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     registry.Register<UI::UIScreenComplete>();
     registry.Register<UI::UIScreenFail>();
     registry.Register<UI::UISettings>();
+    registry.Register<UI::UIButtonClick>();
+    registry.Register<GameplaySystem::UICompleteStar>();
+
+    using Platform::UiOperations;
+    UiOperations::Register<UI::UILevelRoot>("StartButtonPressed", &UI::UILevelRoot::StartButtonPressed);
+    UiOperations::Register<UI::UILevelRoot>("CompleteButtonPressed", &UI::UILevelRoot::CompleteButtonPressed);
+    UiOperations::Register<UI::UILevelRoot>("FailButtonPressed", &UI::UILevelRoot::FailButtonPressed);
+    UiOperations::Register<UI::UILevelRoot>("RateUsPressed", &UI::UILevelRoot::RateUsPressed);
+    UiOperations::Register<UI::UILevelRoot>("RateUsCanceled", &UI::UILevelRoot::RateUsCanceled);
+    UiOperations::Register<UI::UILevelRoot>("SkipLevel", &UI::UILevelRoot::SkipLevel);
+    UiOperations::Register<UI::UIScreenStart>("OpenGDPR", &UI::UIScreenStart::OpenGDPR);
+    UiOperations::Register<UI::UIScreenStart>("GDPR_Accept", &UI::UIScreenStart::GDPR_Accept);
+    UiOperations::Register<UI::UIScreenStart>("GDPR_Cancel", &UI::UIScreenStart::GDPR_Cancel);
+    UiOperations::Register<UI::UIScreenStart>("GDPR_PrivacyPolicy", &UI::UIScreenStart::GDPR_PrivacyPolicy);
+
+    // The screens' outros end with this event.
+    Platform::AnimationEvents::Register<UI::UIScreen>("OnHidden", &UI::UIScreen::OnHidden);
 }
 
 }  // namespace Hypercasual::Template

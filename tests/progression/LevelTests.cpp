@@ -99,7 +99,9 @@ protected:
     UI::UILevelRoot& Ui() { return *CurrentLevel().UILevelRoot(); }
     template <class Screen>
     bool Shown() {
-        return Ui().gameObject().GetComponentInChildren<Screen>(true)->gameObject().activeSelf();
+        // A screen playing its outro is on its way out.
+        const auto* screen = Ui().gameObject().GetComponentInChildren<Screen>(true);
+        return screen->gameObject().activeSelf() && !screen->IsHiding();
     }
 };
 
@@ -111,7 +113,7 @@ TEST_F(LevelTest, WithNoneTheLevelPreStartsOnTheStartScreen) {
     EXPECT_FALSE(Shown<UI::UIScreenGameplay>());
     auto* start = Ui().gameObject().GetComponentInChildren<UI::UIScreenStart>(true);
     EXPECT_EQ(start->LevelIndexDisplay(), 1);
-    EXPECT_EQ(start->TipId(), "tip_place_jumper");  // IndexEqualLevel, level index 0
+    EXPECT_EQ(start->TipId(), "adviceJumper");  // IndexEqualLevel, level index 0
 
     CurrentLevel().StartLevel();
     EXPECT_EQ(Recorder().events, (std::vector<std::string>{"PreStarted", "Started"}));

@@ -14,6 +14,7 @@
 
 #include "platform/input/SdlInput.h"
 #include "platform/loop/FatalError.h"
+#include "platform/loop/Log.h"
 
 namespace Platform {
 
@@ -212,6 +213,10 @@ void SdlWindow::Swap() {
 
 void SdlWindow::SetCursorVisible(bool visible) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlWindow::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Application: could not open {}: {}", url, SDL_GetError());
 }
 
 }  // namespace Platform

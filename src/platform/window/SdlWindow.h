@@ -59,6 +59,10 @@ public:
     /// The video driver SDL uses ("x11", "wayland", "offscreen").
     std::string driver() const;
 
+    /// Hands a web address to the system's browser (SDL starts it directly, without a shell). SDL cannot
+    /// tell whether a browser opened it; an SDL error is logged.
+    static void OpenUrl(const std::string& url);
+
     /// Presents the frame drawn into the back buffer.
     void Swap();
     void SetCursorVisible(bool visible);

@@ -1,0 +1,94 @@
+#include "ui/UIScreenStart.h"
+
+#include "platform/data/Reflect.h"
+#include "platform/services/Application.h"
+#include "platform/services/PlayerPrefs.h"
+#include "ui/UICaptions.h"
+#include "ui/UIOutside.h"
+#include "ui/UISettings.h"
+
+namespace Hypercasual::Template::UI {
+
+namespace {
+
+// Makes the intro practically instant.
+constexpr float kSkippedIntroMultiplier = 100000.0f;
+
+}  // namespace
+
+void UIScreenStart::Reflect(Platform::Fields& f) {
+    UIScreen::Reflect(f);
+    f("levelText", levelText)("tipText", tipText)("startButtonImage", startButtonImage)("GDPR", GDPR)(
+        "startScreen", startScreen);
+}
+
+void UIScreenStart::ApplySettings() {
+    const UISettings& settings = UISettings::Required();
+    for (auto* label : {levelText.Get(), tipText.Get()}) {
+        if (label) label->SetColor(settings.TextColor());
+    }
+    if (auto* image = startButtonImage.Get()) {
+        image->SetSprite(settings.GetCurrentSpritesPack().StartButton());
+        SizeToSprite(*image);
+    }
+}
+
+void UIScreenStart::AdjustSpeed() {
+    UIScreen::AdjustSpeed();
+    if (UISettings::Required().AnimSkipStartIntro()) {
+        if (auto* a = animator.Get()) a->SetFloat(IntroMultiplier, kSkippedIntroMultiplier);
+    }
+}
+
+void UIScreenStart::Init(int levelIndexDisplay, const std::string& tipId) {
+    _levelIndexDisplay = levelIndexDisplay;
+    _tipId = tipId;
+    if (auto* label = levelText.Get()) label->SetText(LevelCaption(levelIndexDisplay));
+    if (auto* label = tipText.Get()) label->SetText(OptionalText(tipId));
+    if (UISettings::Required().AnimSkipStartIntro()) {
+        if (auto* a = animator.Get()) a->SetFloat(IntroMultiplier, kSkippedIntroMultiplier);
+    }
+
+    const int consent = Platform::PlayerPrefs::GetInt(kConsentKey, -1);
+    const int language = UIDeviceLanguage();
+    if (consent != -1) {
+        // Already answered; the services started (or not) on their own at launch.
+        if (auto* panel = GDPR.Get()) panel->SetActive(false);
+        ShowStartContent();
+        return;
+    }
+    if (language == kSystemLanguageRussian) {
+        GDPR_Accept();
+    } else {
+        OpenGDPR();
+    }
+}
+
+void UIScreenStart::ShowStartContent() {
+    if (auto* content = startScreen.Get()) content->SetActive(true);
+}
+
+void UIScreenStart::OpenGDPR() {
+    Platform::PlayerPrefs::SetInt(kConsentKey, -1);
+    if (auto* panel = GDPR.Get()) panel->SetActive(true);
+    if (auto* content = startScreen.Get()) content->SetActive(false);
+}
+
+void UIScreenStart::GDPR_Accept() {
+    Platform::PlayerPrefs::SetInt(kConsentKey, 0);
+    if (auto* panel = GDPR.Get()) panel->SetActive(false);
+    ShowStartContent();
+    UIStartConsentedServices();
+}
+
+void UIScreenStart::GDPR_Cancel() {
+    Platform::PlayerPrefs::SetInt(kConsentKey, 1);
+    if (auto* panel = GDPR.Get()) panel->SetActive(false);
+    ShowStartContent();
+}
+
+void UIScreenStart::GDPR_PrivacyPolicy() {
+    Platform::Application::OpenURL(UISettings::Required().PrivacyPolicyUrl());
+}
+
+}  // namespace Hypercasual::Template::UI

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/input/Screen.h"
+#include "platform/loop/Engine.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/UiRaster.h"
+#include "platform/ui/UiSystem.h"
+#include "progression/Gameplay.h"
+#include "progression/Level.h"
+#include "ui/LevelUiFixture.h"
+#include "ui/ScreenRules.h"
+#include "ui/UIScreenComplete.h"
+
+using namespace Hypercasual::Template;
+using GameplaySystem::Gameplay;
+
+namespace {
+
+class LevelUILayoutTest : public Walkers::Test::LevelUiFixture {
+protected:
+    void TearDown() override {
+        Platform::Screen::SetResolution(1080, 1920);
+        LevelUiFixture::TearDown();
+    }
+    void Check(const char* screen, const std::string& subtree, const std::vector<std::string>& lowerThird) {
+        SCOPED_TRACE(screen);
+        TickSeconds(1.5f);  // intros and pops are over
+        for (const auto& shape : Walkers::Test::kPhoneShapes) {
+            SCOPED_TRACE(shape.name);
+            Platform::Screen::SetResolution(shape.width, shape.height);
+            _engine->System<Platform::UiSystem>().UpdateLayout();
+            Walkers::Test::ExpectScreenRules(Find(subtree), shape.width, shape.height, lowerThird);
+        }
+        Platform::Screen::SetResolution(1080, 1920);
+        // A look at the layout without a renderer, as the gallery's test offers.
+        if (const char* out = std::getenv("WALKERS_UI_PICTURES")) {
+            Platform::Screen::SetResolution(540, 960);
+            std::vector<Platform::UiCanvasDraw> draws;
+            _engine->System<Platform::UiSystem>().CollectUiDraws(540, 960, draws);
+            UiTest::WritePng(std::filesystem::path(out) / (std::string(screen) + ".png"), 540, 960,
+                             UiTest::Rasterize(draws, 540, 960, 0xDCEFFCFF).pixels);
+            Platform::Screen::SetResolution(1080, 1920);
+        }
+    }
+};
+
+TEST_F(LevelUILayoutTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape) {
+    Platform::PlayerPrefs::SetString("savegame", R"({"_level":2})");  // the rate-us prompt is due next
+    Play();
+    Check("consent panel", "StartScreen", {"AcceptButton", "DeclineButton"});
+    Click("AcceptButton");
+    Check("start", "StartScreen", {"StartButton"});
+    Click("StartButton");
+    Check("gameplay", "GameplayScreen", {"RunButton"});
+    Gameplay::Instance()->CurrentLevel()->CompleteLevel();
+    Get<UI::UIScreenComplete>().AnimateProgression(1.0f);
+    Check("complete", "CompleteScreen", {"NextButton"});
+    Click("NextButton");
+    Check("rate-us prompt", "RateUsPrompt", {"RateButton", "SkipRateButton"});
+    Root().SkipButton()->SetActive(true);
+    Check("skip button", "SkipButton", {});
+    Root().SkipButton()->SetActive(false);
+    Click("SkipRateButton");
+    Click("NextButton");
+    Tick();
+    Click("StartButton");
+    Gameplay::Instance()->CurrentLevel()->FailLevel();
+    Check("fail", "FailScreen", {"RestartButton"});
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "ui/ScreenRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+namespace Walkers::Test {
+
+const PhoneShape kPhoneShapes[4] = {
+    {"9:16", 1080, 1920}, {"9:16 small", 540, 960}, {"9:19.5", 1080, 2340}, {"3:4", 1536, 2048}};
+
+namespace {
+
+using Platform::Rect;
+
+Rect ScreenRect(Platform::GameObject& go) {
+    const auto corners = go.GetComponent<Platform::RectTransform>()->GetWorldCorners();
+    return Rect::MinMax(glm::vec2(corners[0]), glm::vec2(corners[2]));
+}
+
+std::string Describe(const std::string& name, const Rect& r) {
+    return name + " (" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) +
+           "x" + std::to_string(r.height) + ")";
+}
+
+void Collect(Platform::Transform& t, std::vector<Platform::GameObject*>& out) {
+    if (!t.gameObject().activeSelf()) return;
+    out.push_back(&t.gameObject());
+    for (int i = 0; i < t.childCount(); ++i) Collect(*t.GetChild(i), out);
+}
+
+}  // namespace
+
+void ExpectScreenRules(Platform::GameObject& subtree, int width, int height,
+                       const std::vector<std::string>& lowerThird) {
+    auto* rect = subtree.GetComponent<Platform::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    const float scale = rect->canvas()->ScaleFactorFor({width, height});
+    std::vector<Platform::GameObject*> objects;
+    Collect(subtree.transform(), objects);
+    std::vector<std::pair<std::string, Rect>> controls;
+    for (Platform::GameObject* go : objects) {
+        auto* graphic = go->GetComponent<Platform::Graphic>();
+        auto* control = go->GetComponent<Platform::Selectable>();
+        if ((!graphic && !control) || go->name() == "Background") continue;
+        const Rect r = ScreenRect(*go);
+        SCOPED_TRACE(Describe(go->name(), r));
+        EXPECT_GE(r.xMin(), -0.01f);
+        EXPECT_LE(r.xMax(), width + 0.01f);
+        EXPECT_GE(r.yMin(), 0.03f * height - 0.01f);
+        EXPECT_LE(r.yMax(), 0.95f * height + 0.01f);
+        if (auto* text = go->GetComponent<Platform::Text>(); text && !text->text().empty()) {
+            EXPECT_GE(text->resolvedFontSize(), 44.0f);
+            EXPECT_TRUE(text->Layout().fits) << '"' << text->text() << '"';
+        }
+        if (control && control->IsInteractable()) {
+            EXPECT_GE(r.width / scale, 132.0f - 0.01f);
+            EXPECT_GE(r.height / scale, 132.0f - 0.01f);
+            controls.emplace_back(go->name(), r);
+        }
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const Rect& a = controls[i].second;
+            const Rect& b = controls[j].second;
+            const float gapX = std::max(a.xMin() - b.xMax(), b.xMin() - a.xMax());
+            const float gapY = std::max(a.yMin() - b.yMax(), b.yMin() - a.yMax());
+            EXPECT_GE(std::max(gapX, gapY) / scale, 24.0f - 0.01f)
+                << controls[i].first << " and " << controls[j].first << " are too close";
+        }
+    }
+    for (const std::string& name : lowerThird) {
+        auto it =
+            std::find_if(controls.begin(), controls.end(), [&](const auto& c) { return c.first == name; });
+        if (it == controls.end()) {
+            ADD_FAILURE() << name << " is not an active control here";
+            continue;
+        }
+        EXPECT_LE(it->second.yMax(), height / 3.0f + 0.01f) << name << " is out of the thumb's reach";
+    }
+}
+
+}  // namespace Walkers::Test

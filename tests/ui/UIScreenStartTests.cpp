@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/services/Application.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+#include "services/ServiceCalls.h"
+#include "ui/LevelUiFixture.h"
+#include "ui/UIOutside.h"
+#include "ui/UIScreenStart.h"
+
+using namespace Hypercasual::Template;
+using Services::ServiceCalls;
+
+namespace {
+
+const std::vector<std::string> kConsentedServices = {
+    "GameAnaylticsProxy.Init()", "GameAnaylticsProxy.GDPRAccept()", "FbProxy.Init()", "AdsProxy.Init()"};
+const std::string kPreStartAdvert = "AdsProxy.ShowAds(0)";
+
+class UIScreenStartTest : public Walkers::Test::LevelUiFixture {
+protected:
+    bool PanelUp() { return Find("Consent").activeSelf(); }
+    bool ContentUp() { return Find("Content").activeSelf(); }
+    std::vector<std::string> TakeCalls() {
+        std::vector<std::string> calls(ServiceCalls::All().begin(), ServiceCalls::All().end());
+        ServiceCalls::Clear();
+        return calls;
+    }
+};
+
+TEST_F(UIScreenStartTest, TheConsentDecisionOnEveryStart) {
+    struct Case {
+        const char* name;
+        std::optional<int> stored;
+        const char* language;
+        bool panel;
+        int npaAfter;
+        bool servicesStarted;
+    };
+    const Case cases[] = {
+        {"first launch", std::nullopt, "de", true, -1, false},
+        {"asked before, not answered", -1, "en", true, -1, false},
+        {"accepted", 0, "en", false, 0, false},
+        {"declined", 1, "en", false, 1, false},
+        {"first launch in Russian", std::nullopt, "ru", false, 0, true},
+        {"not answered, Russian", -1, "ru-RU", false, 0, true},
+        {"declined, Russian", 1, "ru", false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::PlayerPrefs::OpenInMemory();
+        if (c.stored) Platform::PlayerPrefs::SetInt("npa", *c.stored);
+        ServiceCalls::Clear();
+        Play(c.language);
+        EXPECT_EQ(PanelUp(), c.panel);
+        EXPECT_EQ(ContentUp(), !c.panel) << "the start button is reachable only without the panel";
+        EXPECT_TRUE(Platform::PlayerPrefs::HasKey("npa") || !c.panel);
+        EXPECT_EQ(Platform::PlayerPrefs::GetInt("npa", -7), c.npaAfter);
+        std::vector<std::string> expected =
+            c.servicesStarted ? kConsentedServices : std::vector<std::string>{};
+        expected.push_back(kPreStartAdvert);
+        EXPECT_EQ(TakeCalls(), expected);
+        _engine.reset();
+    }
+}
+
+TEST_F(UIScreenStartTest, ThePanelsButtons) {
+    struct Case {
+        const char* button;
+        bool panelAfter;
+        int npaAfter;
+        std::vector<std::string> calls;
+        std::vector<std::string> urls;
+    };
+    const Case cases[] = {
+        {"AcceptButton", false, 0, kConsentedServices, {}},
+        {"DeclineButton", false, 1, {}, {}},
+        {"PrivacyButton", true, -1, {}, {"https://example.com/walkers/privacy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Platform::PlayerPrefs::OpenInMemory();
+        Platform::Application::ClearOpenedUrls();
+        Play();
+        ASSERT_TRUE(PanelUp());
+        TakeCalls();
+        Click(c.button);
+        EXPECT_EQ(PanelUp(), c.panelAfter);
+        EXPECT_EQ(ContentUp(), !c.panelAfter);
+        EXPECT_EQ(Platform::PlayerPrefs::GetInt("npa", -7), c.npaAfter);
+        EXPECT_EQ(TakeCalls(), c.calls);
+        EXPECT_EQ(Platform::Application::OpenedUrls(), c.urls);
+        _engine.reset();
+    }
+}
+
+TEST_F(UIScreenStartTest, AnAnswerHoldsOnLaterLaunches) {
+    Play();
+    Click("DeclineButton");
+    _engine.reset();
+    ServiceCalls::Clear();
+    Play();
+    EXPECT_FALSE(PanelUp());
+    EXPECT_EQ(Platform::PlayerPrefs::GetInt("npa"), 1);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{kPreStartAdvert}));
+}
+
+TEST_F(UIScreenStartTest, CaptionAndTip) {
+    Platform::PlayerPrefs::SetInt("npa", 0);
+    Platform::PlayerPrefs::SetString("savegame", R"({"_level":6})");
+    Play();
+    EXPECT_EQ(Find("LevelCaption").GetComponent<Platform::Text>()->text(), UI::UIText("level") + " 7");
+    // Six advices by level index: the seventh level has none, and the label stays empty without a lookup.
+    EXPECT_EQ(Find("Tip").GetComponent<Platform::Text>()->text(), "");
+    EXPECT_TRUE(_log->errors.empty());
+    _engine.reset();
+
+    Platform::PlayerPrefs::SetString("savegame", R"({"_level":2})");
+    Play();
+    EXPECT_EQ(Find("Tip").GetComponent<Platform::Text>()->text(), UI::UIText("adviceThrower"));
+}
+
+}  // namespace
