@@ -57,6 +57,7 @@ TEST_F(AppTest, CompletingTheLevelByCheatLeavesTheExactRecordOnDisk) {
               "Progression - No savefile found, created new\n"
               "Loading scriptable - HC_Settings/GameplaySettings\n"
               "Loading scriptable - HC_Settings/UISettings\n"
+              "Loading scriptable - HC_Settings/LocalizationSettings\n"
               "Progression - Save completed\n"    // the completion
               "Progression - Save completed\n");  // the end of the session
     const Platform::Json prefs = Platform::Json::parse(Read(_dir / "data" / "prefs.json"));
