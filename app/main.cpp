@@ -24,6 +24,7 @@
 #include "platform/loop/Script.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/services/SdkRecordFile.h"
 #include "platform/ui/UiScriptCommands.h"
 
 #ifndef WALKERS_VERSION
@@ -128,10 +129,13 @@ int Run(const Walkers::CommandLine& cl) {
     Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
                              .deviceLanguage = cl.lang.value_or(Platform::EngineOptions{}.deviceLanguage)});
     Hypercasual::Template::RegisterGameTypes(engine.types());
-    // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their length.
+    // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their
+    // length.
     Walkers::ChooseAudioMixer(engine, cl.headless || cl.offscreen);
     const fs::path dataDir = cl.dataDir.value_or(Walkers::DefaultDataDir());
     Platform::PlayerPrefs::Open(dataDir);
+    // The SDK stand-ins record what they were asked (analytics.jsonl, social.jsonl) beside the preferences.
+    Platform::SdkRecordFile::SetDataDir(dataDir);
     if (cl.script) engine.SetInputSource(&script);
 
     std::signal(SIGINT, RequestStop);
