@@ -18,6 +18,11 @@ void AdsProxy::Awake() {
     if (Consent::IsAccepted()) Init();
 }
 
+void AdsProxy::OnDestroy() {
+    // An advert on screen goes with the proxy that showed it (a scene reload, the end of the game).
+    DropAdvert();
+}
+
 void AdsProxy::Init() {
     ServiceCalls::Record("AdsProxy.Init()");
     if (!CommonSettings::Required().UseAds() || _isInited) return;

@@ -157,6 +157,18 @@ TEST_F(AdsProxyTest, TheShownAdvertIsClosedByATapOnItsButtonAndTheNextOneLoads) 
     EXPECT_TRUE(Loaded()) << "a fresh advert is ready for the next chance";
 }
 
+TEST_F(AdsProxyTest, AGameThatEndsOrReloadsWhileAnAdvertShowsTakesItAway) {
+    StartWithConsent();
+    CompleteAndNext();
+    ASSERT_TRUE(Showing());
+    _engine->LoadScene(0);  // the restart key
+    Tick(2);
+    EXPECT_FALSE(CloseButton()) << "the picture went with the proxy that showed it";
+    CompleteAndNext();
+    EXPECT_FALSE(Showing()) << "a new session's first level";
+    StopGame();
+}
+
 TEST_F(AdsProxyTest, ALoadFailureIsReportedToAnalyticsAndRetriedAtTheNextChance) {
     Platform::AdsSdk::SetBehaviour({.loadDelay = 0.05f, .showSeconds = 0.2f, .loadFailure = "No fill"});
     StartWithConsent();
