@@ -79,6 +79,20 @@ TEST_F(AdRecCursorTest, FadesInWhileTheRightButtonIsHeldAndOutWhenLetGo) {
     EXPECT_EQ(Alpha(), 0.0f) << "clamped";
 }
 
+TEST_F(AdRecCursorTest, ZeroFadeTimesSwitchAtOnceWithoutDividingByZero) {
+    Start({.showTime = 0.0f, .hideTime = 0.0f});
+    Button(1, true);
+    Tick();
+    EXPECT_EQ(Alpha(), 1.0f);
+    Platform::Time::SetTimeScale(0.0f);
+    Tick();
+    EXPECT_EQ(Alpha(), 1.0f) << "no time, no change (and no NaN)";
+    Platform::Time::SetTimeScale(1.0f);
+    Button(1, false);
+    Tick();
+    EXPECT_EQ(Alpha(), 0.0f);
+}
+
 TEST_F(AdRecCursorTest, SitsOnThePointerWhileInvisibleAndGlidesWhileVisible) {
     struct Case {
         float lerpValue;
