@@ -19,9 +19,9 @@ void FbProxy::Init() {
     options.cookie = true;
     options.logging = true;
     options.status = true;
-    options.xfbml = false;
+    options.pageMarkup = false;
     options.frictionlessRequests = true;
-    options.javascriptSdkLocale = "en_US";
+    options.locale = "en_US";
     Platform::SocialSdk::Start(settings.FbAppId(), options);
     _isInited = true;
 }

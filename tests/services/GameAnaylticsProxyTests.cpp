@@ -100,8 +100,8 @@ TEST_F(AnalyticsAndSocialTest, AcceptingThePanelStartsEveryServiceAndSendsGdprAc
     EXPECT_EQ(Platform::SocialSdk::StartCalls(), 2) << "the bootstrap's start, then the proxy's";
     EXPECT_EQ(Platform::SocialSdk::AppId(), "walkers-app-7");
     const Platform::SocialStartOptions& o = Platform::SocialSdk::Options();
-    EXPECT_TRUE(o.cookie && o.logging && o.status && o.frictionlessRequests && !o.xfbml);
-    EXPECT_EQ(o.javascriptSdkLocale, "en_US");
+    EXPECT_TRUE(o.cookie && o.logging && o.status && o.frictionlessRequests && !o.pageMarkup);
+    EXPECT_EQ(o.locale, "en_US");
     EXPECT_TRUE(o.clientToken.empty());
 }
 

@@ -47,10 +47,10 @@ void SocialSdk::Start(const std::string& appId, const SocialStartOptions& option
               {"cookie", options.cookie},
               {"logging", options.logging},
               {"status", options.status},
-              {"xfbml", options.xfbml},
+              {"pageMarkup", options.pageMarkup},
               {"frictionlessRequests", options.frictionlessRequests},
               {"authResponse", options.authResponse.empty() ? Json(nullptr) : Json("given")},
-              {"javascriptSdkLocale", options.javascriptSdkLocale}}}});
+              {"locale", options.locale}}}});
 }
 
 bool SocialSdk::IsStarted() {

@@ -10,10 +10,10 @@ struct SocialStartOptions {
     bool cookie = true;
     bool logging = true;
     bool status = true;
-    bool xfbml = false;
+    bool pageMarkup = false;
     bool frictionlessRequests = true;
     std::string authResponse;
-    std::string javascriptSdkLocale = "en_US";
+    std::string locale = "en_US";
 };
 
 /// The local stand-in of the social-network SDK: start, with no arguments or with an application

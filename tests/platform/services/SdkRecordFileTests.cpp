@@ -109,7 +109,7 @@ TEST_F(SdkRecordFileTest, SocialStartsAreRecordedWithoutTheClientToken) {
     EXPECT_EQ(lines[0]["event"], "start");
     EXPECT_FALSE(lines[0].contains("appId"));
     EXPECT_EQ(lines[1]["appId"], "walkers-app-7");
-    EXPECT_EQ(lines[1]["options"]["javascriptSdkLocale"], "en_US");
+    EXPECT_EQ(lines[1]["options"]["locale"], "en_US");
     EXPECT_EQ(lines[1]["options"]["clientToken"], true);
     std::ifstream in(_dir / "social.jsonl");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
