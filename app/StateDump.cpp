@@ -3,13 +3,31 @@
 #include "platform/data/JsonUtility.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
+#include "services/AdsProxy.h"
 
 namespace Walkers {
 
 using namespace Hypercasual::Template::GameplaySystem;
 
+namespace {
+Platform::Json DumpAds() {
+    using Hypercasual::Template::Services::AdsProxy;
+    const AdsProxy* ads = AdsProxy::Instance();
+    if (!ads) return nullptr;
+    const Platform::InterstitialAd* advert = ads->Interstitial();
+    return {
+        {"_isInited", ads->IsInited()},
+        {"_failsNum", ads->FailsNum()},
+        {"unitId", advert ? Platform::Json(advert->adUnitId()) : Platform::Json(nullptr)},
+        {"IsLoaded", advert && advert->IsLoaded()},
+        {"IsShowing", advert && advert->IsShowing()},
+    };
+}
+}  // namespace
+
 Platform::Json DumpState() {
     Platform::Json state = Platform::Json::object();
+    state["ads"] = DumpAds();
     Gameplay* gameplay = Gameplay::Instance();
     if (!gameplay) {
         state["progression"] = nullptr;

@@ -25,6 +25,7 @@
 #include "platform/loop/Script.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/services/SdkRecordFile.h"
 #include "platform/ui/UiScriptCommands.h"
 
 #ifndef WALKERS_VERSION
@@ -131,10 +132,13 @@ int Run(const Walkers::CommandLine& cl) {
                                                        : Walkers::DeviceLocale().value_or(
                                                              Platform::EngineOptions{}.deviceLanguage)});
     Hypercasual::Template::RegisterGameTypes(engine.types());
-    // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their length.
+    // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their
+    // length.
     Walkers::ChooseAudioMixer(engine, cl.headless || cl.offscreen);
     const fs::path dataDir = cl.dataDir.value_or(Walkers::DefaultDataDir());
     Platform::PlayerPrefs::Open(dataDir);
+    // The SDK stand-ins record what they were asked (analytics.jsonl, social.jsonl) beside the preferences.
+    Platform::SdkRecordFile::SetDataDir(dataDir);
     if (cl.script) engine.SetInputSource(&script);
 
     std::signal(SIGINT, RequestStop);

@@ -16,8 +16,8 @@ bool CommonSettings::ShouldShowRateUs(int progressionLevel) const {
 void CommonSettings::Reflect(Platform::Fields& f) {
     f("useGameAnalytics", useGameAnalytics)("useFacebook", useFacebook)("fbAppId", fbAppId)("useAds", useAds)(
         "adsTestMode", adsTestMode)("adsShowAfterLevel", adsShowAfterLevel)("showOnFail", showOnFail)(
-        "adsFailRemainer", adsFailRemainer)("rateUsStartLevel", rateUsStartLevel)("rateUsEveryOtherLevel",
-                                                                                  rateUsEveryOtherLevel);
+        "adsFailRemainer", adsFailRemainer)("adsUnitId", adsUnitId)("rateUsStartLevel", rateUsStartLevel)(
+        "rateUsEveryOtherLevel", rateUsEveryOtherLevel);
 }
 
 }  // namespace Hypercasual::Template

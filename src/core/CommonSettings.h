@@ -19,6 +19,8 @@ public:
     int AdsShowAfterLevel() const { return adsShowAfterLevel; }
     bool ShowOnFail() const { return showOnFail; }
     int AdsFailRemainer() const { return adsFailRemainer; }
+    /// The production interstitial ad unit, used while `AdsTestMode` is off.
+    const std::string& AdsUnitId() const { return adsUnitId; }
 
     /// Whether the rate-us prompt is due at this progression level index.
     bool ShouldShowRateUs(int progressionLevel) const;
@@ -35,6 +37,7 @@ private:
     int adsShowAfterLevel = 0;
     bool showOnFail = false;
     int adsFailRemainer = 0;
+    std::string adsUnitId;
     int rateUsStartLevel = 0;
     int rateUsEveryOtherLevel = 0;
 };

@@ -1,16 +1,13 @@
 #include "core/InputProxy.h"
 
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "platform/input/Input.h"
 #include "platform/input/Touch.h"
+#include "tools/AdRecCursorController.h"
 
 namespace Hypercasual::Template {
-
-void InputProxy::SetFakePointerProvider(FakePointerProvider provider) {
-    _fakePointer = std::move(provider);
-}
 
 // The mouse is asked for directly, so its simulated finger is left out of the finger list here.
 bool InputProxy::IsFingerPressedDown() const {
@@ -20,9 +17,7 @@ bool InputProxy::IsFingerPressedDown() const {
 }
 
 glm::vec3 InputProxy::GetMousePos() const {
-    if (_fakePointer) {
-        if (std::optional<glm::vec3> fake = _fakePointer()) return *fake;
-    }
+    if (std::optional<glm::vec3> cursor = AdRec::AdRecCursorController::ReplacedPointer()) return *cursor;
     const std::vector<Platform::Finger> fingers = Platform::Touch::GetFingers(/*ignoreMouse=*/true);
     if (fingers.empty()) return Platform::Input::MousePosition();
     return glm::vec3(fingers.front().screenPosition, 0.0f);

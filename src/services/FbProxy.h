@@ -4,10 +4,23 @@
 
 namespace Hypercasual::Template::Services {
 
-/// The social SDK's proxy. It has no operation: only the bootstrap (`Common`) starts the social SDK.
+/// Starts the social SDK with the game's application identifier (`CommonSettings.FbAppId`) once the
+/// player has accepted the consent panel ("npa" 0) and `CommonSettings.UseFacebook` is on.
 class FbProxy final : public Utilities::SingletonMono<FbProxy> {
 public:
     PLATFORM_TYPE(FbProxy)
+
+    /// Starts the SDK (with the switch on); a second call starts it again. Called on creation after consent
+    /// and by the consent panel's accept.
+    void Init();
+
+    bool IsInited() const { return _isInited; }
+
+protected:
+    void Awake() override;
+
+private:
+    bool _isInited = false;
 };
 
 }  // namespace Hypercasual::Template::Services

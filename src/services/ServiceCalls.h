@@ -6,9 +6,9 @@
 
 namespace Hypercasual::Template::Services {
 
-/// What the game asked of its outside services, in the order asked: one line per call to the ads and
-/// analytics proxies, such as "AdsProxy.ShowAds(4)" or "GameAnaylticsProxy.LevelCompleted(4, 1, 3)".
-/// The proxies are local stand-ins that show no advert and send no event, so this list is what they did.
+/// What the game asked of its outside services, in the order asked: one line per call to the ads,
+/// analytics and social proxies, such as "AdsProxy.ShowAds(4)" or "GameAnaylticsProxy.LevelCompleted(4, 1,
+/// 3)", whether or not the proxy's rules then sent anything (what reached the SDKs is in their own records).
 /// Only the latest `kKept` calls of the process are kept. Main thread only.
 class ServiceCalls {
 public:

@@ -6,7 +6,7 @@ class TypeRegistry;
 
 namespace Hypercasual::Template {
 
-/// Registers the production tools (cheat keys).
+/// Registers the production tools: cheat keys, the ad-recording cursor, screenshots.
 void RegisterToolsTypes(Platform::TypeRegistry& registry);
 
 }  // namespace Hypercasual::Template

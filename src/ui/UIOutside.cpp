@@ -2,7 +2,9 @@
 
 #include "core/localization/LocalizationController.h"
 #include "core/sfx/SfxController.h"
-#include "services/ServiceCalls.h"
+#include "services/AdsProxy.h"
+#include "services/FbProxy.h"
+#include "services/GameAnaylticsProxy.h"
 
 namespace Hypercasual::Template::UI {
 
@@ -22,10 +24,12 @@ int UIDeviceLanguage() {
 }
 
 void UIStartConsentedServices() {
-    Services::ServiceCalls::Record("GameAnaylticsProxy.Init()");
-    Services::ServiceCalls::Record("GameAnaylticsProxy.GDPRAccept()");
-    Services::ServiceCalls::Record("FbProxy.Init()");
-    Services::ServiceCalls::Record("AdsProxy.Init()");
+    if (auto* analytics = Services::GameAnaylticsProxy::Instance()) {
+        analytics->Init();
+        analytics->GDPRAccept();
+    }
+    if (auto* social = Services::FbProxy::Instance()) social->Init();
+    if (auto* ads = Services::AdsProxy::Instance()) ads->Init();
 }
 
 }  // namespace Hypercasual::Template::UI

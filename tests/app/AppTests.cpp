@@ -54,10 +54,12 @@ TEST_F(AppTest, CompletingTheLevelByCheatLeavesTheExactRecordOnDisk) {
               "Loading scriptable - HC_Settings/CommonSettings\n"
               "Game Analytics init\n"
               "FB init\n"
+              "Loading scriptable - HC_Settings/AdRecCursorSettings\n"  // the cursor tool asks if it is on
               "Progression - No savefile found, created new\n"
               "Loading scriptable - HC_Settings/GameplaySettings\n"
               "Loading scriptable - HC_Settings/UISettings\n"
               "Loading scriptable - HC_Settings/LocalizationSettings\n"
+              "Loading scriptable - HC_Settings/CaptureSettings\n"  // the capture tool's first key check
               "Progression - Save completed\n"    // the completion
               "Progression - Save completed\n");  // the end of the session
     const Platform::Json prefs = Platform::Json::parse(Read(_dir / "data" / "prefs.json"));

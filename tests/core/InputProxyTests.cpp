@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <utility>
 
 #include <glm/gtx/string_cast.hpp>
@@ -23,7 +22,6 @@ protected:
         engine.SetInputSource(&input);
         Platform::GameObject::Create("Input")->AddComponent<InputProxy>();
     }
-    ~InputProxyTest() override { InputProxy::SetFakePointerProvider({}); }
 
     // Runs a frame with the given device changes; gives what the proxy says in it.
     std::pair<bool, glm::vec3> Frame(std::function<void(InputState&)> changes = nullptr) {
@@ -78,16 +76,6 @@ TEST_F(InputProxyTest, PointerPositionFollowsFirstFingerElseMouse) {
               }).second,
               glm::vec3(7, 8, 0));
     EXPECT_EQ(Frame().second, glm::vec3(40, 50, 0));
-}
-
-TEST_F(InputProxyTest, FakePointerWinsEvenWhileAFingerTouches) {
-    std::optional<glm::vec3> fake = glm::vec3(11, 22, 0);
-    InputProxy::SetFakePointerProvider([&fake] { return fake; });
-    EXPECT_EQ(Frame([](InputState& s) { s.SetTouch(0, {100, 200}); }).second, glm::vec3(11, 22, 0));
-    EXPECT_EQ(Frame([](InputState& s) { s.SetMousePosition({1, 1}); }).second, glm::vec3(11, 22, 0));
-    // The provider stops replacing: the real pointer is back.
-    fake.reset();
-    EXPECT_EQ(Frame().second, glm::vec3(100, 200, 0));
 }
 
 }  // namespace

@@ -147,7 +147,8 @@ TEST_F(UILevelRootTest, TheRateUsPromptShowsOnceWhenDue) {
 }
 
 TEST_F(UILevelRootTest, RatingGrantsOneSkippedAdvertAndOpensTheStorePage) {
-    Platform::PlayerPrefs::SetInt("npa", 0);
+    // Declined, so no advert rule spends the skip credits this test counts.
+    Platform::PlayerPrefs::SetInt("npa", 1);
     Platform::PlayerPrefs::SetString("savegame", R"({"_level":2,"_skipAds":4})");
     Play();
     Level().CompleteLevel();

@@ -58,8 +58,12 @@ TEST_F(UIScreenStartTest, TheConsentDecisionOnEveryStart) {
         EXPECT_EQ(ContentUp(), !c.panel) << "the start button is reachable only without the panel";
         EXPECT_TRUE(Platform::PlayerPrefs::HasKey("npa") || !c.panel);
         EXPECT_EQ(Platform::PlayerPrefs::GetInt("npa", -7), c.npaAfter);
-        std::vector<std::string> expected =
-            c.servicesStarted ? kConsentedServices : std::vector<std::string>{};
+        // Consent given on an earlier launch: the proxies start themselves when they are created.
+        const std::vector<std::string> startedAtCreation = {"AdsProxy.Init()", "GameAnaylticsProxy.Init()",
+                                                            "FbProxy.Init()"};
+        std::vector<std::string> expected = c.servicesStarted            ? kConsentedServices
+                                            : c.stored.value_or(-1) == 0 ? startedAtCreation
+                                                                         : std::vector<std::string>{};
         expected.push_back(kPreStartAdvert);
         EXPECT_EQ(TakeCalls(), expected);
         _engine.reset();

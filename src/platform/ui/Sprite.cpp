@@ -16,7 +16,7 @@
 namespace Platform {
 
 void Sprite::Reflect(Fields& f) {
-    f("border", _border)("linearFilter", _linearFilter);
+    f("border", _border)("linearFilter", _linearFilter)("pivot", _pivot);
 }
 
 std::unique_ptr<Sprite> Sprite::FromPixels(int width, int height, std::vector<std::uint8_t> rgba,

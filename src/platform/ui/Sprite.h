@@ -16,8 +16,9 @@ class AssetDatabase;
 
 /// A picture for UI images: a PNG file under the assets root, named by its path ("ui/button.png"). An
 /// optional file beside it, the PNG's path plus ".json" ("ui/button.png.json"), sets how it is used:
-/// `{"border": [left, bottom, right, top], "linearFilter": true}`, the border in pixels being what a
-/// sliced image keeps unstretched. One pixel is one canvas unit.
+/// `{"border": [left, bottom, right, top], "linearFilter": true, "pivot": [0.5, 0.5]}`, the border in pixels
+/// being what a sliced image keeps unstretched, the pivot the sprite's hot spot as a fraction of its size
+/// from the bottom left. One pixel is one canvas unit.
 class Sprite final : public Asset {
 public:
     PLATFORM_TYPE(Sprite)
@@ -39,11 +40,14 @@ public:
     /// Pixels kept unstretched by sliced images: left, bottom, right, top.
     const glm::vec4& border() const { return _border; }
     bool HasBorder() const { return _border != glm::vec4(0.0f); }
+    /// The hot spot in pixels from the bottom left (the centre unless authored).
+    glm::vec2 pivot() const { return _pivot * size(); }
 
 private:
     Texture _texture;
     glm::vec4 _border{0.0f};
     bool _linearFilter = true;
+    glm::vec2 _pivot{0.5f};
 };
 
 }  // namespace Platform

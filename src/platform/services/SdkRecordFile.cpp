@@ -1,0 +1,88 @@
+#include "platform/services/SdkRecordFile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+namespace Platform {
+
+namespace {
+std::filesystem::path& Folder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+std::string SystemError(const std::string& step, const std::filesystem::path& file) {
+    return fmt::format("{} {}: {}", step, file.string(), std::strerror(errno));
+}
+}  // namespace
+
+void SdkRecordFile::SetDataDir(std::filesystem::path dataDir) {
+    Folder() = std::move(dataDir);
+}
+
+const std::filesystem::path& SdkRecordFile::DataDir() {
+    return Folder();
+}
+
+std::string SdkRecordFile::Timestamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    return fmt::format("{}.{:03}Z", text, millis);
+}
+
+bool SdkRecordFile::Append(const std::string& fileName, const Json& record, std::string& error) {
+    if (Folder().empty()) return true;
+    const std::filesystem::path file = Folder() / fileName;
+    const std::string line = record.dump() + '\n';
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = SystemError("cannot open", file);
+        return false;
+    }
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    std::size_t written = 0;
+    bool ok = true;
+    while (written < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            error = SystemError("cannot write", file);
+            ok = false;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        error = SystemError("cannot flush", file);
+        ok = false;
+    }
+    // Half a line would make every later line unreadable to a line-by-line reader.
+    if (!ok && written > 0 && sized) {
+        const int saved = errno;
+        if (::ftruncate(fd, before.st_size) != 0) error += " (and the partial line could not be removed)";
+        errno = saved;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = SystemError("cannot close", file);
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace Platform

@@ -1,0 +1,29 @@
+#include "services/FbProxy.h"
+
+#include "core/CommonSettings.h"
+#include "platform/services/SocialSdk.h"
+#include "services/Consent.h"
+#include "services/ServiceCalls.h"
+
+namespace Hypercasual::Template::Services {
+
+void FbProxy::Awake() {
+    if (Consent::IsAccepted()) Init();
+}
+
+void FbProxy::Init() {
+    ServiceCalls::Record("FbProxy.Init()");
+    const CommonSettings& settings = CommonSettings::Required();
+    if (!settings.UseFacebook()) return;
+    Platform::SocialStartOptions options;  // no client token, no authorisation response, locale "en_US"
+    options.cookie = true;
+    options.logging = true;
+    options.status = true;
+    options.pageMarkup = false;
+    options.frictionlessRequests = true;
+    options.locale = "en_US";
+    Platform::SocialSdk::Start(settings.FbAppId(), options);
+    _isInited = true;
+}
+
+}  // namespace Hypercasual::Template::Services
