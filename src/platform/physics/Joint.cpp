@@ -26,7 +26,7 @@ void Joint::SetConnectedBody(Rigidbody* body) {
 void Joint::SetEnableCollision(bool value) {
     if (_enableCollision == value) return;
     _enableCollision = value;
-    FrameChanged();
+    if (_world) _world->JointCollisionChanged(*this);
 }
 
 bool Joint::isHolding() const {

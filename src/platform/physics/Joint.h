@@ -32,7 +32,8 @@ public:
     Rigidbody* connectedBody() const;
     /// Ties to another body (null: the world); the joint takes hold again from the present pose.
     void SetConnectedBody(Rigidbody* body);
-    /// Whether the two jointed bodies still collide with each other (false by default).
+    /// Whether the two jointed bodies still collide with each other (false by default); switching it keeps
+    /// the rest pose.
     bool enableCollision() const { return _enableCollision; }
     void SetEnableCollision(bool value);
     /// True while the joint holds its bodies together in the physics world.

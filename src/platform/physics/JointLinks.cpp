@@ -65,6 +65,13 @@ void PhysicsWorld::JointLinks::LimitsChanged(Joint& joint) {
     if (joint._state && joint._state->constraint) joint.ApplyLimits(*joint._state);
 }
 
+void PhysicsWorld::JointLinks::CollisionChanged(Joint& joint) {
+    JointState* s = joint._state;
+    if (!s || !s->constraint) return;
+    _world.world.removeConstraint(s->constraint.get());
+    _world.world.addConstraint(s->constraint.get(), s->other && !joint._enableCollision);
+}
+
 void PhysicsWorld::JointLinks::BodyRemoved(BodyState& body) {
     for (auto& s : _world.joints) {
         if (s->self == &body || s->other == &body) Unlink(*s);

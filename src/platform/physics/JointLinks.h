@@ -18,6 +18,8 @@ public:
     /// Anchor, axes, connected body or collision flag changed: made again from the present pose.
     void FrameChanged(Joint& joint);
     void LimitsChanged(Joint& joint);
+    /// The constraint goes back into the world with the new flag; frames kept.
+    void CollisionChanged(Joint& joint);
     /// Lets go of every joint on the body, before it leaves the world.
     void BodyRemoved(BodyState& body);
     /// A joint works only while one side is dynamic.

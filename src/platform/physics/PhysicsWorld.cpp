@@ -250,6 +250,10 @@ void PhysicsWorld::JointLimitsChanged(Joint& joint) {
     _impl->joints.LimitsChanged(joint);
 }
 
+void PhysicsWorld::JointCollisionChanged(Joint& joint) {
+    _impl->joints.CollisionChanged(joint);
+}
+
 void PhysicsWorld::Flush() {
     _impl->sync.Flush();
 }

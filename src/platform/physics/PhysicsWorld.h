@@ -108,6 +108,7 @@ private:
     /// Anchor, axes or connected body changed: the joint takes hold again at the next flush.
     void JointFrameChanged(Joint& joint);
     void JointLimitsChanged(Joint& joint);
+    void JointCollisionChanged(Joint& joint);
     /// Applies pending registrations and shape changes (before a step or a query).
     void Flush();
 

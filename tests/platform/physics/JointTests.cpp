@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,6 +166,27 @@ TEST_F(JointTest, LimitsHold) {
          {0, 1, 0},
          -15,
          15},
+        // The smaller swing is the middle Euler angle: either way round.
+        {"swing1 the smaller",
+         [](GameObject& go) {
+             auto* j = go.AddComponent<CharacterJoint>();
+             j->SetAxis({0, 0, 1});
+             j->SetSwingAxis({1, 0, 0});
+             j->SetSwingLimits(15, 50);
+         },
+         {1, 0, 0},
+         -15,
+         15},
+        {"swing2 the larger",
+         [](GameObject& go) {
+             auto* j = go.AddComponent<CharacterJoint>();
+             j->SetAxis({0, 0, 1});
+             j->SetSwingAxis({1, 0, 0});
+             j->SetSwingLimits(15, 50);
+         },
+         {0, 1, 0},
+         -50,
+         50},
     };
     constexpr float kTolerance = 3.0f;
     for (const Case& c : cases) {
@@ -191,8 +213,16 @@ TEST_F(JointTest, LimitsHold) {
 
 // Two overlapping bodies on a joint push each other apart only when the joint lets them collide.
 TEST_F(JointTest, JointedBodiesCollideOnlyWhenAllowed) {
-    for (bool enableCollision : {false, true}) {
-        SCOPED_TRACE(enableCollision ? "enableCollision" : "default");
+    struct Case {
+        const char* name;
+        bool before;  // enableCollision when the joint takes hold
+        bool after;   // and after ten steps
+    };
+    const Case cases[] = {{"default", false, false},
+                          {"enableCollision", true, true},
+                          {"switched on while holding", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Fresh();
         log.clear();
         Rigidbody* a = Bone("a", {0, 5, 0}, {1, 1, 1}, nullptr, false);
@@ -201,9 +231,13 @@ TEST_F(JointTest, JointedBodiesCollideOnlyWhenAllowed) {
         auto* joint = b->gameObject().AddComponent<CharacterJoint>();
         joint->SetConnectedBody(a);
         joint->SetAnchor({-0.4f, 0, 0});
-        joint->SetEnableCollision(enableCollision);
+        joint->SetEnableCollision(c.before);
         Step(10);
-        EXPECT_EQ(Folded("a").empty(), !enableCollision);
+        EXPECT_EQ(Folded("a").empty(), !c.before);
+        joint->SetEnableCollision(c.after);
+        Step(10);
+        EXPECT_EQ(Folded("a").empty(), !c.after);
+        EXPECT_TRUE(joint->isHolding());
     }
 }
 
@@ -450,6 +484,35 @@ TEST_F(JointTest, BadFieldsAreDataErrorsNamingTheField) {
             EXPECT_EQ(e.jsonPath(), c.path);
             EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.problem();
         }
+    }
+}
+
+// An override may move both twist limits past the old pair at once; moving one past the other is an error
+// at the override.
+TEST_F(JointTest, OverridesCheckTheLimitsTheyLeave) {
+    std::ofstream(_assets / "Arm.json") << R"({"id": "upper", "components": [{"type": "Rigidbody"}],
+        "children": [{"id": "lower", "position": [0, -0.3, 0], "components": [{"type": "Rigidbody"},
+            {"type": "CharacterJoint", "connectedBody": "#upper/Rigidbody",
+             "lowTwistLimit": -20, "highTwistLimit": 20}]}]})";
+    auto nest = [](const std::string& fields) {
+        return Template(
+            Json::parse(R"({"children": [{"template": "Arm.json", "overrides": {"#lower/CharacterJoint": )" +
+                        fields + "}}]}"),
+            "body.json");
+    };
+    const Template both = nest(R"({"lowTwistLimit": 30, "highTwistLimit": 60})");
+    const std::vector<CharacterJoint*> joints = Instantiate(both)->GetComponentsInChildren<CharacterJoint>();
+    ASSERT_EQ(joints.size(), 1u);
+    EXPECT_EQ(joints[0]->lowTwistLimit(), 30.0f);
+    EXPECT_EQ(joints[0]->highTwistLimit(), 60.0f);
+
+    const Template lowOnly = nest(R"({"lowTwistLimit": 30})");
+    try {
+        Instantiate(lowOnly);
+        ADD_FAILURE() << "no DataError";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.file(), "body.json");
+        EXPECT_EQ(e.jsonPath(), "/children/0/overrides/#lower~1CharacterJoint/lowTwistLimit");
     }
 }
 
