@@ -13,7 +13,7 @@ namespace Platform {
 /// those of this body relative to the connected one, positive by the right-hand rule about `axis`. The
 /// angles are read as Euler angles (twist, then the swings), each held on its own: a swing on the slant
 /// may reach past either limit, and the smaller of the two swing limits is held short of 85 degrees.
-/// Authored:
+/// Defaults: anchor at the origin, `axis` x, `swingAxis` y, twist -20..70, both swings 40. Authored:
 /// `{"type": "CharacterJoint", "connectedBody": "#torso/Rigidbody", "anchor": [0, 0.2, 0],
 ///   "axis": [0, 1, 0], "swingAxis": [1, 0, 0], "lowTwistLimit": -20, "highTwistLimit": 20,
 ///   "swing1Limit": 30, "swing2Limit": 30}`.

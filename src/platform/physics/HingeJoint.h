@@ -26,7 +26,7 @@ struct Codec<JointLimits> {
 /// A hinge, for knees and elbows: the bodies keep the anchor point and the hinge axis in common and turn
 /// freely about it, or within `limits` when `useLimits` is set. The angle is that of this body relative to
 /// the connected one, positive by the right-hand rule about `axis`, zero at the pose the joint took hold in.
-/// Authored:
+/// Defaults: anchor at the origin, `axis` x, no limits (-90..90 once `useLimits` is set). Authored:
 /// `{"type": "HingeJoint", "connectedBody": "#upperLeg/Rigidbody", "anchor": [0, 0.2, 0],
 ///   "axis": [1, 0, 0], "useLimits": true, "limits": {"min": 0, "max": 120}}`.
 class HingeJoint final : public Joint {
