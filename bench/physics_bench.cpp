@@ -1,6 +1,7 @@
 // Walkers on a floor between walls, crossing trigger volumes: the engine's physics components against
 // the same scene driven through Bullet directly, in one process. Prints microseconds per fixed step for
-// both and one "physics overhead N=<n>: <ratio>" line per size (ours over raw).
+// both and one "physics overhead N=<n>: <ratio>" line per size (ours over raw). Then dead walkers: 50
+// ten-bone ragdolls, kinematic while alive, made dynamic and falling onto the floor.
 
 #include <algorithm>
 #include <chrono>
@@ -11,9 +12,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "../tests/platform/physics/RagdollTemplate.h"
+#include "platform/data/Template.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -289,6 +293,79 @@ double Microseconds(F&& f) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+// Ragdolls --------------------------------------------------------------------------------------------------
+
+// The walkers' ragdolls in a grid, on the project's layers: bones on "CharactersDebris" (which the project
+// lets collide with the floor only), the floor on "Floor".
+class RagdollScene {
+public:
+    explicit RagdollScene(int count) : _engine({.assetsRoot = WALKERS_ASSETS_DIR}) {
+        using namespace Platform;
+        _step = _engine.time().fixedDeltaTime;
+        const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+        GameObject* floor = GameObject::Create("floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({cols + 4.0f, 1, cols + 4.0f});
+        floor->SetLayer(Layers::NameToLayer("Floor"));
+        const Template original(Json::parse(Walkers::Test::kRagdollJson), "ragdoll.json");
+        const int debris = Layers::NameToLayer("CharactersDebris");
+        for (int i = 0; i < count; ++i) {
+            GameObject* ragdoll = Instantiate(original);
+            ragdoll->transform().SetPosition(
+                {-cols * 0.5f + i % cols + 0.5f, 1.0f, -cols * 0.5f + i / cols + 0.5f});
+            ragdoll->transform().SetEulerAngles({0, 37.0f * i, 10});
+            for (Rigidbody* body : ragdoll->GetComponentsInChildren<Rigidbody>()) {
+                body->gameObject().SetLayer(debris);
+                _bodies.push_back(body);
+            }
+            for (Collider* c : ragdoll->GetComponentsInChildren<Collider>(true)) _colliders.push_back(c);
+            for (Joint* j : ragdoll->GetComponentsInChildren<Joint>()) _joints.push_back(j);
+        }
+    }
+    void Step() { _engine.Frame(_step); }
+    void Die() {
+        for (Platform::Rigidbody* body : _bodies) {
+            body->SetIsKinematic(false);
+            body->SetDrag(0.2f);
+            body->SetVelocity({1.5f, 0, 0.5f});
+        }
+        for (Platform::Collider* c : _colliders) c->SetEnabled(true);
+    }
+    std::size_t bones() const { return _bodies.size(); }
+    std::size_t joints() const { return _joints.size(); }
+    // Lowest and highest bone centre, to tell a heap on the floor from bones flung away.
+    std::pair<float, float> Heights() const {
+        float low = 1e9f, high = -1e9f;
+        for (Platform::Rigidbody* body : _bodies) {
+            low = std::min(low, body->position().y);
+            high = std::max(high, body->position().y);
+        }
+        return {low, high};
+    }
+
+private:
+    Platform::Engine _engine;
+    float _step = kStep;
+    std::vector<Platform::Rigidbody*> _bodies;
+    std::vector<Platform::Collider*> _colliders;
+    std::vector<Platform::Joint*> _joints;
+};
+
+void RagdollBench(int count) {
+    RagdollScene scene(count);
+    std::vector<double> alive, falling, resting;
+    for (int i = 0; i < kWarmup; ++i) alive.push_back(Microseconds([&] { scene.Step(); }));
+    scene.Die();
+    for (int i = 0; i < 100; ++i) falling.push_back(Microseconds([&] { scene.Step(); }));
+    for (int i = 0; i < 400; ++i) resting.push_back(Microseconds([&] { scene.Step(); }));
+    const auto [low, high] = scene.Heights();
+    std::printf(
+        "ragdolls N=%d (%zu bones, %zu joints): alive %.1f us/step median; falling and landing (2 s) %.1f "
+        "median, %.1f mean; lying (next 8 s) %.1f median, %.1f mean (bone centres between y=%.3f and %.3f)\n",
+        count, scene.bones(), scene.joints(), Median(alive), Median(falling), Mean(falling), Median(resting),
+        Mean(resting), low, high);
+}
+
 }  // namespace
 
 int main() {
@@ -335,5 +412,6 @@ int main() {
             n, Median(queryTimes), Median(queryTimes) / (2.0 * n), found);
     }
     for (const auto& [n, ratio] : ratios) std::printf("physics overhead N=%d: %.2f\n", n, ratio);
+    RagdollBench(50);
     return 0;
 }

@@ -95,7 +95,12 @@ BodyState* PhysicsWorld::BodySync::FindOwner(const Collider& collider) {
 
 void PhysicsWorld::BodySync::Flush() {
     BulletWorld& m = _world;
-    if (!m.structureDirty) return;
+    if (m.structureDirty) FlushStructure();
+    if (m.jointsDirty) _joints.Link();
+}
+
+void PhysicsWorld::BodySync::FlushStructure() {
+    BulletWorld& m = _world;
     m.structureDirty = false;
     // A new body claims the colliders below it.
     for (auto& b : m.bodies) {
@@ -316,17 +321,40 @@ void PhysicsWorld::BodySync::BeforeStep(float step) {
 void PhysicsWorld::BodySync::AfterStep() {
     BulletWorld& m = _world;
     m.aabbsStale = true;
+    // Every body's transform was clean when the step began: a flag raised from here on comes from the pose
+    // written into a body further up the hierarchy, which carries everything below it along.
+    auto clearColliders = [](BodyState& b) {
+        for (ColliderState* s : b.solids) s->owner->transform().SetHasChanged(false);
+        for (ColliderState* s : b.triggers) s->owner->transform().SetHasChanged(false);
+    };
     for (auto& bp : m.bodies) {
         BodyState& b = *bp;
         if (!b.inWorld) continue;
-        btRigidBody& body = *b.body;
         Transform& t = b.owner->transform();
-        if (!body.isKinematicObject()) WriteBack(b, t);
+        if (!b.body->isKinematicObject()) {
+            WriteBack(b, t);
+            // What the world wrote is no change by game code.
+            t.SetHasChanged(false);
+        }
+        // A kinematic body keeps a raised flag: carried by a dynamic parent, it follows in the next step.
         PlaceTriggers(b);
-        // What the world wrote is no change by game code.
-        t.SetHasChanged(false);
-        for (ColliderState* s : b.solids) s->owner->transform().SetHasChanged(false);
-        for (ColliderState* s : b.triggers) s->owner->transform().SetHasChanged(false);
+        clearColliders(b);
+    }
+    // A dynamic body written before a dynamic body above it (bones under bones, in any order) was carried
+    // off by that one's write: it is written again, until no such body is left.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto& bp : m.bodies) {
+            BodyState& b = *bp;
+            if (!b.inWorld || b.body->isKinematicObject()) continue;
+            Transform& t = b.owner->transform();
+            if (!t.hasChanged()) continue;
+            WriteBack(b, t);
+            t.SetHasChanged(false);
+            PlaceTriggers(b);
+            clearColliders(b);
+            again = true;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // Internal to the physics facility: only its own .cpp files include this header.
 
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/JointLinks.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace Platform {
@@ -12,9 +13,10 @@ namespace Platform {
 /// back after it.
 class PhysicsWorld::BodySync {
 public:
-    explicit BodySync(BulletWorld& world) : _world(world) {}
+    BodySync(BulletWorld& world, JointLinks& joints) : _world(world), _joints(joints) {}
 
-    /// Applies pending registrations and shape changes (before a step or a query).
+    /// Applies pending registrations and shape changes (before a step or a query), then lets waiting joints
+    /// take hold.
     void Flush();
     /// Takes a collider out of Bullet; a body it was part of rebuilds its shape at the next flush.
     void Detach(ColliderState& state);
@@ -31,11 +33,14 @@ public:
 private:
     /// The enabled body the collider belongs to: the nearest up its object and parents; null for none.
     static BodyState* FindOwner(const Collider& collider);
+    /// Places colliders, rebuilds shapes and adds new bodies.
+    void FlushStructure();
     void Attach(ColliderState& state, BodyState* owner);
     void AddToWorld(BodyState& body);
     void WriteBack(BodyState& body, Transform& transform);
 
     BulletWorld& _world;
+    JointLinks& _joints;
 };
 
 }  // namespace Platform

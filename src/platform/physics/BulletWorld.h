@@ -11,6 +11,7 @@
 
 #include "platform/physics/BodyState.h"
 #include "platform/physics/ColliderState.h"
+#include "platform/physics/JointState.h"
 #include "platform/physics/PhysicsSettings.h"
 
 namespace Platform {
@@ -42,9 +43,13 @@ struct BulletWorld {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
+    /// What joints without a connected body hold to: never in the world, it outlives their constraints.
+    btRigidBody fixedBody{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)};
 
     std::vector<std::unique_ptr<BodyState>> bodies;         // registration order
     std::vector<std::unique_ptr<ColliderState>> colliders;  // registration order, which is serial order
+    std::vector<std::unique_ptr<JointState>> joints;        // registration order
+    bool jointsDirty = false;
     std::uint64_t nextSerial = 1;
     bool structureDirty = false;
     std::vector<std::unique_ptr<btBoxShape>> retiredShapes;  // kept until no compound uses them

@@ -4,7 +4,8 @@ namespace Platform {
 
 class TypeRegistry;
 
-/// Registers the physics components that authored data may name: `Rigidbody` and `BoxCollider`.
+/// Registers the physics components that authored data may name: `Rigidbody`, `BoxCollider` and the joints
+/// `CharacterJoint`, `HingeJoint` and `FixedJoint`.
 void RegisterPhysicsTypes(TypeRegistry& registry);
 
 }  // namespace Platform

@@ -10,6 +10,8 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/JointLinks.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WorldQueries.h"
 #include "platform/scene/Transform.h"
@@ -18,9 +20,10 @@ namespace Platform {
 
 struct PhysicsWorld::Impl {
     explicit Impl(const PhysicsSettings& settings)
-        : bullet(settings), sync(bullet), contacts(bullet), queries(bullet, sync) {}
+        : bullet(settings), joints(bullet), sync(bullet, joints), contacts(bullet), queries(bullet, sync) {}
 
     BulletWorld bullet;
+    JointLinks joints;
     BodySync sync;
     ContactTracker contacts;
     WorldQueries queries;
@@ -34,6 +37,8 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     // Components normally leave on OnDisable; anything still here is let go without callbacks.
     BulletWorld& m = _impl->bullet;
+    // Constraints go before the bodies they hold.
+    _impl->joints.Clear();
     for (auto& s : m.colliders) {
         if (s->object) m.world.removeCollisionObject(s->object.get());
         s->owner->_state = nullptr;
@@ -168,12 +173,15 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     }
     m.bodies.push_back(std::move(state));
     m.structureDirty = true;
+    // Joints waiting for this body take hold once it is in the world.
+    m.jointsDirty = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     BodyState* b = rb._state;
     if (!b) return;
     BulletWorld& m = _impl->bullet;
+    _impl->joints.BodyRemoved(*b);
     rb._velocity = ToGlm(b->body->getLinearVelocity());
     rb._angularVelocity = ToGlm(b->body->getAngularVelocity());
     if (b->inWorld) m.world.removeRigidBody(b->body.get());
@@ -221,6 +229,29 @@ void PhysicsWorld::BodyKinematicChanged(Rigidbody& rb) {
         m.world.addRigidBody(&body, solid ? BulletWorld::Group(b->layer) : 0, solid ? m.Mask(b->layer) : 0);
         _impl->sync.PlaceTriggers(*b);
     }
+    _impl->joints.BodyKinematicChanged(*b);
+}
+
+void PhysicsWorld::AddJoint(Joint& joint) {
+    if (joint._state) return;
+    _impl->joints.Add(joint);
+    joint._world = this;
+}
+
+void PhysicsWorld::RemoveJoint(Joint& joint) {
+    _impl->joints.Remove(joint);
+}
+
+void PhysicsWorld::JointFrameChanged(Joint& joint) {
+    _impl->joints.FrameChanged(joint);
+}
+
+void PhysicsWorld::JointLimitsChanged(Joint& joint) {
+    _impl->joints.LimitsChanged(joint);
+}
+
+void PhysicsWorld::JointCollisionChanged(Joint& joint) {
+    _impl->joints.CollisionChanged(joint);
 }
 
 void PhysicsWorld::Flush() {

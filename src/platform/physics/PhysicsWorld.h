@@ -14,6 +14,7 @@
 namespace Platform {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 /// The physics facility of one engine: a Bullet world holding the enabled colliders and bodies. Created by
@@ -81,12 +82,14 @@ public:
 
 private:
     friend class Collider;
+    friend class Joint;
     friend class Rigidbody;
     // The parts, each with a header of its own inside this folder (where Bullet's headers stay); nested so
     // they share this class's access to the components.
     struct Impl;
     class BodySync;
     class ContactTracker;
+    class JointLinks;
     class WorldQueries;
 
     // Called by the components.
@@ -100,6 +103,12 @@ private:
     void RemoveBody(Rigidbody& body);
     void BodyLayerChanged(Rigidbody& body);
     void BodyKinematicChanged(Rigidbody& body);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    /// Anchor, axes or connected body changed: the joint takes hold again at the next flush.
+    void JointFrameChanged(Joint& joint);
+    void JointLimitsChanged(Joint& joint);
+    void JointCollisionChanged(Joint& joint);
     /// Applies pending registrations and shape changes (before a step or a query).
     void Flush();
 
