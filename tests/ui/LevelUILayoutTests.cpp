@@ -13,6 +13,7 @@
 #include "ui/LevelUiFixture.h"
 #include "ui/ScreenRules.h"
 #include "ui/UIScreenComplete.h"
+#include "ui/UIScreenStart.h"
 
 using namespace Hypercasual::Template;
 using GameplaySystem::Gameplay;
@@ -47,9 +48,14 @@ protected:
     }
 };
 
-TEST_F(LevelUILayoutTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape) {
+class LevelUILanguageTest : public LevelUILayoutTest, public ::testing::WithParamInterface<const char*> {};
+
+// Every language's texts, the longest included, on every phone shape.
+TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape) {
     Platform::PlayerPrefs::SetString("savegame", R"({"_level":2})");  // the rate-us prompt is due next
-    Play();
+    Play(GetParam());
+    // A Russian device skips the consent panel; its English texts are checked all the same.
+    if (std::string(GetParam()) == "ru") Get<UI::UIScreenStart>().OpenGDPR();
     Check("consent panel", "StartScreen", {"AcceptButton", "DeclineButton"});
     Click("AcceptButton");
     Check("start", "StartScreen", {"StartButton"});
@@ -70,5 +76,7 @@ TEST_F(LevelUILayoutTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape) {
     Gameplay::Instance()->CurrentLevel()->FailLevel();
     Check("fail", "FailScreen", {"RestartButton"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, LevelUILanguageTest, ::testing::Values("en", "ru", "es", "de", "fr"));
 
 }  // namespace

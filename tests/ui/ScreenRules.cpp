@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/RectTransform.h"
@@ -32,6 +33,32 @@ std::string Describe(const std::string& name, const Rect& r) {
            "x" + std::to_string(r.height) + ")";
 }
 
+// Code points of a UTF-8 text (the texts are checked UTF-8 when they load).
+std::vector<char32_t> CodePoints(const std::string& text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(c);
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+// A character the font lacks would be drawn as its missing-glyph box.
+std::string MissingGlyphs(const Platform::Text& text) {
+    const Platform::Font& font = Platform::Font::Get(text.fontStyle());
+    std::string missing;
+    for (char32_t c : CodePoints(text.text())) {
+        if (c > U' ' && font.GlyphIndex(c) == 0)
+            missing += "U+" + std::to_string(static_cast<unsigned>(c)) + " ";
+    }
+    return missing;
+}
+
 void Collect(Platform::Transform& t, std::vector<Platform::GameObject*>& out) {
     if (!t.gameObject().activeSelf()) return;
     out.push_back(&t.gameObject());
@@ -48,6 +75,7 @@ void ExpectScreenRules(Platform::GameObject& subtree, int width, int height,
     std::vector<Platform::GameObject*> objects;
     Collect(subtree.transform(), objects);
     std::vector<std::pair<std::string, Rect>> controls;
+    std::vector<std::pair<std::string, Rect>> texts;
     for (Platform::GameObject* go : objects) {
         auto* graphic = go->GetComponent<Platform::Graphic>();
         auto* control = go->GetComponent<Platform::Selectable>();
@@ -61,6 +89,8 @@ void ExpectScreenRules(Platform::GameObject& subtree, int width, int height,
         if (auto* text = go->GetComponent<Platform::Text>(); text && !text->text().empty()) {
             EXPECT_GE(text->resolvedFontSize(), 44.0f);
             EXPECT_TRUE(text->Layout().fits) << '"' << text->text() << '"';
+            EXPECT_EQ(MissingGlyphs(*text), "") << '"' << text->text() << '"';
+            texts.emplace_back(go->name(), r);
         }
         if (control && control->IsInteractable()) {
             EXPECT_GE(r.width / scale, 132.0f - 0.01f);
@@ -76,6 +106,15 @@ void ExpectScreenRules(Platform::GameObject& subtree, int width, int height,
             const float gapY = std::max(a.yMin() - b.yMax(), b.yMin() - a.yMax());
             EXPECT_GE(std::max(gapX, gapY) / scale, 24.0f - 0.01f)
                 << controls[i].first << " and " << controls[j].first << " are too close";
+        }
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const Rect& a = texts[i].second;
+            const Rect& b = texts[j].second;
+            const bool overlap = a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f &&
+                                 a.yMin() < b.yMax() - 0.5f && b.yMin() < a.yMax() - 0.5f;
+            EXPECT_FALSE(overlap) << texts[i].first << " and " << texts[j].first << " overlap";
         }
     }
     for (const std::string& name : lowerThird) {
