@@ -13,6 +13,7 @@
 #include "AudioBackend.h"
 #include "CommandLine.h"
 #include "GameTypes.h"
+#include "RunCommand.h"
 #include "SceneByName.h"
 #include "StateDump.h"
 #include "WindowedRun.h"
@@ -25,6 +26,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/UiScriptCommands.h"
+#include "progression/Gameplay.h"
 
 #ifndef WALKERS_VERSION
 #define WALKERS_VERSION "dev"
@@ -123,15 +125,23 @@ int Run(const Walkers::CommandLine& cl) {
     RegisterAppScriptCommands(script);
     Platform::RegisterTouchScriptCommands(script);
     Platform::RegisterUiScriptCommands(script);
+    Walkers::RegisterRunScriptCommand(script);
     if (cl.script) script.Load(*cl.script);
 
     Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
                              .deviceLanguage = cl.lang.value_or(Platform::EngineOptions{}.deviceLanguage)});
     Hypercasual::Template::RegisterGameTypes(engine.types());
-    // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their length.
+    // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their
+    // length.
     Walkers::ChooseAudioMixer(engine, cl.headless || cl.offscreen);
     const fs::path dataDir = cl.dataDir.value_or(Walkers::DefaultDataDir());
-    Platform::PlayerPrefs::Open(dataDir);
+    // A designer's level play leaves the saved progression as it was: its preferences stay in memory.
+    if (cl.level) {
+        Hypercasual::Template::GameplaySystem::Gameplay::SetLevelOverride("levels/" + *cl.level + ".json");
+        Platform::PlayerPrefs::OpenInMemory();
+    } else {
+        Platform::PlayerPrefs::Open(dataDir);
+    }
     if (cl.script) engine.SetInputSource(&script);
 
     std::signal(SIGINT, RequestStop);
@@ -154,6 +164,10 @@ int Run(const Walkers::CommandLine& cl) {
     engine.Shutdown();
     // A store that let go of its file (it could not set a broken one aside) saves nothing either.
     const bool onDisk = !Platform::PlayerPrefs::FilePath().empty();
+    if (cl.level) {
+        Platform::PlayerPrefs::Close();
+        return 0;
+    }
     if (!Platform::PlayerPrefs::Close() || !onDisk) {
         Platform::Log::Error("walkers: this session's progress was not saved to {}",
                              (dataDir / "prefs.json").string());
