@@ -65,6 +65,7 @@ void Character::Update() {
 }
 
 void Character::FixedUpdate() {
+    if (!rb || !col) return;
     Platform::Rigidbody& body = *rb;
     if (!_isActive) {
         const Platform::Transform* bone = rootBone.Get();

@@ -42,10 +42,47 @@ void LevelRunFixture::RunFor(float seconds) {
     Tick(static_cast<int>(std::lround(seconds * 60.0f)));
 }
 
-void LevelRunFixture::PatchGameSettings(const std::string& jsonObject) {
-    Platform::Json settings = Platform::Json::parse(std::ifstream(_assets / "HC_Settings/GameSettings.json"));
-    settings.merge_patch(Platform::Json::parse(jsonObject));
-    WriteAsset("HC_Settings/GameSettings.json", settings.dump());
+void LevelRunFixture::PatchAsset(const std::string& path, const std::string& jsonObject) {
+    Platform::Json json = Platform::Json::parse(std::ifstream(_assets / path));
+    json.merge_patch(Platform::Json::parse(jsonObject));
+    WriteAsset(path, json.dump());
+}
+
+void LevelRunFixture::PatchLevelNode(const std::string& path, const std::string& id,
+                                     const std::string& jsonObject) {
+    const std::string file = "levels/" + path + ".json";
+    Platform::Json json = Platform::Json::parse(std::ifstream(_assets / file));
+    bool found = false;
+    for (auto& child : json["children"]) {
+        if (child.value("id", "") == id) {
+            child.merge_patch(Platform::Json::parse(jsonObject));
+            found = true;
+        }
+    }
+    if (!found) throw std::runtime_error("no node " + id + " in " + file);
+    WriteAsset(file, json.dump());
+}
+
+void LevelRunFixture::PatchTemplateComponent(const std::string& path, const std::string& type,
+                                             const std::string& jsonObject) {
+    Platform::Json json = Platform::Json::parse(std::ifstream(_assets / path));
+    bool found = false;
+    for (auto& component : json["components"]) {
+        if (component.value("type", "") == type) {
+            component.merge_patch(Platform::Json::parse(jsonObject));
+            found = true;
+        }
+    }
+    if (!found) throw std::runtime_error("no " + type + " in " + path);
+    WriteAsset(path, json.dump());
+}
+
+void LevelRunFixture::PatchWalker(const std::string& type, const std::string& jsonObject) {
+    PatchTemplateComponent("templates/level_run/Walker.json", type, jsonObject);
+}
+
+float LevelRunFixture::Now() {
+    return Platform::Time::GameTime();
 }
 
 }  // namespace Walkers::Test

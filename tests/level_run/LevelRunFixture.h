@@ -22,8 +22,21 @@ public:
     bool RunUntil(const std::function<bool()>& done, float seconds);
     /// Ticks for `seconds` of game time.
     void RunFor(float seconds);
-    /// Replaces GameSettings values (a JSON object merged over the shipped asset).
-    void PatchGameSettings(const std::string& jsonObject);
+    /// Merges a JSON object over an authored JSON file (before the engine starts).
+    void PatchAsset(const std::string& path, const std::string& jsonObject);
+    /// Replaces GameSettings values.
+    void PatchGameSettings(const std::string& jsonObject) {
+        PatchAsset("HC_Settings/GameSettings.json", jsonObject);
+    }
+    /// Merges a JSON object over the child node `id` of level `levels/<path>.json`.
+    void PatchLevelNode(const std::string& path, const std::string& id, const std::string& jsonObject);
+    /// Merges fields over the walker template's component of `type`.
+    void PatchWalker(const std::string& type, const std::string& jsonObject);
+    /// Merges fields over the component of `type` on the root of template `path`.
+    void PatchTemplateComponent(const std::string& path, const std::string& type,
+                                const std::string& jsonObject);
+    /// Game time since the engine started.
+    static float Now();
 };
 
 }  // namespace Walkers::Test
