@@ -222,6 +222,8 @@ void Character::Die() {
     for (const auto& ref : ragdollRbs) {
         Platform::Rigidbody* part = ref.Get();
         if (!part) continue;
+        // Living walkers keep their ragdoll out of the physics world altogether; it joins it here.
+        part->SetEnabled(true);
         part->SetDrag(randomizedValueFloat.Value());
         part->SetIsKinematic(false);
         part->SetVelocity(velocity);
