@@ -65,6 +65,42 @@ TEST_F(ReactionTest, AJumperHopsTheWalkerToItsJumpPointAndLaunchesItOnABallistic
     EXPECT_GT(walker.Direction().z, 0.99f);
 }
 
+TEST_F(ReactionTest, AJumperLaunchesAnAirborneWalkerAtOnceAndAThrowerLetsItBe) {
+    for (bool thrower : {false, true}) {
+        SCOPED_TRACE(thrower ? "thrower" : "jumper");
+        TearDown();
+        SetUp();
+        if (thrower)
+            PatchLevelNode("fixtures/Airborne", "kind",
+                           R"({"template": "templates/interactables/Thrower.json", "overrides": {
+                               "#jumper/BoxCollider": null,
+                               "#thrower/BoxCollider": {"size": [0.9, 3, 0.9], "center": [0, 1.5, 0]}}})");
+        Character& walker = StartWith("fixtures/Airborne");
+        AInteractable& kind = Find<AInteractable>();
+        bool tweened = false, busy = false;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                tweened = tweened || walker.IsTweening();
+                busy = busy || kind.IsBusy();
+                return walker.IsFreeFall() || walker.transform().position().z > 3.6f;
+            },
+            4.0f));
+        EXPECT_FALSE(tweened);
+        EXPECT_FALSE(busy);
+        if (thrower) {
+            EXPECT_FALSE(walker.IsFreeFall());
+            EXPECT_GT(walker.Direction().z, 0.999f);
+        } else {
+            ASSERT_TRUE(walker.IsFreeFall());
+            auto& jumper = static_cast<InteractableJump&>(kind);
+            // Launched from where it met the jumper, high above its jump point.
+            EXPECT_GT(walker.transform().position().y, 0.5f);
+            EXPECT_NEAR(walker.Body()->velocity().y, jumper.JumpVelocity(), 0.5f);
+            EXPECT_NEAR(walker.Body()->velocity().z, jumper.ForwardVelocity(), 0.05f);
+        }
+    }
+}
+
 TEST_F(ReactionTest, ABusyJumperIsIgnoredUnlessItCannotBeBusy) {
     // Walkers come out close together and the hop is slow, so the second one enters during the first hop.
     for (bool canBeBusy : {true, false}) {
