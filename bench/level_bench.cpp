@@ -86,8 +86,8 @@ int main() {
     // The stress arena, measured once every walker is out.
     const Result crowd20 = Play("fixtures/Crowd20", 2.0f, 20.0f, false);
     const Result crowd200 = Play("fixtures/Crowd200", 6.5f, 20.0f, false);
-    Report("Crowd20", crowd20);
-    Report("Crowd200", crowd200);
+    Report("Crowd" + std::to_string(crowd20.walkers), crowd20);
+    Report("Crowd" + std::to_string(crowd200.walkers), crowd200);
     const double perWalker20 = crowd20.wall / crowd20.simulated / crowd20.walkers;
     const double perWalker200 = crowd200.wall / crowd200.simulated / crowd200.walkers;
     std::printf("walker cost 200/20: %.2f\n", perWalker200 / perWalker20);
