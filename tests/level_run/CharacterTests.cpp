@@ -131,6 +131,32 @@ TEST_F(CharacterTest, AWalkerExactlyAtTheWaterHeightLivesAndTheSlightestBitLower
     EXPECT_FALSE(walker->Col()->enabled());
 }
 
+TEST_F(CharacterTest, TheFloorCheckIsANarrowBoxAsTallAsTheColliderJustBelowTheFeet) {
+    // The Walk stage's floor is 3 wide: its top is at 0 and its side at x = 1.5. The walker's collider is
+    // 0.44 wide and 0.9 tall, so the box reaches 0.5 below the feet and 0.077 to either side.
+    PlayLevel("fixtures/Walk");
+    struct Case {
+        glm::vec3 feet;
+        bool onFloor;
+    } cases[] = {{{0.0f, 0.45f, 2.0f}, true},
+                 {{0.0f, 0.55f, 2.0f}, false},
+                 {{1.57f, 0.1f, 2.0f}, true},
+                 {{1.59f, 0.1f, 2.0f}, false},
+                 {{0.0f, -0.3f, 2.0f}, true}};
+    auto tally = std::make_shared<LevelStatusController>(nullptr, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.feet.x << ", " << c.feet.y);
+        Character* walker = Platform::Instantiate<Character>(*GameSettings::Required().CharacterPrefab(),
+                                                             Level().CharactersParent());
+        walker->Body()->SetIsKinematic(true);
+        walker->transform().SetPosition(c.feet);
+        walker->Init({0, 0, 1}, Level().Water(), tally);
+        Tick(3);
+        EXPECT_EQ(walker->IsOnFloor(), c.onFloor);
+        Platform::DestroyImmediate(&walker->gameObject());
+    }
+}
+
 TEST_F(CharacterTest, AFreeFallLastsAtLeastTheDeadZoneAndEndsOnTheFirstStepOnTheFloorAfterIt) {
     // A jumper with no push launches the walker where it stands: it is on the floor at once, so only the
     // dead zone holds the free fall.
