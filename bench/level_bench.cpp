@@ -71,8 +71,8 @@ Result Play(const std::string& level, float warmupSeconds, float seconds, bool u
 
 double Report(const std::string& name, const Result& r) {
     const double ratio = r.simulated / r.wall;
-    std::printf("level %s: %.1f s simulated in %.3f s, %.0fx real time (%d walkers)\n", name.c_str(),
-                r.simulated, r.wall, ratio, r.walkers);
+    std::printf("level %s: %.1f s simulated in %.3f s, %.0fx real time\n", name.c_str(), r.simulated, r.wall,
+                ratio);
     return ratio;
 }
 
