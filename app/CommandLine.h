@@ -25,6 +25,8 @@ struct CommandLine {
     bool fullscreen = false;
     /// A scene of the build list by name (--scene NAME) instead of the first one.
     std::optional<std::string> scene;
+    /// A level file by name (--level NAME: levels/NAME.json) played instead of the selected level.
+    std::optional<std::string> level;
 };
 
 /// Parses the arguments (without the program name). Throws std::invalid_argument naming the bad option.

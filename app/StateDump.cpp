@@ -1,5 +1,9 @@
 #include "StateDump.h"
 
+#include "level_run/Character.h"
+#include "level_run/EnergyController.h"
+#include "level_run/GameLevel.h"
+#include "level_run/LevelStatusController.h"
 #include "platform/data/JsonUtility.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
@@ -23,6 +27,45 @@ Platform::Json DumpAds() {
         {"IsShowing", advert && advert->IsShowing()},
     };
 }
+
+Platform::Json Vector(const glm::vec3& v) {
+    return Platform::Json::array({v.x, v.y, v.z});
+}
+
+// The run of the current level; null before its pre-start.
+Platform::Json RunState() {
+    GameLevel* level = GameLevel::Instance();
+    if (!level || !level->StatusController()) return nullptr;
+    const LevelStatusController& tally = *level->StatusController();
+    return {
+        {"energy", level->GetEnergyController()->Energy()},
+        {"CharactersNum", tally.CharactersNum()},
+        {"ReachedNum", tally.ReachedNum()},
+        {"DeadNum", tally.DeadNum()},
+        {"LeftNum", tally.LeftNum()},
+        {"IsRunStarted", level->IsRunStarted()},
+        {"stars", tally.Stars()},
+    };
+}
+
+// Every walker still in the scene, dead ones (ragdolls still sinking) included.
+Platform::Json WalkersState() {
+    Platform::Json walkers = Platform::Json::array();
+    GameLevel* level = GameLevel::Instance();
+    if (!level || !level->CharactersParent()) return walkers;
+    for (Character* c : level->CharactersParent()->gameObject().GetComponentsInChildren<Character>()) {
+        walkers.push_back({
+            {"position", Vector(c->transform().position())},
+            {"direction", Vector(c->Direction())},
+            {"IsOnFloor", c->IsOnFloor()},
+            {"IsTweening", c->IsTweening()},
+            {"IsFreeFall", c->IsFreeFall()},
+            {"dead", !c->IsActive()},
+        });
+    }
+    return walkers;
+}
+
 }  // namespace
 
 Platform::Json DumpState() {
@@ -59,6 +102,8 @@ Platform::Json DumpState() {
     } else {
         state["level"] = nullptr;
     }
+    state["run"] = RunState();
+    state["walkers"] = WalkersState();
     return state;
 }
 

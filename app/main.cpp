@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 #include "DeviceLocale.h"
 #include "GameTypes.h"
+#include "RunCommand.h"
 #include "SceneByName.h"
 #include "StateDump.h"
 #include "WindowedRun.h"
@@ -27,6 +28,7 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/SdkRecordFile.h"
 #include "platform/ui/UiScriptCommands.h"
+#include "progression/Gameplay.h"
 
 #ifndef WALKERS_VERSION
 #define WALKERS_VERSION "dev"
@@ -125,6 +127,7 @@ int Run(const Walkers::CommandLine& cl) {
     RegisterAppScriptCommands(script);
     Platform::RegisterTouchScriptCommands(script);
     Platform::RegisterUiScriptCommands(script);
+    Walkers::RegisterRunScriptCommand(script);
     if (cl.script) script.Load(*cl.script);
 
     Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
@@ -136,7 +139,13 @@ int Run(const Walkers::CommandLine& cl) {
     // length.
     Walkers::ChooseAudioMixer(engine, cl.headless || cl.offscreen);
     const fs::path dataDir = cl.dataDir.value_or(Walkers::DefaultDataDir());
-    Platform::PlayerPrefs::Open(dataDir);
+    // A designer's level play leaves the saved progression as it was: its preferences stay in memory.
+    if (cl.level) {
+        Hypercasual::Template::GameplaySystem::Gameplay::SetLevelOverride("levels/" + *cl.level + ".json");
+        Platform::PlayerPrefs::OpenInMemory();
+    } else {
+        Platform::PlayerPrefs::Open(dataDir);
+    }
     // The SDK stand-ins record what they were asked (analytics.jsonl, social.jsonl) beside the preferences.
     Platform::SdkRecordFile::SetDataDir(dataDir);
     if (cl.script) engine.SetInputSource(&script);
@@ -161,6 +170,10 @@ int Run(const Walkers::CommandLine& cl) {
     engine.Shutdown();
     // A store that let go of its file (it could not set a broken one aside) saves nothing either.
     const bool onDisk = !Platform::PlayerPrefs::FilePath().empty();
+    if (cl.level) {
+        Platform::PlayerPrefs::Close();
+        return 0;
+    }
     if (!Platform::PlayerPrefs::Close() || !onDisk) {
         Platform::Log::Error("walkers: this session's progress was not saved to {}",
                              (dataDir / "prefs.json").string());

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/data/AssetDatabase.h"
 #include "platform/data/Template.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/loop/Random.h"
@@ -68,6 +70,12 @@ void Gameplay::OnDestroy() {
 
 void Gameplay::LoadSelectedLevel() {
     UnloadCurrentLevel();
+    if (!_levelOverride.empty()) {
+        const auto* level = Platform::Engine::Current().assets().Load<Platform::Template>(_levelOverride);
+        if (!level) throw Platform::FatalError("no level at '" + _levelOverride + "'");
+        _currentLevel = Platform::Instantiate<Level>(*level, &transform());
+        return;
+    }
     // The selected index is always inside the list: checked at session start, drawn inside it after.
     const auto levels = GameplaySettings::Required().Levels();
     const Platform::Template* level = levels[static_cast<std::size_t>(_selectedLevelIndex)].Get();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/SingletonMono.h"
 #include "platform/scene/Ref.h"
@@ -33,6 +34,10 @@ public:
     /// The level number shown to the player (at most the largest int).
     int DisplayingLevelIndex() const;
 
+    /// Makes every session play this level template (a path under the assets) instead of the selected
+    /// level, for designers and tests; empty: the selected level again.
+    static void SetLevelOverride(std::string templatePath) { _levelOverride = std::move(templatePath); }
+
     /// Replaces the current level by a new instance of the selected one (the old one goes at frame end).
     void LoadSelectedLevel();
     void UnloadCurrentLevel();
@@ -53,6 +58,7 @@ private:
     Platform::Ref<Level> _currentLevel;
     int _levelPerSession = 0;
     bool _isRestartedLevel = false;
+    static inline std::string _levelOverride;
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

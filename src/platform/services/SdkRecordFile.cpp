@@ -48,6 +48,9 @@ bool SdkRecordFile::Append(const std::string& fileName, const Json& record, std:
     if (Folder().empty()) return true;
     const std::filesystem::path file = Folder() / fileName;
     const std::string line = record.dump() + '\n';
+    // A run that keeps its preferences in memory never made the data folder; the records still belong there.
+    std::error_code made;
+    std::filesystem::create_directories(Folder(), made);
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = SystemError("cannot open", file);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/SingletonScriptable.h"
+#include "interactables/InteractablesDictionary.h"
+#include "platform/data/Template.h"
+#include "platform/scene/Ref.h"
+
+namespace Platform {
+class Material;
+}
+
+namespace Hypercasual::Template::GameplaySystem {
+
+/// The game's tuning: walkers, camera, placement, the blueprint looks, the walker template and the
+/// catalogue of placeable kinds. Read-only at run time.
+class GameSettings final : public Utilities::SingletonScriptable<GameSettings> {
+public:
+    PLATFORM_TYPE(GameSettings)
+
+    /// Walking speed, and the speed of the walk to a dance spot at the finish (units per second).
+    float CharactersSpeed() const { return charactersSpeed; }
+    /// Seconds between two walkers of one spawner.
+    float CharactersSpawnInterval() const { return charactersSpawnInterval; }
+    /// A walker turns back from a wall when its heading's dot with the wall's normal is below this.
+    float ReverseDot() const { return reverseDot; }
+    /// Reach of a hammer strike around its point of impact.
+    float HammerDistance() const { return hammerDistance; }
+    float CameraMovementSpeed() const { return cameraMovementSpeed; }
+    /// Below this distance a blueprint stays on its last valid spot.
+    float WrongSpawnThreshold() const { return wrongSpawnThreshold; }
+    Platform::Material* BlueprintAvailable() const;
+    Platform::Material* BlueprintSecondStage() const;
+    Platform::Material* BlueprintUnavailable() const;
+    /// The walker template that spawners instantiate.
+    Platform::Template* CharacterPrefab() const { return characterPrefab.Get(); }
+    const InteractablesDictionary& Interactables() const { return interactables; }
+
+    void Reflect(Platform::Fields& fields) override;
+
+private:
+    float charactersSpeed = 0.0f;
+    float charactersSpawnInterval = 0.0f;
+    float reverseDot = 0.0f;
+    float hammerDistance = 0.0f;
+    float cameraMovementSpeed = 0.0f;
+    float wrongSpawnThreshold = 0.0f;
+    Platform::Ref<Platform::Material> blueprintAvailable;
+    Platform::Ref<Platform::Material> blueprintSecondStage;
+    Platform::Ref<Platform::Material> blueprintUnavailable;
+    Platform::Ref<Platform::Template> characterPrefab;
+    InteractablesDictionary interactables;
+};
+
+}  // namespace Hypercasual::Template::GameplaySystem

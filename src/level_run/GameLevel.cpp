@@ -1,0 +1,64 @@
+#include "level_run/GameLevel.h"
+
+#include "level_run/CharactersSpawner.h"
+#include "level_run/EnergyController.h"
+#include "level_run/LevelStatusController.h"
+#include "platform/data/Reflect.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Transform.h"
+#include "progression/Level.h"
+
+namespace Hypercasual::Template::GameplaySystem {
+
+int GameLevel::ShareOf(int charactersNum, int count, int index) {
+    if (count <= 0) return 0;
+    return charactersNum / count + (index < charactersNum % count ? 1 : 0);
+}
+
+void GameLevel::Awake() {
+    if (Level* l = level.Get()) {
+        _subscriptions.push_back(l->LevelPreStarted.Subscribe([this] { OnLevelPreStarted(); }));
+        _subscriptions.push_back(l->LevelStarted.Subscribe([this] { OnLevelStarted(); }));
+        _subscriptions.push_back(l->LevelFailed.Subscribe([this] { OnLevelFailed(); }));
+        _subscriptions.push_back(l->LevelCompleted.Subscribe([this] { OnLevelCompleted(); }));
+    }
+    _instance = this;
+}
+
+void GameLevel::OnDestroy() {
+    _subscriptions.clear();
+}
+
+void GameLevel::OnLevelPreStarted() {
+    _statusController = std::make_shared<LevelStatusController>(level.Get(), charactersNum);
+    _energyController = std::make_unique<EnergyController>(energyNum);
+    _spawners.clear();
+    _spawners.push_back(charactersSpawner);
+    for (const auto& s : charactersSpawners) _spawners.push_back(s);
+}
+
+void GameLevel::StartRun() {
+    const int n = static_cast<int>(_spawners.size());
+    for (int i = 0; i < n; ++i) {
+        CharactersSpawner* spawner = _spawners[static_cast<std::size_t>(i)].Get();
+        if (!spawner) continue;
+        spawner->Init(ShareOf(charactersNum, n, i), charactersParent.Get(), water.Get(), _statusController);
+        // The spawn-point marker only shows during planning.
+        if (auto* marker = spawner->gameObject().GetComponentInChildren<Platform::MeshRenderer>())
+            marker->gameObject().SetActive(false);
+    }
+    _isRunStarted = true;
+}
+
+void GameLevel::OnLevelCompleted() {}
+
+void GameLevel::OnLevelFailed() {}
+
+void GameLevel::Reflect(Platform::Fields& f) {
+    f("charactersNum", charactersNum)("energyNum", energyNum)("interactableTypes", interactableTypes)(
+        "charactersSpawner", charactersSpawner)("charactersSpawners", charactersSpawners)("level", level)(
+        "charactersParent", charactersParent)("water", water)("limitsCol", limitsCol);
+}
+
+}  // namespace Hypercasual::Template::GameplaySystem

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "interactables/InteractableType.h"
+#include "level_run/CharactersSpawner.h"
+#include "level_run/EnergyController.h"
+#include "level_run/LevelStatusController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
+#include "progression/Level.h"
+
+namespace Platform {
+class BoxCollider;
+class Transform;
+}  // namespace Platform
+
+namespace Hypercasual::Template::GameplaySystem {
+
+class CharactersSpawner;
+class EnergyController;
+class Level;
+class LevelStatusController;
+
+/// The run of one level: its authored data, the energy budget and walker tally built at pre-start, and
+/// the run itself, started by the run button, in which the spawners share the level's walkers.
+class GameLevel final : public Platform::Component {
+public:
+    PLATFORM_TYPE(GameLevel)
+
+    /// The most recently created level component (not cleared when it goes).
+    static GameLevel* Instance() { return _instance.Get(); }
+
+    /// False during planning, true from `StartRun` on.
+    bool IsRunStarted() const { return _isRunStarted; }
+    /// Gives every spawner its share of the walkers and starts them.
+    void StartRun();
+
+    int CharactersNum() const { return charactersNum; }
+    int EnergyNum() const { return energyNum; }
+    const std::vector<InteractableType>& InteractableTypes() const { return interactableTypes; }
+    Platform::Transform* Water() const { return water.Get(); }
+    Platform::Transform* CharactersParent() const { return charactersParent.Get(); }
+    Platform::BoxCollider* LimitsCol() const { return limitsCol.Get(); }
+    Level* GetLevel() const { return level.Get(); }
+    /// Both exist from the level's pre-start on; null before.
+    LevelStatusController* StatusController() const { return _statusController.get(); }
+    EnergyController* GetEnergyController() const { return _energyController.get(); }
+    /// The primary spawner followed by the further ones, from pre-start on.
+    const std::vector<Platform::Ref<CharactersSpawner>>& Spawners() const { return _spawners; }
+
+    /// The share of `charactersNum` for spawner `index` of `count`: the remainder goes one each to the
+    /// first spawners, so the shares add up exactly.
+    static int ShareOf(int charactersNum, int count, int index);
+
+    void Reflect(Platform::Fields& fields) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnLevelPreStarted();
+    void OnLevelStarted() {}
+    void OnLevelCompleted();
+    void OnLevelFailed();
+
+    int charactersNum = 1;
+    int energyNum = 0;
+    std::vector<InteractableType> interactableTypes;
+    Platform::Ref<CharactersSpawner> charactersSpawner;
+    std::vector<Platform::Ref<CharactersSpawner>> charactersSpawners;
+    Platform::Ref<Level> level;
+    Platform::Ref<Platform::Transform> charactersParent;
+    Platform::Ref<Platform::Transform> water;
+    Platform::Ref<Platform::BoxCollider> limitsCol;
+
+    std::shared_ptr<LevelStatusController> _statusController;
+    std::unique_ptr<EnergyController> _energyController;
+    std::vector<Platform::Ref<CharactersSpawner>> _spawners;
+    bool _isRunStarted = false;
+    std::vector<Platform::Subscription> _subscriptions;
+
+    static inline Platform::Ref<GameLevel> _instance;
+};
+
+}  // namespace Hypercasual::Template::GameplaySystem

@@ -1,0 +1,30 @@
+#include "level_run/LevelRunTypes.h"
+
+#include "level_run/Character.h"
+#include "level_run/CharacterAnimator.h"
+#include "level_run/CharacterAnimatorCallbacksReciever.h"
+#include "level_run/CharactersSpawner.h"
+#include "level_run/DestructableObj.h"
+#include "level_run/GameLevel.h"
+#include "platform/animation/AnimationEvents.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/ui/UiOperations.h"
+
+namespace Hypercasual::Template {
+
+void RegisterLevelRunTypes(Platform::TypeRegistry& registry) {
+    using namespace GameplaySystem;
+    registry.Register<GameLevel>();
+    registry.Register<CharactersSpawner>();
+    registry.Register<Character>();
+    registry.Register<CharacterAnimator>();
+    registry.Register<CharacterAnimatorCallbacksReciever>();
+    registry.Register<DestructableObj>();
+    Platform::AnimationEvents::Register<CharacterAnimatorCallbacksReciever>(
+        "HammerDownHit", &CharacterAnimatorCallbacksReciever::HammerDownHit);
+    Platform::AnimationEvents::Register<CharacterAnimatorCallbacksReciever>(
+        "HammerDownEnd", &CharacterAnimatorCallbacksReciever::HammerDownEnd);
+    Platform::UiOperations::Register<GameLevel>("StartRun", &GameLevel::StartRun);
+}
+
+}  // namespace Hypercasual::Template

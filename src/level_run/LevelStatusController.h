@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Event.h"
+#include "platform/scene/Ref.h"
+
+namespace Hypercasual::Template::GameplaySystem {
+
+class Character;
+class Level;
+
+/// The walker tally. Each walker counts once, as reached or as dead; the last count ends the level: a fail
+/// with none reached, otherwise one to three stars by the reached fraction and a completion.
+class LevelStatusController {
+public:
+    /// The second and third star: the reached fraction at or above these (single precision; the first is
+    /// one step above the single nearest to 0.32).
+    static constexpr float kSecondStar = 0.32000002f;
+    static constexpr float kThirdStar = 0.66f;
+    /// Stars for `reached` of `total` walkers (at least one reached).
+    static int StarsFor(int reached, int total);
+
+    LevelStatusController(Level* level, int charactersNum);
+
+    int CharactersNum() const { return _charactersNum; }
+    int ReachedNum() const { return _reachedNum; }
+    int DeadNum() const { return _deadNum; }
+    int LeftNum() const { return _leftNum; }
+    /// Stars awarded when the last walker was counted; 0 before that and on a fail.
+    int Stars() const { return _stars; }
+
+    void AddReached(Character* character);
+    void AddDead(Character* character);
+
+    /// Raised after each count, the last one included, before the level ends.
+    Platform::Event<> OnStatusUpdated;
+
+private:
+    bool IsCounted(const Character* character) const;
+    void AddedAny(Character* character);
+
+    Platform::Ref<Level> _level;
+    int _charactersNum;
+    int _reachedNum = 0;
+    int _deadNum = 0;
+    int _leftNum;
+    int _stars = 0;
+    std::vector<Platform::Ref<Character>> _countedCharacters;
+};
+
+}  // namespace Hypercasual::Template::GameplaySystem

@@ -1,0 +1,52 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/ProcessFixture.h"
+#include "platform/data/Json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelRunAppTest : public Walkers::Test::ProcessFixture {
+protected:
+    Walkers::Test::RunResult PlayLevel(const std::string& level, const std::string& script) {
+        return RunGame("", "--headless --lang en --assets " WALKERS_ASSETS_DIR " --data-dir " +
+                               (_dir / "data").string() + " --level " + level + " --script " +
+                               Write("script.txt", script));
+    }
+};
+
+TEST_F(LevelRunAppTest, APlayedLevelReportsItsRunAndWalkersAndSavesNoProgress) {
+    const std::string state = (_dir / "state.json").string();
+    const auto r = PlayLevel("fixtures/Walk", "wait 5\ntap AcceptButton\nwait 2\ntap StartButton\nwait 5\nrun\nwait 90\ndump-state " + state +
+                                                  "\nwait 400\ndump-state " + state + ".end\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Platform::Json during = Platform::Json::parse(Read(state));
+    EXPECT_EQ(during["run"]["IsRunStarted"], true);
+    EXPECT_EQ(during["run"]["CharactersNum"], 1);
+    EXPECT_EQ(during["run"]["LeftNum"], 1);
+    ASSERT_EQ(during["walkers"].size(), 1u);
+    EXPECT_EQ(during["walkers"][0]["IsOnFloor"], true);
+    EXPECT_EQ(during["walkers"][0]["dead"], false);
+    EXPECT_EQ(during["walkers"][0]["direction"], Platform::Json::parse("[0.0, 0.0, 1.0]"));
+    const Platform::Json end = Platform::Json::parse(Read(state + ".end"));
+    EXPECT_EQ(end["run"]["ReachedNum"], 1);
+    EXPECT_EQ(end["run"]["stars"], 3);
+    EXPECT_EQ(end["level"]["LevelState"], "End");
+    EXPECT_FALSE(fs::exists(_dir / "data" / "prefs.json"));
+}
+
+TEST_F(LevelRunAppTest, ALevelNameThatLeavesTheLevelsFolderIsRefused) {
+    for (const char* name : {"../scenes/Game", "/etc/passwd", "fixtures//Walk", ""}) {
+        SCOPED_TRACE(name);
+        const auto r = PlayLevel(std::string("'") + name + "'", "quit\n");
+        EXPECT_EQ(r.exitCode, 2);
+    }
+    const auto missing = PlayLevel("NoSuchLevel", "quit\n");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("levels/NoSuchLevel.json"), std::string::npos) << missing.err;
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "interactables/GameSettings.h"
+#include "interactables/InteractableBox.h"
+#include "interactables/InteractableHammer.h"
+#include "interactables/InteractableJump.h"
+#include "interactables/InteractableSpawnArgsPos.h"
+#include "interactables/InteractableSpawnArgsPosRot.h"
+#include "level_run/LevelRunFixture.h"
+#include "platform/data/Template.h"
+#include "platform/scene/Layers.h"
+
+namespace Walkers::Test {
+namespace {
+
+using namespace Hypercasual::Template::GameplaySystem;
+
+class InteractableTest : public LevelRunFixture {
+public:
+    void SetUp() override {
+        LevelRunFixture::SetUp();
+        PlayLevel("fixtures/Walk");
+    }
+    template <class T>
+    T& Place(InteractableType type) {
+        const InteractableData& data = GameSettings::Required().Interactables()[type];
+        T* placed = Platform::Instantiate<T>(*data.Interactable());
+        if (!placed) throw std::runtime_error("the catalogue's template carries another kind");
+        return *placed;
+    }
+};
+
+TEST_F(InteractableTest, TheCatalogueHasEveryPlaceableKindWithItsTemplate) {
+    for (auto type : {InteractableType::Jumper, InteractableType::Redirector, InteractableType::Thrower,
+                      InteractableType::Box, InteractableType::Hammer}) {
+        SCOPED_TRACE(std::string(InteractableTypeName(type)));
+        const InteractableData& data = GameSettings::Required().Interactables()[type];
+        ASSERT_NE(data.Interactable(), nullptr);
+        EXPECT_GT(data.EnergyCost(), 0);
+        auto* placed = Platform::Instantiate<AInteractable>(*data.Interactable());
+        ASSERT_NE(placed, nullptr);
+        // Walkers find it by its trigger's tag, the placer by its layer.
+        EXPECT_TRUE(placed->gameObject().CompareTag("Interactable"));
+        EXPECT_EQ(placed->gameObject().layer(), Platform::Layers::NameToLayer("Interactables"));
+        // Every one starts with its selection panel hidden.
+        Tick();
+        ASSERT_NE(placed->Canvas(), nullptr);
+        EXPECT_FALSE(placed->Canvas()->activeSelf());
+    }
+    EXPECT_THROW(GameSettings::Required().Interactables()[InteractableType::None], std::out_of_range);
+}
+
+TEST_F(InteractableTest, OnlyAnInteractableThatCanBeBusyBecomesBusyAndAnyCanBeCleared) {
+    auto& jumper = Place<InteractableJump>(InteractableType::Jumper);
+    auto& box = Place<InteractableBox>(InteractableType::Box);
+    ASSERT_TRUE(jumper.CanBeBusy());
+    ASSERT_FALSE(box.CanBeBusy());
+    jumper.SetIsBusy(true);
+    box.SetIsBusy(true);
+    EXPECT_TRUE(jumper.IsBusy());
+    EXPECT_FALSE(box.IsBusy());
+    jumper.SetIsBusy(false);
+    EXPECT_FALSE(jumper.IsBusy());
+}
+
+TEST_F(InteractableTest, InitTakesOnlyTheKindsOwnRecordAndLeavesThePoseOnAWrongOne) {
+    auto& jumper = Place<InteractableJump>(InteractableType::Jumper);
+    auto& box = Place<InteractableBox>(InteractableType::Box);
+    const glm::quat turned = glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 1, 0));
+    jumper.transform().SetRotation(turned);
+    const InteractableSpawnArgsPos pos({1, 0, 2});
+    const InteractableSpawnArgsPosRot posRot({3, 0, 4},
+                                             glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+
+    EXPECT_THROW(jumper.Init(&posRot), std::invalid_argument);
+    EXPECT_THROW(jumper.Init(nullptr), std::invalid_argument);
+    EXPECT_THROW(box.Init(&pos), std::invalid_argument);
+    EXPECT_EQ(jumper.transform().position(), glm::vec3(0.0f));
+    EXPECT_EQ(box.transform().position(), glm::vec3(0.0f));
+
+    jumper.Init(&pos);
+    EXPECT_EQ(jumper.transform().position(), glm::vec3(1, 0, 2));
+    EXPECT_NEAR(std::abs(glm::dot(jumper.transform().rotation(), turned)), 1.0f, 1e-5f);  // its own rotation
+    box.Init(&posRot);
+    EXPECT_EQ(box.transform().position(), glm::vec3(3, 0, 4));
+    EXPECT_NEAR(std::abs(glm::dot(box.transform().rotation(), posRot.rotation)), 1.0f, 1e-5f);
+}
+
+TEST_F(InteractableTest, AHammerIsUsedAtOnceAndGoneAtTheEndOfTheFrame) {
+    auto& hammer = Place<InteractableHammer>(InteractableType::Hammer);
+    const Platform::Ref<InteractableHammer> ref(&hammer);
+    EXPECT_FALSE(hammer.IsUsed());
+    hammer.MarkAsUsed();
+    EXPECT_TRUE(hammer.IsUsed());
+    EXPECT_TRUE(ref);
+    Tick();
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(InteractableTest, SelectingShowsThePanelAndUnselectingHidesIt) {
+    auto& box = Place<InteractableBox>(InteractableType::Box);
+    Tick();
+    box.SelectPlaced();
+    EXPECT_TRUE(box.IsSelected());
+    EXPECT_TRUE(box.Canvas()->activeSelf());
+    box.UnselectPlaced();
+    EXPECT_FALSE(box.IsSelected());
+    EXPECT_FALSE(box.Canvas()->activeSelf());
+}
+
+class GameSettingsTest : public LevelRunFixture {};
+
+TEST_F(GameSettingsTest, ACatalogueKeyThatIsNoPlaceableKindIsRefused) {
+    for (const char* key : {"None", "Finish", "jumper"}) {
+        SCOPED_TRACE(key);
+        TearDown();
+        SetUp();
+        PatchGameSettings(std::string(R"({"interactables": {")") + key + R"(": {"energyCost": 1}}})");
+        PlayLevel("fixtures/Walk");
+        EXPECT_THROW(GameSettings::Instance(), Platform::DataError);
+    }
+}
+
+}  // namespace
+}  // namespace Walkers::Test

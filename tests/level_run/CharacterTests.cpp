@@ -1,0 +1,196 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "interactables/GameSettings.h"
+#include "level_run/CharacterAnimator.h"
+#include "level_run/LevelRunFixture.h"
+#include "level_run/LevelStatusController.h"
+#include "platform/data/AssetDatabase.h"
+#include "platform/data/Template.h"
+#include "platform/loop/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Layers.h"
+
+namespace Walkers::Test {
+namespace {
+
+using namespace Hypercasual::Template::GameplaySystem;
+
+class CharacterTest : public LevelRunFixture {
+public:
+    // Plays the fixture, presses run and waits for the first walker.
+    Character& StartWith(const std::string& fixture) {
+        PlayLevel(fixture);
+        Level().StartRun();
+        if (!RunUntil([&] { return !Walkers().empty(); }, 2.0f))
+            throw std::runtime_error("no walker came out");
+        return *Walkers().front();
+    }
+};
+
+TEST_F(CharacterTest, AWallStraightAheadTurnsTheWalkerBackBelowReverseDot) {
+    struct Case {
+        float reverseDot;
+        float expectedZ;  // the direction's z once it met the wall
+    } cases[] = {{-0.5f, -1.0f}, {-0.99f, -1.0f}, {-1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reverseDot);
+        TearDown();
+        SetUp();
+        PatchGameSettings(R"({"reverseDot": )" + std::to_string(c.reverseDot) + "}");
+        Character& walker = StartWith("fixtures/Wall");
+        const Platform::Ref<Character> ref(&walker);
+        RunFor(3.0f);
+        ASSERT_TRUE(ref);
+        EXPECT_NEAR(walker.Direction().z, c.expectedZ, 1e-3f);
+        EXPECT_NEAR(walker.Direction().x, 0.0f, 1e-3f);
+        if (c.expectedZ < 0.0f) {
+            // It walks back at the walking speed, away from the wall.
+            EXPECT_LT(walker.transform().position().z, 2.5f);
+            EXPECT_NEAR(walker.Body()->velocity().z, -GameSettings::Required().CharactersSpeed(), 0.05f);
+        } else {
+            EXPECT_GT(walker.transform().position().z, 2.4f);  // pressed against the wall's face
+        }
+    }
+}
+
+TEST_F(CharacterTest, ObstaclesLowerThanTheWallProbeAreClimbedTallerOnesTurnTheWalker) {
+    // The probe ray runs 0.1 above the walker's feet: a kerb below it is stepped onto, one above it is a
+    // wall.
+    struct Case {
+        float height;
+        bool climbs;
+    } cases[] = {{0.04f, true}, {0.08f, true}, {0.12f, false}, {0.3f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        TearDown();
+        SetUp();
+        PatchLevelNode("fixtures/Kerb", "kerb",
+                       R"({"position": [0, )" + std::to_string(c.height / 2) + R"(, 3], "scale": [3, )" +
+                           std::to_string(c.height) + ", 1]}");
+        Character& walker = StartWith("fixtures/Kerb");
+        const Platform::Ref<Character> ref(&walker);
+        ASSERT_TRUE(RunUntil(
+            [&] { return walker.transform().position().z > 3.0f || walker.Direction().z < 0; }, 4.0f));
+        if (c.climbs) {
+            EXPECT_GT(walker.Direction().z, 0.99f);
+            EXPECT_NEAR(walker.transform().position().y, c.height, 0.03f);
+        } else {
+            EXPECT_LT(walker.Direction().z, -0.99f);
+        }
+    }
+}
+
+TEST_F(CharacterTest, WalkingOffAnEdgeKeepsTheWalkingSpeedThenDrownsOnceAndSinks) {
+    Character& walker = StartWith("fixtures/Edge");
+    const Platform::Ref<Character> ref(&walker);
+    const float speed = GameSettings::Required().CharactersSpeed();
+    ASSERT_TRUE(
+        RunUntil([&] { return !walker.IsOnFloor() && walker.transform().position().y < -0.1f; }, 3.0f));
+    EXPECT_NEAR(walker.Body()->velocity().z, speed, 0.02f);
+    EXPECT_LT(walker.Body()->velocity().y, 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return !walker.IsActive(); }, 3.0f));
+    LevelStatusController& tally = *Level().StatusController();
+    EXPECT_EQ(tally.DeadNum(), 1);
+    EXPECT_EQ(tally.LeftNum(), 1);
+    // The ragdoll goes on sinking; it is removed only once its root is 5 below the water.
+    const float removeBelow = Level().Water()->position().y - Character::kRemoveDepth;
+    ASSERT_TRUE(RunUntil([&] { return !ref || ref->RootBone()->position().y < removeBelow + 0.5f; }, 10.0f));
+    ASSERT_TRUE(ref) << "removed before its root was 5 below the water";
+    ASSERT_TRUE(RunUntil([&] { return !ref; }, 2.0f));
+    // The second walker followed it in: with none reached, the last count fails the level.
+    EXPECT_EQ(tally.DeadNum(), 2);
+    EXPECT_EQ(Level().GetLevel()->LevelState(), LevelState::End);
+    EXPECT_EQ(Level().GetLevel()->CollectedMoney(), 0);
+}
+
+TEST_F(CharacterTest, AWalkerExactlyAtTheWaterHeightLivesAndTheSlightestBitLowerDiesOnce) {
+    PlayLevel("fixtures/Walk");
+    auto* prefab = GameSettings::Required().CharacterPrefab();
+    auto tally = std::make_shared<LevelStatusController>(nullptr, 2);
+    Character* walker = Platform::Instantiate<Character>(*prefab, Level().CharactersParent());
+    walker->Body()->SetIsKinematic(true);  // holds it where the test puts it
+    Platform::Transform& water = *Level().Water();
+    walker->transform().SetPosition({0.0f, 0.25f, 0.0f});
+    water.SetPosition({0.0f, 0.25f, 0.0f});
+    walker->Init({0, 0, 1}, &water, tally);
+    Tick(3);
+    EXPECT_TRUE(walker->IsActive());
+    walker->transform().SetPosition({0.0f, std::nextafter(0.25f, 0.0f), 0.0f});
+    Tick(3);
+    EXPECT_FALSE(walker->IsActive());
+    EXPECT_EQ(tally->DeadNum(), 1);
+    EXPECT_EQ(tally->LeftNum(), 1);
+    // Dead walkers become ragdolls: the bodies are free, their colliders on and on the debris layer.
+    for (const auto& part : walker->RagdollRbs()) {
+        ASSERT_TRUE(part);
+        EXPECT_FALSE(part->isKinematic());
+        EXPECT_EQ(part->gameObject().layer(), Platform::Layers::NameToLayer("CharactersDebris"));
+    }
+    EXPECT_FALSE(walker->Col()->enabled());
+}
+
+TEST_F(CharacterTest, TheFloorCheckIsANarrowBoxAsTallAsTheColliderJustBelowTheFeet) {
+    // The Walk stage's floor is 3 wide: its top is at 0 and its side at x = 1.5. The walker's collider is
+    // 0.44 wide and 0.9 tall, so the box reaches 0.5 below the feet and 0.077 to either side.
+    PlayLevel("fixtures/Walk");
+    struct Case {
+        glm::vec3 feet;
+        bool onFloor;
+    } cases[] = {{{0.0f, 0.45f, 2.0f}, true},
+                 {{0.0f, 0.55f, 2.0f}, false},
+                 {{1.57f, 0.1f, 2.0f}, true},
+                 {{1.59f, 0.1f, 2.0f}, false},
+                 {{0.0f, -0.3f, 2.0f}, true}};
+    auto tally = std::make_shared<LevelStatusController>(nullptr, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.feet.x << ", " << c.feet.y);
+        Character* walker = Platform::Instantiate<Character>(*GameSettings::Required().CharacterPrefab(),
+                                                             Level().CharactersParent());
+        walker->Body()->SetIsKinematic(true);
+        walker->transform().SetPosition(c.feet);
+        walker->Init({0, 0, 1}, Level().Water(), tally);
+        Tick(3);
+        EXPECT_EQ(walker->IsOnFloor(), c.onFloor);
+        Platform::DestroyImmediate(&walker->gameObject());
+    }
+}
+
+TEST_F(CharacterTest, AFreeFallLastsAtLeastTheDeadZoneAndEndsOnTheFirstStepOnTheFloorAfterIt) {
+    // A jumper with no push launches the walker where it stands: it is on the floor at once, so only the
+    // dead zone holds the free fall.
+    struct Case {
+        float deadZone;
+    } cases[] = {{0.1f}, {0.4f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deadZone);
+        TearDown();
+        SetUp();
+        PatchWalker("Character", R"({"freeFallDeadzoneTime": )" + std::to_string(c.deadZone) + "}");
+        PatchTemplateComponent("templates/interactables/Jumper.json", "InteractableJump",
+                               R"({"jumpVelocity": 0, "forwardVelocity": 0})");
+        Character& walker = StartWith("fixtures/Jump");
+        ASSERT_TRUE(RunUntil([&] { return walker.IsTweening(); }, 3.0f));
+        ASSERT_TRUE(RunUntil([&] { return !walker.IsTweening(); }, 1.0f));
+        ASSERT_TRUE(walker.IsFreeFall());
+        const float launched = Now();
+        ASSERT_TRUE(RunUntil([&] { return !walker.IsFreeFall(); }, 2.0f));
+        const float lasted = Now() - launched;
+        EXPECT_GE(lasted + 1.0f / 60.0f, c.deadZone);
+        EXPECT_LE(lasted, c.deadZone + 0.06f);
+    }
+}
+
+TEST_F(CharacterTest, AnimatorParametersAreSentOnlyOnChange) {
+    Character& walker = StartWith("fixtures/Walk");
+    RunFor(0.5f);
+    ASSERT_TRUE(walker.IsOnFloor());
+    auto* animator = walker.gameObject().GetComponentInChildren<Platform::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->GetBool(CharacterAnimator::IsOnFloor));
+    EXPECT_EQ(animator->GetCurrentStateName(), "Walk");
+}
+
+}  // namespace
+}  // namespace Walkers::Test

@@ -1,0 +1,88 @@
+#include "level_run/LevelRunFixture.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/data/Json.h"
+#include "platform/loop/Time.h"
+
+namespace Walkers::Test {
+
+using namespace Hypercasual::Template::GameplaySystem;
+
+void LevelRunFixture::PlayLevel(const std::string& path) {
+    WriteAsset("HC_Settings/GameplaySettings.json",
+               R"({"gameplayInitialLoading": 0, "levelInitialLoading": 0, "levelsRepeatableIndex": 0,
+                   "levels": {"Fixture": "levels/)" +
+                   path + R"(.json"}})");
+    StartGame();
+    Tick();
+}
+
+GameLevel& LevelRunFixture::Level() const {
+    GameLevel* level = GameLevel::Instance();
+    if (!level) throw std::runtime_error("no GameLevel");
+    return *level;
+}
+
+std::vector<Character*> LevelRunFixture::Walkers() const {
+    return Level().CharactersParent()->gameObject().GetComponentsInChildren<Character>();
+}
+
+bool LevelRunFixture::RunUntil(const std::function<bool()>& done, float seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds * 60.0f));
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Tick();
+    }
+    return done();
+}
+
+void LevelRunFixture::RunFor(float seconds) {
+    Tick(static_cast<int>(std::lround(seconds * 60.0f)));
+}
+
+void LevelRunFixture::PatchAsset(const std::string& path, const std::string& jsonObject) {
+    Platform::Json json = Platform::Json::parse(std::ifstream(_assets / path));
+    json.merge_patch(Platform::Json::parse(jsonObject));
+    WriteAsset(path, json.dump());
+}
+
+void LevelRunFixture::PatchLevelNode(const std::string& path, const std::string& id,
+                                     const std::string& jsonObject) {
+    const std::string file = "levels/" + path + ".json";
+    Platform::Json json = Platform::Json::parse(std::ifstream(_assets / file));
+    bool found = false;
+    for (auto& child : json["children"]) {
+        if (child.value("id", "") == id) {
+            child.merge_patch(Platform::Json::parse(jsonObject));
+            found = true;
+        }
+    }
+    if (!found) throw std::runtime_error("no node " + id + " in " + file);
+    WriteAsset(file, json.dump());
+}
+
+void LevelRunFixture::PatchTemplateComponent(const std::string& path, const std::string& type,
+                                             const std::string& jsonObject) {
+    Platform::Json json = Platform::Json::parse(std::ifstream(_assets / path));
+    bool found = false;
+    for (auto& component : json["components"]) {
+        if (component.value("type", "") == type) {
+            component.merge_patch(Platform::Json::parse(jsonObject));
+            found = true;
+        }
+    }
+    if (!found) throw std::runtime_error("no " + type + " in " + path);
+    WriteAsset(path, json.dump());
+}
+
+void LevelRunFixture::PatchWalker(const std::string& type, const std::string& jsonObject) {
+    PatchTemplateComponent("templates/level_run/Walker.json", type, jsonObject);
+}
+
+float LevelRunFixture::Now() {
+    return Platform::Time::GameTime();
+}
+
+}  // namespace Walkers::Test

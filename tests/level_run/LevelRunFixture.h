@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "level_run/Character.h"
+#include "level_run/GameLevel.h"
+#include "support/GameFixture.h"
+
+namespace Walkers::Test {
+
+/// The game with one level of the fixtures (or any level file) as its only level, started at once.
+class LevelRunFixture : public GameFixture {
+public:
+    /// Plays `levels/<path>.json`; `patch` may rewrite authored files before the engine starts.
+    void PlayLevel(const std::string& path);
+    Hypercasual::Template::GameplaySystem::GameLevel& Level() const;
+    /// The live walkers, in spawn order.
+    std::vector<Hypercasual::Template::GameplaySystem::Character*> Walkers() const;
+    /// Ticks frames until `done` holds or `seconds` of game time passed; gives whether it held.
+    bool RunUntil(const std::function<bool()>& done, float seconds);
+    /// Ticks for `seconds` of game time.
+    void RunFor(float seconds);
+    /// Merges a JSON object over an authored JSON file (before the engine starts).
+    void PatchAsset(const std::string& path, const std::string& jsonObject);
+    /// Replaces GameSettings values.
+    void PatchGameSettings(const std::string& jsonObject) {
+        PatchAsset("HC_Settings/GameSettings.json", jsonObject);
+    }
+    /// Merges a JSON object over the child node `id` of level `levels/<path>.json`.
+    void PatchLevelNode(const std::string& path, const std::string& id, const std::string& jsonObject);
+    /// Merges fields over the walker template's component of `type`.
+    void PatchWalker(const std::string& type, const std::string& jsonObject);
+    /// Merges fields over the component of `type` on the root of template `path`.
+    void PatchTemplateComponent(const std::string& path, const std::string& type,
+                                const std::string& jsonObject);
+    /// Game time since the engine started.
+    static float Now();
+};
+
+}  // namespace Walkers::Test
