@@ -84,7 +84,11 @@ TEST_F(SdkRecordFileTest, ALineThatCannotBeWrittenIsCountedAndNeverRecordedAsSen
     const Case cases[] = {
         {"a full disk", [](const fs::path& file) { fs::create_symlink("/dev/full", file); }},
         {"a folder where the file should be", [](const fs::path& file) { fs::create_directory(file); }},
-        {"a missing data folder", [](const fs::path& file) { fs::remove_all(file.parent_path()); }},
+        {"a data folder that cannot be made",
+         [](const fs::path& file) {
+             fs::remove_all(file.parent_path());
+             std::ofstream(file.parent_path()) << "a file where the folder should be";
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
