@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/TemplateExt.h"
+#include "core/sfx/SfxController.h"
 #include "interactables/AInteractable.h"
 #include "interactables/GameSettings.h"
 #include "interactables/InteractableFinish.h"
@@ -242,6 +243,7 @@ void Character::Die() {
     body.SetIsKinematic(true);
     col->SetEnabled(false);
     if (_statusController) _statusController->AddDead(this);
+    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("drown");
 }
 
 // ---- Reactions ---------------------------------------------------------------------------------------
@@ -366,6 +368,7 @@ void Character::Finish(InteractableFinish& interactableFinish) {
     // Counted at once, not on arrival; the last count ends the level here.
     if (_statusController) _statusController->AddReached(this);
     _isGoingToFinish = true;
+    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("finished");
 }
 
 void Character::Reflect(Platform::Fields& f) {

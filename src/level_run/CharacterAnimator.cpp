@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/vfx/VfxController.h"
 #include "interactables/GameSettings.h"
 #include "level_run/CharacterAnimatorCallbacksReciever.h"
 #include "level_run/DestructableCollection.h"
@@ -59,6 +60,7 @@ void CharacterAnimator::OnHammerDownHit() {
     Platform::Transform* hit = hammerHitVfxPos.Get();
     if (!hit) return;
     const glm::vec3 impact = hit->position();
+    if (auto* vfx = Vfx::VfxController::Instance()) vfx->Spawn("hammerHit", impact);
     const float reach = GameSettings::Required().HammerDistance();
     // A copy: a wall's own callbacks must not change the list under the scan.
     const auto walls = DestructableCollection::DestructableObjs;

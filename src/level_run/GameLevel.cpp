@@ -1,13 +1,16 @@
 #include "level_run/GameLevel.h"
 
+#include "core/sfx/SfxController.h"
 #include "level_run/CharactersSpawner.h"
 #include "level_run/EnergyController.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/data/Reflect.h"
+#include "platform/loop/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Transform.h"
 #include "progression/Level.h"
+#include "ui/UIScreenGameplay.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -48,12 +51,19 @@ void GameLevel::StartRun() {
         if (auto* marker = spawner->gameObject().GetComponentInChildren<Platform::MeshRenderer>())
             marker->gameObject().SetActive(false);
     }
+    if (auto* screen = Platform::Engine::Current().FindFirstObjectOfType<UI::UIScreenGameplay>())
+        screen->RunStarted();
     _isRunStarted = true;
+    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("uiClick");
 }
 
-void GameLevel::OnLevelCompleted() {}
+void GameLevel::OnLevelCompleted() {
+    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("win");
+}
 
-void GameLevel::OnLevelFailed() {}
+void GameLevel::OnLevelFailed() {
+    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("loose");
+}
 
 void GameLevel::Reflect(Platform::Fields& f) {
     f("charactersNum", charactersNum)("energyNum", energyNum)("interactableTypes", interactableTypes)(

@@ -4,6 +4,8 @@
 
 #include "level_run/Character.h"
 #include "progression/Level.h"
+#include "ui/UILevelRoot.h"
+#include "ui/UIScreenComplete.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -47,6 +49,10 @@ void LevelStatusController::AddedAny(Character* character) {
     // The stars go in first: completing adds them to the saved money and reports them.
     level->SetCollectedMoney(level->CollectedMoney() + _stars);
     level->CompleteLevel();
+    // After completing: that showed and initialised the screen that now animates.
+    if (UI::UILevelRoot* root = level->UILevelRoot())
+        if (UI::UIScreenComplete* screen = root->CompleteScreen())
+            screen->AnimateProgression(static_cast<float>(_reachedNum) / static_cast<float>(_charactersNum));
 }
 
 }  // namespace Hypercasual::Template::GameplaySystem
