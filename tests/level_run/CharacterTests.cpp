@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -95,18 +96,22 @@ TEST_F(CharacterTest, WalkingOffAnEdgeKeepsTheWalkingSpeedThenDrownsOnceAndSinks
     LevelStatusController& tally = *Level().StatusController();
     EXPECT_EQ(tally.DeadNum(), 1);
     EXPECT_EQ(tally.LeftNum(), 1);
-    // The ragdoll's joints hold its limbs to the pelvis while it tumbles and sinks.
-    float widest = 0.0f;
+    // The ragdoll's joints hold its limbs at their distance from the pelvis while it tumbles and sinks.
+    const auto spread = [&] {
+        std::vector<float> d;
+        for (const auto& bone : walker.RagdollRbs())
+            d.push_back(bone ? glm::distance(bone->transform().position(), walker.RootBone()->position())
+                             : 0);
+        return d;
+    };
+    const std::vector<float> atDeath = spread();
+    float drift = 0.0f;
     for (int step = 0; step < 20 && ref; ++step) {
         RunFor(0.02f);
-        for (const auto& bone : walker.RagdollRbs()) {
-            if (bone)
-                widest = std::max(widest,
-                                  glm::distance(bone->transform().position(), walker.RootBone()->position()));
-        }
+        const std::vector<float> now = spread();
+        for (std::size_t i = 0; i < now.size(); ++i) drift = std::max(drift, std::abs(now[i] - atDeath[i]));
     }
-    EXPECT_GT(widest, 0.1f);
-    EXPECT_LT(widest, 0.6f) << "a limb came off";
+    EXPECT_LT(drift, 0.05f) << "a limb came off";
     // The ragdoll goes on sinking; it is removed only once its root is 5 below the water.
     const float removeBelow = Level().Water()->position().y - Character::kRemoveDepth;
     ASSERT_TRUE(RunUntil([&] { return !ref || ref->RootBone()->position().y < removeBelow + 0.5f; }, 10.0f));
