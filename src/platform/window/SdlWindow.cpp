@@ -37,10 +37,10 @@ bool CreateContext(SDL_Window* window, bool es, void*& context) {
 void KeepGlDriversLoaded() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
+            // Every library the drivers brought in, too: one unloaded with thread-local storage leaves a
+            // stale slot that the leak check's thread scan then reads.
             const char* name = info->dlpi_name;
-            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "_mesa.so") ||
-                         std::strstr(name, "libgallium")))
-                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (name && name[0] == '/') dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
