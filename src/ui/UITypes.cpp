@@ -1,6 +1,7 @@
 #include "ui/UITypes.h"
 
 #include "platform/data/TypeRegistry.h"
+#include "ui/HudTypes.h"
 #include "ui/UILevelRoot.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
@@ -17,6 +18,7 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     registry.Register<UI::UIScreenComplete>();
     registry.Register<UI::UIScreenFail>();
     registry.Register<UI::UISettings>();
+    RegisterHudTypes(registry);
 }
 
 }  // namespace Hypercasual::Template
