@@ -1,5 +1,7 @@
 #include "level_run/GameLevel.h"
 
+#include "interactables/InteractablePlacer.h"
+#include "level_run/CameraMovement.h"
 #include "level_run/CharactersSpawner.h"
 #include "level_run/EnergyController.h"
 #include "level_run/LevelStatusController.h"
@@ -8,6 +10,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Transform.h"
 #include "progression/Level.h"
+#include "ui/UICharactersStatus.h"
+#include "ui/UIEnergyStatus.h"
+#include "ui/UIInteractables.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -33,6 +38,10 @@ void GameLevel::OnDestroy() {
 void GameLevel::OnLevelPreStarted() {
     _statusController = std::make_shared<LevelStatusController>(level.Get(), charactersNum);
     _energyController = std::make_unique<EnergyController>(energyNum);
+    if (placer) placer->Init(_energyController.get());
+    if (uiInteractables) uiInteractables->Init(placer.Get(), _energyController.get(), interactableTypes);
+    if (uiEnergyStatus) uiEnergyStatus->Init(_energyController.get());
+    if (cameraMovement) cameraMovement->Init(limitsCol.Get());
     _spawners.clear();
     _spawners.push_back(charactersSpawner);
     for (const auto& s : charactersSpawners) _spawners.push_back(s);
@@ -48,17 +57,22 @@ void GameLevel::StartRun() {
         if (auto* marker = spawner->gameObject().GetComponentInChildren<Platform::MeshRenderer>())
             marker->gameObject().SetActive(false);
     }
+    if (uiCharactersStatus) uiCharactersStatus->Init(_statusController.get());
     _isRunStarted = true;
 }
 
-void GameLevel::OnLevelCompleted() {}
+void GameLevel::OnLevelCompleted() {
+    if (cameraMovement) cameraMovement->OnLevelComplete();
+}
 
 void GameLevel::OnLevelFailed() {}
 
 void GameLevel::Reflect(Platform::Fields& f) {
     f("charactersNum", charactersNum)("energyNum", energyNum)("interactableTypes", interactableTypes)(
         "charactersSpawner", charactersSpawner)("charactersSpawners", charactersSpawners)("level", level)(
-        "charactersParent", charactersParent)("water", water)("limitsCol", limitsCol);
+        "charactersParent", charactersParent)("water", water)("limitsCol", limitsCol)("placer", placer)(
+        "cameraMovement", cameraMovement)("uiCharactersStatus", uiCharactersStatus)(
+        "uiInteractables", uiInteractables)("uiEnergyStatus", uiEnergyStatus);
 }
 
 }  // namespace Hypercasual::Template::GameplaySystem
