@@ -59,6 +59,13 @@ void AInteractableBlueprint::SetAvailable(bool value) {
     _isAvailable = value;
     GameSettings* settings = GameSettings::Instance();
     SetMaterial(value ? settings->BlueprintAvailable() : settings->BlueprintUnavailable());
+    if (Platform::GameObject* tick = availableSign.Get()) tick->SetActive(value);
+    if (Platform::GameObject* cross = unavailableSign.Get()) cross->SetActive(!value);
+}
+
+void AInteractableBlueprint::HideSigns() {
+    if (Platform::GameObject* tick = availableSign.Get()) tick->SetActive(false);
+    if (Platform::GameObject* cross = unavailableSign.Get()) cross->SetActive(false);
 }
 
 void AInteractableBlueprint::SetMaterial(Platform::Material* material) {
@@ -95,7 +102,8 @@ void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool
 
 void AInteractableBlueprint::Reflect(Platform::Fields& f) {
     f("castingCol", castingCol)("renderers", renderers)("autoFillRenders", autoFillRenders)(
-        "waterPlaceableable", waterPlaceableable)("checkLayers", checkLayers);
+        "waterPlaceableable", waterPlaceableable)("checkLayers", checkLayers)("availableSign", availableSign)(
+        "unavailableSign", unavailableSign);
 }
 
 }  // namespace Hypercasual::Template::GameplaySystem

@@ -56,6 +56,8 @@ protected:
     bool Check(const glm::vec3& checkPos) const;
     void SetAvailable(bool value);
     void SetMaterial(Platform::Material* material);
+    /// Hides both signs (the aiming stage shows its own marker).
+    void HideSigns();
     /// The ray from the camera through the pointer onto "Floor" (triggers too).
     bool CastPointer(Platform::RaycastHit& hit) const;
     /// Moves to an acceptable hit, or shows the rejection once the pointer is far enough from the last
@@ -74,6 +76,10 @@ private:
     bool autoFillRenders = false;
     bool waterPlaceableable = false;
     std::vector<std::string> checkLayers;
+    // Shapes beside the colour, for players who cannot tell the two apart: a tick on a valid spot, a cross
+    // on an invalid one. Not in `renderers`, so they keep their own look.
+    Platform::Ref<Platform::GameObject> availableSign;
+    Platform::Ref<Platform::GameObject> unavailableSign;
     Platform::Ref<InteractablePlacer> placer;
     Platform::Ref<UI::UIPlacementAdvice> placementAdvice;
     bool _isAvailable = false;

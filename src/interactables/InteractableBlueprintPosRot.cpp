@@ -48,6 +48,7 @@ void InteractableBlueprintPosRot::Update() {
 void InteractableBlueprintPosRot::EnterRotationStage() {
     _isPosSet = true;
     SetMaterial(GameSettings::Instance()->BlueprintSecondStage());
+    HideSigns();
     if (Platform::GameObject* marker = secondStageTransform.Get()) marker->SetActive(true);
     if (UI::UIPlacementAdvice* advice = PlacementAdvice()) advice->SetText("blueprintRotate");
 }

@@ -1,5 +1,7 @@
 #include "ui/UIInteractables.h"
 
+#include <string>
+
 #include "platform/data/Reflect.h"
 #include "platform/data/Template.h"
 #include "platform/scene/GameObject.h"
@@ -15,8 +17,12 @@ void UIInteractables::Init(GameplaySystem::InteractablePlacer* placer,
     Platform::GameObject* parent = interactablesParent.Get();
     if (!button || !parent) return;
     for (GameplaySystem::InteractableType type : interactableTypes) {
-        if (auto* element = Platform::Instantiate<UIInteractableElement>(*button, &parent->transform()))
+        if (auto* element = Platform::Instantiate<UIInteractableElement>(*button, &parent->transform())) {
+            // Named after its kind, so a script (or a person reading a dump) can tell the buttons apart.
+            element->gameObject().SetName("Palette" +
+                                          std::string(GameplaySystem::InteractableTypeName(type)));
             element->Init(placer, energyController, type);
+        }
     }
 }
 
