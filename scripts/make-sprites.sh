@@ -14,3 +14,9 @@ for svg in assets/ui/src/*.svg; do
   rsvg-convert --format png --output "$png" "$svg"
   echo "make-sprites: $png"
 done
+
+for svg in assets/ui/src/icons/*.svg; do
+  png="assets/ui/icons/$(basename "${svg%.svg}").png"
+  rsvg-convert --format png --output "$png" "$svg"
+  echo "make-sprites: $png"
+done
