@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "LevelPlay.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -9,7 +11,7 @@ namespace Walkers {
 const char* const kUsage =
     "usage: walkers [--headless | --offscreen] [--frames N] [--script FILE] [--data-dir DIR]\n"
     "               [--lang CODE] [--seed N] [--assets DIR] [--geometry WxH] [--fullscreen]\n"
-    "               [--scene NAME] [--help] [--version]\n"
+    "               [--scene NAME] [--level NAME] [--check-levels] [--help] [--version]\n"
     "\n"
     "  --headless       no window, no sound, no drawing; everything else runs\n"
     "  --offscreen      draw into an offscreen surface (screenshots without a display)\n"
@@ -21,7 +23,9 @@ const char* const kUsage =
     "  --assets DIR     the authored data folder\n"
     "  --geometry WxH   the window's size (default 540x960)\n"
     "  --fullscreen     fill the screen\n"
-    "  --scene NAME     open this scene of the build list (e.g. LookAround)\n";
+    "  --scene NAME     open this scene of the build list (e.g. LookAround)\n"
+    "  --level NAME     play levels/NAME.json alone; the saved progression is left alone\n"
+    "  --check-levels   play every shipped level with its reference solution and with none\n";
 
 namespace {
 template <class T>
@@ -86,6 +90,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             cl.scene = value();
             if (cl.scene->empty()) throw std::invalid_argument("--scene: expected a scene name");
+        } else if (a == "--level") {
+            cl.level = value();
+            if (!IsLevelName(*cl.level))
+                throw std::invalid_argument("--level: expected a level name (letters, digits, - and _)");
+        } else if (a == "--check-levels") {
+            cl.checkLevels = true;
         } else {
             throw std::invalid_argument("unknown option '" + a + "'");
         }

@@ -25,6 +25,10 @@ struct CommandLine {
     bool fullscreen = false;
     /// A scene of the build list by name (--scene NAME) instead of the first one.
     std::optional<std::string> scene;
+    /// Plays levels/NAME.json alone (--level NAME), leaving the saved progression alone.
+    std::optional<std::string> level;
+    /// --check-levels: play every shipped level's reference solution headless and report.
+    bool checkLevels = false;
 };
 
 /// Parses the arguments (without the program name). Throws std::invalid_argument naming the bad option.

@@ -1,12 +1,47 @@
 #include "StateDump.h"
 
+#include "PlayCommands.h"
+#include "interactables/AInteractable.h"
+#include "interactables/InteractablePlacer.h"
+#include "level_run/GameLevel.h"
 #include "platform/data/JsonUtility.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
 
 namespace Walkers {
 
 using namespace Hypercasual::Template::GameplaySystem;
+
+namespace {
+
+// What the player placed, in creation order, and what the placer is doing.
+void DumpPlacement(Platform::Json& state) {
+    GameLevel* level = GameLevel::Instance();
+    InteractablePlacer* placer = level ? level->Placer() : nullptr;
+    if (!placer) {
+        state["placed"] = nullptr;
+        state["placer"] = nullptr;
+        return;
+    }
+    Platform::Json placed = Platform::Json::array();
+    Platform::Json selected = nullptr;
+    for (AInteractable* a : placer->gameObject().GetComponentsInChildren<AInteractable>(true)) {
+        if (a->gameObject().IsDestroyed()) continue;
+        if (a == placer->SelectedPlaced()) selected = placed.size();
+        const glm::vec3 p = a->transform().position();
+        placed.push_back({{"kind", std::string(InteractableTypeName(KindOf(a)))},
+                          {"position", {p.x, p.y, p.z}},
+                          {"yaw", a->transform().eulerAngles().y}});
+    }
+    state["placed"] = std::move(placed);
+    state["placer"] = {{"placing", placer->IsPlacing()},
+                       {"kind", std::string(InteractableTypeName(placer->CurrentInteractable()))},
+                       {"selected", selected}};
+}
+
+}  // namespace
 
 Platform::Json DumpState() {
     Platform::Json state = Platform::Json::object();
@@ -15,6 +50,7 @@ Platform::Json DumpState() {
         state["progression"] = nullptr;
         state["gameplay"] = nullptr;
         state["level"] = nullptr;
+        DumpPlacement(state);
         return state;
     }
     // A session whose start failed has no record: what depends on it is null, never a crash.
@@ -41,6 +77,7 @@ Platform::Json DumpState() {
     } else {
         state["level"] = nullptr;
     }
+    DumpPlacement(state);
     return state;
 }
 

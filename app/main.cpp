@@ -13,6 +13,8 @@
 #include "AudioBackend.h"
 #include "CommandLine.h"
 #include "GameTypes.h"
+#include "LevelPlay.h"
+#include "PlayCommands.h"
 #include "SceneByName.h"
 #include "StateDump.h"
 #include "WindowedRun.h"
@@ -120,19 +122,32 @@ int Run(const Walkers::CommandLine& cl) {
     Platform::Random::InitState(cl.seed.value_or(kDefaultSeed));
 
     Platform::Script script;
+    Walkers::PlayCommands play(script);
+    play.Register();
     RegisterAppScriptCommands(script);
     Platform::RegisterTouchScriptCommands(script);
     Platform::RegisterUiScriptCommands(script);
     if (cl.script) script.Load(*cl.script);
 
-    Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
+    // One level alone: its own level list over the same assets, and progress kept apart from the player's.
+    std::optional<Walkers::ScratchDir> levelAssets, levelData;
+    fs::path assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS);
+    if (cl.level) {
+        levelAssets.emplace("walkers-level");
+        Walkers::MakeSingleLevelAssets(assetsRoot, *cl.level, "levels/" + *cl.level + ".json",
+                                       levelAssets->path());
+        assetsRoot = levelAssets->path();
+        if (!cl.dataDir) levelData.emplace("walkers-level-data");
+    }
+    Platform::Engine engine({.assetsRoot = assetsRoot,
                              .deviceLanguage = cl.lang.value_or(Platform::EngineOptions{}.deviceLanguage)});
     Hypercasual::Template::RegisterGameTypes(engine.types());
-    // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their length.
+    // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their
+    // length.
     Walkers::ChooseAudioMixer(engine, cl.headless || cl.offscreen);
-    const fs::path dataDir = cl.dataDir.value_or(Walkers::DefaultDataDir());
+    const fs::path dataDir = levelData ? levelData->path() : cl.dataDir.value_or(Walkers::DefaultDataDir());
     Platform::PlayerPrefs::Open(dataDir);
-    if (cl.script) engine.SetInputSource(&script);
+    if (cl.script) engine.SetInputSource(&play);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -142,11 +157,12 @@ int Run(const Walkers::CommandLine& cl) {
     if (!cl.headless) window.emplace(cl, engine);
     engine.LoadSceneNow(cl.scene ? Walkers::SceneIndexByName(engine.assetsRoot(), *cl.scene) : 0);
     if (window) {
-        window->Run(cl.script ? &script : nullptr, g_stopRequested);
+        window->Run(cl.script ? &script : nullptr, cl.script ? &play : nullptr, g_stopRequested);
     } else {
         for (long long frame = 0; !g_stopRequested; ++frame) {
             if (cl.frames && frame >= *cl.frames) break;
-            if (cl.script && script.Prepare() == Platform::Script::Step::Stop) break;
+            // A move of the player's takes its frames before the script goes on.
+            if (cl.script && !play.Busy() && script.Prepare() == Platform::Script::Step::Stop) break;
             engine.Frame(kHeadlessFrameTime);
         }
     }
@@ -184,6 +200,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (cl.checkLevels) return Walkers::CheckLevels(cl);
         return Run(cl);
     } catch (const Platform::FatalError& e) {
         Platform::Log::Error(std::string_view(e.what()));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace Walkers {
+
+struct CommandLine;
+
+/// A scratch folder that lasts as long as the object.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& prefix);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+/// Whether NAME of `--level NAME` names a level file and nothing else (no folders, no way out of levels/).
+bool IsLevelName(const std::string& name);
+
+/// Fills `scratch` with the assets of `assets` (linked, not copied) whose level list holds only `levelFile`
+/// (a path under `assets`, such as "levels/Level1.json"), listed as `levelName`.
+void MakeSingleLevelAssets(const std::filesystem::path& assets, const std::string& levelName,
+                           const std::string& levelFile, const std::filesystem::path& scratch);
+
+/// `walkers --check-levels`: plays every shipped level headless with its reference solution and with no
+/// placement, prints a line for each and a summary; 0 when none falls short, else 1.
+int CheckLevels(const CommandLine& commandLine);
+
+}  // namespace Walkers
