@@ -33,6 +33,8 @@ namespace {
 constexpr int kDragFrames = 8;
 // How far from the spot the aiming touch lands, in world units.
 constexpr float kAimDistance = 1.5f;
+// Frames a move waits for the level to be set up.
+constexpr int kReadyFrames = 600;
 
 int FreeTouchId(const Platform::InputState& state) {
     int id = 0;
@@ -114,6 +116,19 @@ std::string Join(const std::string& command, const Platform::Script::Args& a) {
 
 PlayCommands::PlayCommands(Platform::Script& script) : _script(script) {}
 
+void PlayCommands::QueueWhenReady(const std::string& move) {
+    // A move waits for the level to be set up (its first frames), as a player waits for the level to show.
+    auto frames = std::make_shared<int>(0);
+    auto wait = std::make_shared<Step>();
+    *wait = [this, frames, wait, move](Platform::InputState&) {
+        GameLevel* level = GameLevel::Instance();
+        if (level && level->Placer() && level->GetEnergyController()) return;
+        if (++*frames > kReadyFrames) return Refuse(move + " (the level never got ready)");
+        _steps.push_front(*wait);
+    };
+    Queue([wait](Platform::InputState& s) { (*wait)(s); });
+}
+
 void PlayCommands::Poll(Platform::InputState& state) {
     // A step queued while this frame's script input is applied belongs to the next frame.
     Step step;
@@ -162,6 +177,7 @@ void PlayCommands::Register() {
     _script.AddCommand(
         "remove", [](const Platform::Script::Args& a) { return Validate(a, 0, 0, "remove"); },
         [this](const Platform::Script::Args&) {
+            QueueWhenReady("remove");
             // The selection panel's control calls this; the panels carry no widget of their own yet.
             Queue([this](Platform::InputState&) {
                 InteractablePlacer* placer = Placer();
@@ -180,6 +196,7 @@ void PlayCommands::Register() {
 
 void PlayCommands::QueueTap(std::function<bool(glm::vec2&)> where, std::function<bool()> done,
                             const std::string& move) {
+    QueueWhenReady(move);
     auto id = std::make_shared<int>(0);
     Queue([this, id, where, move](Platform::InputState& s) {
         glm::vec2 at;
@@ -202,6 +219,7 @@ void PlayCommands::QueuePlace(const std::string& kindName, float x, float z, flo
         glm::vec2 from{0.0f};
     };
     auto drag = std::make_shared<Drag>();
+    QueueWhenReady(move);
     auto target = [x, z](glm::vec2& at) { return ToScreen(FloorPoint(x, z), at); };
     Queue([this, drag, kind, kindName, move](Platform::InputState& s) {
         if (!ElementCentre("Palette" + kindName, drag->from)) return Refuse(move);

@@ -46,6 +46,7 @@ private:
     using Step = std::function<void(Platform::InputState&)>;
     void Queue(Step step) { _steps.push_back(std::move(step)); }
     void Refuse(const std::string& move);
+    void QueueWhenReady(const std::string& move);
     void QueuePlace(const std::string& kind, float x, float z, float yaw, bool aimed,
                     const std::string& move);
     void QueueTap(std::function<bool(glm::vec2&)> where, std::function<bool()> done, const std::string& move);
