@@ -57,8 +57,9 @@ TEST_F(AppTest, CompletingTheLevelByCheatLeavesTheExactRecordOnDisk) {
               "Progression - No savefile found, created new\n"
               "Loading scriptable - HC_Settings/GameplaySettings\n"
               "Loading scriptable - HC_Settings/UISettings\n"
-              "Progression - Save completed\n"    // the completion
-              "Progression - Save completed\n");  // the end of the session
+              "Loading scriptable - HC_Settings/GameSettings\n"  // the first level's palette
+              "Progression - Save completed\n"                   // the completion
+              "Progression - Save completed\n");                 // the end of the session
     const Platform::Json prefs = Platform::Json::parse(Read(_dir / "data" / "prefs.json"));
     EXPECT_EQ(prefs["strings"]["savegame"],
               R"({"_level":1,"_levelListedIndex":1,"_money":0,"_skipAds":0,"_ratedGame":false})");
