@@ -1,5 +1,6 @@
 #include "LevelPlay.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -74,20 +75,16 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 // A level that has not ended after three minutes of play never will (walkers pacing between walls).
 constexpr int kMaxFrames = 60 * 180;
 
-struct Outcome {
-    int stars = 0;
-    bool ended = false;
-    int refusals = 0;
-};
+}  // namespace
 
-Outcome Play(const fs::path& assets, const std::string& scriptText, const std::string& source) {
+PlayOutcome PlayLevel(const fs::path& assets, const std::string& scriptText, const std::string& source) {
     Platform::Random::InitState(1);
     Platform::Script script;
     PlayCommands play(script);
     play.Register();
     Platform::RegisterTouchScriptCommands(script);
     Platform::RegisterUiScriptCommands(script);
-    Outcome outcome;
+    PlayOutcome outcome;
     play.onRefused = [&](const std::string& move) {
         std::fprintf(stderr, "%s: %s: refused\n", source.c_str(), move.c_str());
     };
@@ -106,10 +103,12 @@ Outcome Play(const fs::path& assets, const std::string& scriptText, const std::s
     engine.SetInputSource(&play);
     engine.LoadSceneNow(0);
     bool scriptDone = false;
+    const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         if (!scriptDone && !play.Busy() && script.Prepare() == Platform::Script::Step::Stop)
             scriptDone = true;
         engine.Frame(kFrameTime);
+        outcome.frames = frame + 1;
         GameLevel* level = GameLevel::Instance();
         if (level && level->GetLevel() && level->GetLevel()->LevelState() == LevelState::End) {
             outcome.ended = true;
@@ -117,11 +116,18 @@ Outcome Play(const fs::path& assets, const std::string& scriptText, const std::s
             break;
         }
     }
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     outcome.refusals = play.refusals;
     engine.Shutdown();
     Platform::PlayerPrefs::Close();
     return outcome;
 }
+
+fs::path SolutionPath(const fs::path& assets, const std::string& levelFile) {
+    return assets / "levels" / "solutions" / (fs::path(levelFile).stem().string() + ".txt");
+}
+
+namespace {
 
 // The stars a solution is meant to earn: its "# needs K" line.
 int NeededStars(const std::string& solution) {
@@ -158,8 +164,8 @@ int CheckLevels(const CommandLine& cl) {
         const int needs = NeededStars(solution.str());
         ScratchDir scratch("walkers-check");
         MakeSingleLevelAssets(assets, name, file, scratch.path());
-        const Outcome solved = Play(scratch.path(), solution.str(), solutionPath.string());
-        const Outcome idle = Play(scratch.path(), "run\n", name + " (no placement)");
+        const PlayOutcome solved = PlayLevel(scratch.path(), solution.str(), solutionPath.string());
+        const PlayOutcome idle = PlayLevel(scratch.path(), "run\n", name + " (no placement)");
         std::printf("%s: solution %d stars (needs %d), no placement %d stars\n", name.c_str(), solved.stars,
                     needs, idle.stars);
         std::fflush(stdout);
