@@ -9,12 +9,14 @@
 #include "level_run/GameLevel.h"
 #include "platform/data/Reflect.h"
 #include "platform/data/Template.h"
+#include "platform/loop/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/UiSystem.h"
 #include "ui/UIPlacementAdvice.h"
 
 namespace Hypercasual::Template::GameplaySystem {
@@ -46,6 +48,9 @@ void InteractablePlacer::Update() {
     }
     InputProxy* input = InputProxy::Instance();
     if (!input || !input->IsFingerPressedDown()) return;
+    // A press on the UI is the UI's: above all the selected one's own remove control, which a ray through
+    // to the floor behind it would otherwise hide before it is clicked.
+    if (Platform::Engine::Current().System<Platform::UiSystem>().IsPointerOverUI()) return;
     Platform::Camera* camera = _camera.Get();
     if (!camera) return;
     const Platform::Ray ray = camera->ScreenPointToRay(input->GetMousePos());

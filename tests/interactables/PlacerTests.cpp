@@ -2,7 +2,9 @@
 
 #include "interactables/AInteractable.h"
 #include "interactables/PlacementFixture.h"
+#include "platform/loop/Engine.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/UiSystem.h"
 
 namespace Walkers::Test {
 namespace {
@@ -87,6 +89,24 @@ TEST_F(PlacerTest, RemovingTheSelectedLeavesNoSelection) {
     EXPECT_FALSE(Placer().IsSelectedPlaced());
     Placer().Deselect();
     EXPECT_EQ(Energy(), 10 - 2 + 5);
+}
+
+TEST_F(PlacerTest, ThePanelsRemoveControlTakesItsPressAndRemovesTheSelected) {
+    Play();
+    AInteractable* a = PlaceAt(InteractableType::Thrower, 0, 1);
+    FingerAt(Screen(FloorAt(0, 1) + glm::vec3(0, 0.25f, 0)));
+    Lift();
+    ASSERT_TRUE(a->IsSelected());
+    const auto control =
+        Platform::Engine::Current().System<Platform::UiSystem>().FindActiveElement("RemoveControl");
+    ASSERT_TRUE(control.screenCenter);
+    FingerAt(*control.screenCenter);
+    // The press belongs to the UI: the floor behind the control does not take the selection away.
+    EXPECT_TRUE(a->IsSelected());
+    Lift();
+    Tick();
+    EXPECT_EQ(PlacedCount(), 0);
+    EXPECT_EQ(Energy(), 10 - 2 + InteractablePlacer::kDeconstructRefund);
 }
 
 TEST_F(PlacerTest, AfterTheRunStartsNothingCanBeSelected) {
