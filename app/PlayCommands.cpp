@@ -177,14 +177,19 @@ void PlayCommands::Register() {
     _script.AddCommand(
         "remove", [](const Platform::Script::Args& a) { return Validate(a, 0, 0, "remove"); },
         [this](const Platform::Script::Args&) {
-            QueueWhenReady("remove");
-            // The selection panel's control calls this; the panels carry no widget of their own yet.
-            Queue([this](Platform::InputState&) {
+            // The selected interactable's panel is the only one shown, so its control is the one named so.
+            auto selected = std::make_shared<Platform::Ref<AInteractable>>();
+            Queue([this, selected](Platform::InputState&) {
                 InteractablePlacer* placer = Placer();
-                AInteractable* selected = placer ? placer->SelectedPlaced() : nullptr;
-                if (!selected) return Refuse("remove");
-                selected->CallDeconstruct();
+                *selected = placer ? placer->SelectedPlaced() : nullptr;
+                if (!*selected) Refuse("remove");
             });
+            QueueTap([](glm::vec2& at) { return ElementCentre("RemoveControl", at); },
+                     [selected] {
+                         AInteractable* removed = selected->Get();
+                         return !removed || removed->gameObject().IsDestroyed();
+                     },
+                     "remove");
         });
     _script.AddCommand(
         "run", [](const Platform::Script::Args& a) { return Validate(a, 0, 0, "run"); },

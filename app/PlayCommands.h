@@ -25,7 +25,7 @@ Hypercasual::Template::GameplaySystem::InteractableType KindOf(
 ///   place KIND X Z [YAW]  press the palette button of KIND, drag to the floor at world X, Z, release;
 ///                         the kinds that are aimed then get a touch towards YAW degrees and its release
 ///   select X Z            press the placed interactable at X, Z
-///   remove                the selected interactable's remove control
+///   remove                press the remove control on the selected interactable's panel
 ///   run                   press the run button
 /// Each move takes its frames before the script goes on past its next `wait`. A move the game does not
 /// carry out (no such button, nothing placed or selected) is refused.
