@@ -118,15 +118,19 @@ PlayCommands::PlayCommands(Platform::Script& script) : _script(script) {}
 
 void PlayCommands::QueueWhenReady(const std::string& move) {
     // A move waits for the level to be set up (its first frames), as a player waits for the level to show.
-    auto frames = std::make_shared<int>(0);
-    auto wait = std::make_shared<Step>();
-    *wait = [this, frames, wait, move](Platform::InputState&) {
-        GameLevel* level = GameLevel::Instance();
-        if (level && level->Placer() && level->GetEnergyController()) return;
-        if (++*frames > kReadyFrames) return Refuse(move + " (the level never got ready)");
-        _steps.push_front(*wait);
+    // The step puts a copy of itself back while it waits; holding itself would keep it alive for ever.
+    struct WaitForLevel {
+        PlayCommands* self;
+        int frames;
+        std::string move;
+        void operator()(Platform::InputState&) const {
+            GameLevel* level = GameLevel::Instance();
+            if (level && level->Placer() && level->GetEnergyController()) return;
+            if (frames + 1 > kReadyFrames) return self->Refuse(move + " (the level never got ready)");
+            self->_steps.push_front(WaitForLevel{self, frames + 1, move});
+        }
     };
-    Queue([wait](Platform::InputState& s) { (*wait)(s); });
+    Queue(WaitForLevel{this, 0, move});
 }
 
 void PlayCommands::Poll(Platform::InputState& state) {
