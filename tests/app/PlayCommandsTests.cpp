@@ -98,5 +98,14 @@ TEST_F(PlayCommandsTest, ARefusedMoveStopsTheRunNamingIt) {
     EXPECT_NE(r.err.find("select 0 2: refused by the game"), std::string::npos) << r.err;
 }
 
+TEST_F(PlayCommandsTest, ALevelNameCannotReachOutsideTheLevelsFolder) {
+    for (const char* name : {"../scenes/Game", "/etc/passwd", "Level1.json/..", ""}) {
+        SCOPED_TRACE(name);
+        const RunResult r = RunGame("", std::string("--headless --frames 1 --level '") + name + "'");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("--level: expected a level name"), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
 }  // namespace Walkers::Test
