@@ -141,6 +141,23 @@ TEST_F(BlueprintTest, TheSecondStageAimsInFifteenDegreeStepsAndItsReleasePlaces)
     EXPECT_EQ(Energy(), 9);
 }
 
+TEST_F(BlueprintTest, AFrameWithNoFingerCancelsAOneStageGhostWhileATwoStageOneWaits) {
+    Play();
+    const struct {
+        InteractableType kind;
+        bool stillPlacing;
+    } cases[] = {{InteractableType::Jumper, false}, {InteractableType::Box, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(InteractableTypeName(c.kind)));
+        Placer().StartPlacing(c.kind);
+        Tick(2);
+        EXPECT_EQ(Placer().IsPlacing(), c.stillPlacing);
+        EXPECT_EQ(Energy(), 10);
+        if (Placer().IsPlacing()) Placer().Cancel();
+        Tick();
+    }
+}
+
 TEST_F(BlueprintTest, AnUnavailableReleaseInThePositionStageCancels) {
     Play();
     StartAt(InteractableType::Box, 2.5f, 5);

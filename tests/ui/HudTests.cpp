@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "ui/UIInteractableElement.h"
 #include "ui/UIInteractables.h"
+#include "ui/UIPlacementAdvice.h"
 
 namespace Walkers::Test {
 namespace {
@@ -76,6 +77,27 @@ TEST_F(HudTest, APressThatTheBudgetCannotCoverStartsNothing) {
     EXPECT_FALSE(Placer().IsPlacing());
     Palette().Elements()[0]->OnClicked();
     EXPECT_TRUE(Placer().IsPlacing());
+}
+
+TEST_F(HudTest, TheHintShowsWhileAGhostIsOutAndOnlyItsLabelIsSwitchedOff) {
+    Play();
+    Platform::Transform* advice = Level().gameObject().transform().Find("HudAdvice");
+    ASSERT_NE(advice, nullptr);
+    auto* hint = advice->Find("AdviceText")->gameObject().GetComponent<Platform::Text>();
+    auto* component = advice->gameObject().GetComponent<UI::UIPlacementAdvice>();
+    EXPECT_FALSE(hint->enabled());
+    FingerTo(0, 1);
+    Placer().StartPlacing(InteractableType::Box);
+    Tick();
+    EXPECT_TRUE(hint->enabled());
+    EXPECT_EQ(component->CurrentId(), "blueprintPlace");
+    Lift();
+    EXPECT_EQ(component->CurrentId(), "blueprintRotate");
+    FingerTo(0, 3);
+    Lift();
+    EXPECT_FALSE(Placer().IsPlacing());
+    EXPECT_FALSE(hint->enabled());
+    EXPECT_TRUE(advice->gameObject().activeSelf());
 }
 
 TEST_F(HudTest, TheProgressSlidersShowTheReachedAndDeadShares) {
