@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include <algorithm>
+#include "LevelPlay.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <stdexcept>
@@ -10,7 +12,7 @@ namespace Walkers {
 const char* const kUsage =
     "usage: walkers [--headless | --offscreen] [--frames N] [--script FILE] [--data-dir DIR]\n"
     "               [--lang CODE] [--seed N] [--assets DIR] [--geometry WxH] [--fullscreen]\n"
-    "               [--scene NAME] [--level NAME] [--help] [--version]\n"
+    "               [--scene NAME] [--level NAME] [--check-levels] [--help] [--version]\n"
     "\n"
     "  --headless       no window, no sound, no drawing; everything else runs\n"
     "  --offscreen      draw into an offscreen surface (screenshots without a display)\n"
@@ -23,26 +25,10 @@ const char* const kUsage =
     "  --geometry WxH   the window's size (default 540x960)\n"
     "  --fullscreen     fill the screen\n"
     "  --scene NAME     open this scene of the build list (e.g. LookAround)\n"
-    "  --level NAME     play levels/NAME.json instead of the selected level; saves no progress\n";
+    "  --level NAME     play levels/NAME.json instead of the selected level; saves no progress\n"
+    "  --check-levels   play every shipped level with its reference solution and with none\n";
 
 namespace {
-// A name stays inside levels/: no absolute path, no "..", no empty folder, only plain characters.
-bool IsLevelName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = std::min(name.find('/', start), name.size());
-        const std::string part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        for (char c : part) {
-            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                               c == '_' || c == '-' || c == '.';
-            if (!plain) return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
 
 template <class T>
 T ParseNumber(const std::string& option, const std::string& text) {
@@ -112,6 +98,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 throw std::invalid_argument(
                     "--level: expected a level name under levels/ (letters, digits, "
                     "'_', '-', folders joined by '/')");
+        } else if (a == "--check-levels") {
+            cl.checkLevels = true;
         } else {
             throw std::invalid_argument("unknown option '" + a + "'");
         }

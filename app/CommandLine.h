@@ -25,8 +25,10 @@ struct CommandLine {
     bool fullscreen = false;
     /// A scene of the build list by name (--scene NAME) instead of the first one.
     std::optional<std::string> scene;
-    /// A level file by name (--level NAME: levels/NAME.json) played instead of the selected level.
+    /// Plays levels/NAME.json alone (--level NAME), leaving the saved progression alone.
     std::optional<std::string> level;
+    /// --check-levels: play every shipped level's reference solution headless and report.
+    bool checkLevels = false;
 };
 
 /// Parses the arguments (without the program name). Throws std::invalid_argument naming the bad option.

@@ -4,7 +4,13 @@
 #include "level_run/EnergyController.h"
 #include "level_run/GameLevel.h"
 #include "level_run/LevelStatusController.h"
+#include "PlayCommands.h"
+#include "interactables/AInteractable.h"
+#include "interactables/InteractablePlacer.h"
+#include "level_run/GameLevel.h"
 #include "platform/data/JsonUtility.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
 #include "services/AdsProxy.h"
@@ -66,6 +72,31 @@ Platform::Json WalkersState() {
     return walkers;
 }
 
+// What the player placed, in creation order, and what the placer is doing.
+void DumpPlacement(Platform::Json& state) {
+    GameLevel* level = GameLevel::Instance();
+    InteractablePlacer* placer = level ? level->Placer() : nullptr;
+    if (!placer) {
+        state["placed"] = nullptr;
+        state["placer"] = nullptr;
+        return;
+    }
+    Platform::Json placed = Platform::Json::array();
+    Platform::Json selected = nullptr;
+    for (AInteractable* a : placer->gameObject().GetComponentsInChildren<AInteractable>(true)) {
+        if (a->gameObject().IsDestroyed()) continue;
+        if (a == placer->SelectedPlaced()) selected = placed.size();
+        const glm::vec3 p = a->transform().position();
+        placed.push_back({{"kind", std::string(InteractableTypeName(KindOf(a)))},
+                          {"position", {p.x, p.y, p.z}},
+                          {"yaw", a->transform().eulerAngles().y}});
+    }
+    state["placed"] = std::move(placed);
+    state["placer"] = {{"placing", placer->IsPlacing()},
+                       {"kind", std::string(InteractableTypeName(placer->CurrentInteractable()))},
+                       {"selected", selected}};
+}
+
 }  // namespace
 
 Platform::Json DumpState() {
@@ -76,6 +107,7 @@ Platform::Json DumpState() {
         state["progression"] = nullptr;
         state["gameplay"] = nullptr;
         state["level"] = nullptr;
+        DumpPlacement(state);
         return state;
     }
     // A session whose start failed has no record: what depends on it is null, never a crash.
@@ -104,6 +136,7 @@ Platform::Json DumpState() {
     }
     state["run"] = RunState();
     state["walkers"] = WalkersState();
+    DumpPlacement(state);
     return state;
 }
 

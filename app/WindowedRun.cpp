@@ -1,5 +1,7 @@
 #include "WindowedRun.h"
 
+#include "PlayCommands.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -97,9 +99,12 @@ struct WindowedRun::Impl {
         Platform::Screen::SetResolution(size.x, size.y);
     }
 
-    void Run(Platform::Script* script, const std::atomic<bool>& stop) {
+    void Run(Platform::Script* script, PlayCommands* play, const std::atomic<bool>& stop) {
         sources.Add(&input);
-        sources.Add(script);
+        if (play)
+            sources.Add(play);
+        else
+            sources.Add(script);
         engine.SetInputSource(&sources);
         Clock::time_point last = Clock::now();
         bool first = true;
@@ -113,7 +118,7 @@ struct WindowedRun::Impl {
                 continue;
             }
             if (frames && frame >= *frames) break;
-            if (script && script->Prepare() == Platform::Script::Step::Stop) break;
+            if (script && !(play && play->Busy()) && script->Prepare() == Platform::Script::Step::Stop) break;
             FollowDrawable();
             const Clock::time_point now = Clock::now();
             const float dt = offscreen ? kOffscreenFrameTime : static_cast<float>(Seconds(now - last));
@@ -141,8 +146,8 @@ WindowedRun::WindowedRun(const CommandLine& commandLine, Platform::Engine& engin
 
 WindowedRun::~WindowedRun() = default;
 
-void WindowedRun::Run(Platform::Script* script, const std::atomic<bool>& stop) {
-    _impl->Run(script, stop);
+void WindowedRun::Run(Platform::Script* script, PlayCommands* play, const std::atomic<bool>& stop) {
+    _impl->Run(script, play, stop);
 }
 
 }  // namespace Walkers

@@ -15,6 +15,8 @@ namespace Walkers {
 /// The game in a window (or offscreen): opens the window, draws with the GL renderer and takes the
 /// window's keyboard, mouse and touch. Made before the first scene loads, so the screen's size is right
 /// from the first `Awake`; letting go of it detaches the renderer and input again (the engine stays).
+class PlayCommands;
+
 class WindowedRun {
 public:
     /// Opens the window per the command line (--offscreen, --geometry, --fullscreen). A missing display or
@@ -28,7 +30,8 @@ public:
     /// script ends. Window runs use real frame time, paced to the display, and pause while minimised or in
     /// the background; offscreen runs use the headless fixed frame time and run as fast as they draw, so a
     /// script plays out exactly as it does headless.
-    void Run(Platform::Script* script, const std::atomic<bool>& stop);
+    /// `play` (may be null) carries the script's input and the player's moves, which the script waits for.
+    void Run(Platform::Script* script, PlayCommands* play, const std::atomic<bool>& stop);
 
 private:
     struct Impl;

@@ -14,7 +14,8 @@
 #include "CommandLine.h"
 #include "DeviceLocale.h"
 #include "GameTypes.h"
-#include "RunCommand.h"
+#include "LevelPlay.h"
+#include "PlayCommands.h"
 #include "SceneByName.h"
 #include "StateDump.h"
 #include "WindowedRun.h"
@@ -124,10 +125,11 @@ int Run(const Walkers::CommandLine& cl) {
     Platform::Random::InitState(cl.seed.value_or(kDefaultSeed));
 
     Platform::Script script;
+    Walkers::PlayCommands play(script);
+    play.Register();
     RegisterAppScriptCommands(script);
     Platform::RegisterTouchScriptCommands(script);
     Platform::RegisterUiScriptCommands(script);
-    Walkers::RegisterRunScriptCommand(script);
     if (cl.script) script.Load(*cl.script);
 
     Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
@@ -148,7 +150,7 @@ int Run(const Walkers::CommandLine& cl) {
     }
     // The SDK stand-ins record what they were asked (analytics.jsonl, social.jsonl) beside the preferences.
     Platform::SdkRecordFile::SetDataDir(dataDir);
-    if (cl.script) engine.SetInputSource(&script);
+    if (cl.script) engine.SetInputSource(&play);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -158,11 +160,12 @@ int Run(const Walkers::CommandLine& cl) {
     if (!cl.headless) window.emplace(cl, engine);
     engine.LoadSceneNow(cl.scene ? Walkers::SceneIndexByName(engine.assetsRoot(), *cl.scene) : 0);
     if (window) {
-        window->Run(cl.script ? &script : nullptr, g_stopRequested);
+        window->Run(cl.script ? &script : nullptr, cl.script ? &play : nullptr, g_stopRequested);
     } else {
         for (long long frame = 0; !g_stopRequested; ++frame) {
             if (cl.frames && frame >= *cl.frames) break;
-            if (cl.script && script.Prepare() == Platform::Script::Step::Stop) break;
+            // A move of the player's takes its frames before the script goes on.
+            if (cl.script && !play.Busy() && script.Prepare() == Platform::Script::Step::Stop) break;
             engine.Frame(kHeadlessFrameTime);
         }
     }
@@ -204,6 +207,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        if (cl.checkLevels) return Walkers::CheckLevels(cl);
         return Run(cl);
     } catch (const Platform::FatalError& e) {
         Platform::Log::Error(std::string_view(e.what()));

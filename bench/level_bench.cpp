@@ -3,16 +3,21 @@
 // 200 walkers bouncing between walls, whose per-walker cost must stay flat.
 //
 //   level <name>: <sim> s simulated in <wall> s, <ratio>x real time
-//   level speed min: <ratio>x real time      (over the typical levels)
+//   level <name> solution: <frames> frames, <ms> ms a frame (median of 3), <s> stars
+//   level speed min: <ratio>x real time      (over the typical levels: the playground and the shipped ones)
 //   walker cost 200/20: <ratio>              (physics and update cost per walker, 200 over 20)
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "GameTypes.h"
+#include "LevelPlay.h"
+#include "platform/data/Json.h"
 #include "level_run/GameLevel.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/loop/Engine.h"
@@ -76,12 +81,39 @@ double Report(const std::string& name, const Result& r) {
     return ratio;
 }
 
+// Every shipped level played with its reference solution, as `walkers --check-levels` plays it: the moves,
+// the run and the walkers to the level's end. Gives each one's speed against real time.
+void ShippedSolutions(std::vector<double>& speeds) {
+    namespace fs = std::filesystem;
+    const fs::path assets = WALKERS_ASSETS_DIR;
+    const Platform::Json settings = Platform::ReadJsonFile(assets / "HC_Settings" / "GameplaySettings.json");
+    for (auto it = settings["levels"].begin(); it != settings["levels"].end(); ++it) {
+        const std::string file = it.value().get<std::string>();
+        std::ifstream in(Walkers::SolutionPath(assets, file));
+        std::stringstream solution;
+        solution << in.rdbuf();
+        Walkers::ScratchDir scratch("walkers-bench");
+        Walkers::MakeSingleLevelAssets(assets, it.key(), file, scratch.path());
+        std::vector<double> perFrame;
+        Walkers::PlayOutcome outcome;
+        for (int run = 0; run < 3; ++run) {
+            outcome = Walkers::PlayLevel(scratch.path(), solution.str(), file);
+            perFrame.push_back(outcome.seconds * 1000.0 / std::max(1, outcome.frames));
+        }
+        std::sort(perFrame.begin(), perFrame.end());
+        std::printf("level %s solution: %d frames, %.3f ms a frame (median of 3), %d stars\n", it.key().c_str(),
+                    outcome.frames, perFrame[1], outcome.stars);
+        speeds.push_back(1000.0 * static_cast<double>(kFrame) / perFrame[1]);
+    }
+}
+
 }  // namespace
 
 int main() {
     // Typical levels, played from the run button to their end; the minimum is over these.
     std::vector<double> speeds;
     speeds.push_back(Report("Playground", Play("Playground", 0.0f, 60.0f, true)));
+    ShippedSolutions(speeds);
     std::printf("level speed min: %.0fx real time\n", *std::min_element(speeds.begin(), speeds.end()));
     // The stress arena, measured once every walker is out.
     const Result crowd20 = Play("fixtures/Crowd20", 2.0f, 20.0f, false);

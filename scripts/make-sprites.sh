@@ -50,3 +50,11 @@ for pack in "${packs[@]}"; do
     echo "make-sprites: $png"
   done
 done
+
+# The palette's icons, one per placeable kind.
+mkdir -p assets/ui/icons
+for svg in assets/ui/src/icons/*.svg; do
+  png="assets/ui/icons/$(basename "${svg%.svg}").png"
+  rsvg-convert --format png --output "$png" "$svg"
+  echo "make-sprites: $png"
+done

@@ -13,4 +13,6 @@ for preset in dev asan; do
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
+  echo "== $preset: every shipped level against its reference solution"
+  "build/$preset/walkers" --check-levels
 done

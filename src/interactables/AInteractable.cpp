@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "interactables/InteractablePlacer.h"
+#include "level_run/GameLevel.h"
 #include "platform/data/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
@@ -34,6 +36,11 @@ void AInteractable::UnselectPlaced() {
     if (!panel) return;
     panel->SetActive(false);
     _isSelected = false;
+}
+
+void AInteractable::CallDeconstruct() {
+    GameLevel* level = GameLevel::Instance();
+    if (InteractablePlacer* placer = level ? level->Placer() : nullptr) placer->Deconstruct(this);
 }
 
 void AInteractable::Start() {

@@ -31,6 +31,8 @@ public:
     /// Shows the selection panel, drawn and hit through the level camera.
     void SelectPlaced();
     void UnselectPlaced();
+    /// Asks the level's placer to remove this interactable (the selection panel's remove control).
+    void CallDeconstruct();
 
     void Reflect(Platform::Fields& fields) override;
 

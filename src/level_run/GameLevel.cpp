@@ -1,6 +1,8 @@
 #include "level_run/GameLevel.h"
 
 #include "core/sfx/SfxController.h"
+#include "interactables/InteractablePlacer.h"
+#include "level_run/CameraMovement.h"
 #include "level_run/CharactersSpawner.h"
 #include "level_run/EnergyController.h"
 #include "level_run/LevelStatusController.h"
@@ -11,6 +13,9 @@
 #include "platform/scene/Transform.h"
 #include "progression/Level.h"
 #include "ui/UIScreenGameplay.h"
+#include "ui/UICharactersStatus.h"
+#include "ui/UIEnergyStatus.h"
+#include "ui/UIInteractables.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -36,6 +41,10 @@ void GameLevel::OnDestroy() {
 void GameLevel::OnLevelPreStarted() {
     _statusController = std::make_shared<LevelStatusController>(level.Get(), charactersNum);
     _energyController = std::make_unique<EnergyController>(energyNum);
+    if (placer) placer->Init(_energyController.get());
+    if (uiInteractables) uiInteractables->Init(placer.Get(), _energyController.get(), interactableTypes);
+    if (uiEnergyStatus) uiEnergyStatus->Init(_energyController.get());
+    if (cameraMovement) cameraMovement->Init(limitsCol.Get());
     _spawners.clear();
     _spawners.push_back(charactersSpawner);
     for (const auto& s : charactersSpawners) _spawners.push_back(s);
@@ -51,6 +60,7 @@ void GameLevel::StartRun() {
         if (auto* marker = spawner->gameObject().GetComponentInChildren<Platform::MeshRenderer>())
             marker->gameObject().SetActive(false);
     }
+    if (uiCharactersStatus) uiCharactersStatus->Init(_statusController.get());
     if (auto* screen = Platform::Engine::Current().FindFirstObjectOfType<UI::UIScreenGameplay>())
         screen->RunStarted();
     _isRunStarted = true;
@@ -58,6 +68,7 @@ void GameLevel::StartRun() {
 }
 
 void GameLevel::OnLevelCompleted() {
+    if (cameraMovement) cameraMovement->OnLevelComplete();
     if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("win");
 }
 
@@ -68,7 +79,9 @@ void GameLevel::OnLevelFailed() {
 void GameLevel::Reflect(Platform::Fields& f) {
     f("charactersNum", charactersNum)("energyNum", energyNum)("interactableTypes", interactableTypes)(
         "charactersSpawner", charactersSpawner)("charactersSpawners", charactersSpawners)("level", level)(
-        "charactersParent", charactersParent)("water", water)("limitsCol", limitsCol);
+        "charactersParent", charactersParent)("water", water)("limitsCol", limitsCol)("placer", placer)(
+        "cameraMovement", cameraMovement)("uiCharactersStatus", uiCharactersStatus)(
+        "uiInteractables", uiInteractables)("uiEnergyStatus", uiEnergyStatus);
 }
 
 }  // namespace Hypercasual::Template::GameplaySystem

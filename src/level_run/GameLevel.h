@@ -3,7 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "interactables/InteractablePlacer.h"
 #include "interactables/InteractableType.h"
+#include "level_run/CameraMovement.h"
 #include "level_run/CharactersSpawner.h"
 #include "level_run/EnergyController.h"
 #include "level_run/LevelStatusController.h"
@@ -19,8 +21,16 @@ class BoxCollider;
 class Transform;
 }  // namespace Platform
 
+namespace Hypercasual::Template::UI {
+class UICharactersStatus;
+class UIEnergyStatus;
+class UIInteractables;
+}  // namespace Hypercasual::Template::UI
+
 namespace Hypercasual::Template::GameplaySystem {
 
+class CameraMovement;
+class InteractablePlacer;
 class CharactersSpawner;
 class EnergyController;
 class Level;
@@ -47,6 +57,8 @@ public:
     Platform::Transform* CharactersParent() const { return charactersParent.Get(); }
     Platform::BoxCollider* LimitsCol() const { return limitsCol.Get(); }
     Level* GetLevel() const { return level.Get(); }
+    InteractablePlacer* Placer() const { return placer.Get(); }
+    CameraMovement* GetCameraMovement() const { return cameraMovement.Get(); }
     /// Both exist from the level's pre-start on; null before.
     LevelStatusController* StatusController() const { return _statusController.get(); }
     EnergyController* GetEnergyController() const { return _energyController.get(); }
@@ -78,6 +90,11 @@ private:
     Platform::Ref<Platform::Transform> charactersParent;
     Platform::Ref<Platform::Transform> water;
     Platform::Ref<Platform::BoxCollider> limitsCol;
+    Platform::Ref<InteractablePlacer> placer;
+    Platform::Ref<CameraMovement> cameraMovement;
+    Platform::Ref<UI::UICharactersStatus> uiCharactersStatus;
+    Platform::Ref<UI::UIInteractables> uiInteractables;
+    Platform::Ref<UI::UIEnergyStatus> uiEnergyStatus;
 
     std::shared_ptr<LevelStatusController> _statusController;
     std::unique_ptr<EnergyController> _energyController;

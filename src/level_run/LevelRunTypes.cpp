@@ -5,6 +5,7 @@
 #include "level_run/CharacterAnimatorCallbacksReciever.h"
 #include "level_run/CharactersSpawner.h"
 #include "level_run/DestructableObj.h"
+#include "level_run/CameraMovement.h"
 #include "level_run/GameLevel.h"
 #include "platform/animation/AnimationEvents.h"
 #include "platform/data/TypeRegistry.h"
@@ -15,6 +16,7 @@ namespace Hypercasual::Template {
 void RegisterLevelRunTypes(Platform::TypeRegistry& registry) {
     using namespace GameplaySystem;
     registry.Register<GameLevel>();
+    registry.Register<CameraMovement>();
     registry.Register<CharactersSpawner>();
     registry.Register<Character>();
     registry.Register<CharacterAnimator>();

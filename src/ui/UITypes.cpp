@@ -5,6 +5,7 @@
 #include "platform/ui/UiOperations.h"
 #include "ui/UIButtonClick.h"
 #include "ui/UICompleteStar.h"
+#include "ui/HudTypes.h"
 #include "ui/UILevelRoot.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
@@ -38,6 +39,7 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
 
     // The screens' outros end with this event.
     Platform::AnimationEvents::Register<UI::UIScreen>("OnHidden", &UI::UIScreen::OnHidden);
+    RegisterHudTypes(registry);
 }
 
 }  // namespace Hypercasual::Template

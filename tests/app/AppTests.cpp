@@ -59,7 +59,9 @@ TEST_F(AppTest, CompletingTheLevelByCheatLeavesTheExactRecordOnDisk) {
               "Loading scriptable - HC_Settings/GameplaySettings\n"
               "Loading scriptable - HC_Settings/UISettings\n"
               "Loading scriptable - HC_Settings/LocalizationSettings\n"
+              "Loading scriptable - HC_Settings/GameSettings\n"     // the first level's palette
               "Loading scriptable - HC_Settings/CaptureSettings\n"  // the capture tool's first key check
+              "Loading scriptable - HC_Settings/SfxSettings\n"      // the "win" of the completion
               "Progression - Save completed\n"    // the completion
               "Progression - Save completed\n");  // the end of the session
     const Platform::Json prefs = Platform::Json::parse(Read(_dir / "data" / "prefs.json"));

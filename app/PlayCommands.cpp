@@ -1,0 +1,265 @@
+#include "PlayCommands.h"
+
+#include <cmath>
+#include <memory>
+
+#include "interactables/AInteractable.h"
+#include "interactables/InteractableBox.h"
+#include "interactables/InteractableHammer.h"
+#include "interactables/InteractableJump.h"
+#include "interactables/InteractablePlacer.h"
+#include "interactables/InteractableRedirector.h"
+#include "interactables/InteractableThrower.h"
+#include "interactables/InteractableType.h"
+#include "level_run/CameraMovement.h"
+#include "level_run/GameLevel.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Log.h"
+#include "platform/loop/Script.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/UiSystem.h"
+
+namespace Walkers {
+
+using namespace Hypercasual::Template::GameplaySystem;
+
+namespace {
+
+// Frames of the drag from the button to the spot, as a quick finger would take.
+constexpr int kDragFrames = 8;
+// How far from the spot the aiming touch lands, in world units.
+constexpr float kAimDistance = 1.5f;
+// Frames a move waits for the level to be set up.
+constexpr int kReadyFrames = 600;
+
+int FreeTouchId(const Platform::InputState& state) {
+    int id = 0;
+    while (state.HasTouch(id)) ++id;
+    return id;
+}
+
+InteractablePlacer* Placer() {
+    GameLevel* level = GameLevel::Instance();
+    return level ? level->Placer() : nullptr;
+}
+
+// The floor point under world X, Z (water surfaces too), else height 0.
+glm::vec3 FloorPoint(float x, float z) {
+    Platform::RaycastHit hit;
+    if (Platform::Physics::Raycast({x, 50.0f, z}, {0, -1, 0}, hit, 100.0f,
+                                   Platform::Layers::GetMask({"Floor"}),
+                                   Platform::QueryTriggerInteraction::Collide))
+        return hit.point;
+    return {x, 0.0f, z};
+}
+
+bool ToScreen(const glm::vec3& world, glm::vec2& out) {
+    GameLevel* level = GameLevel::Instance();
+    CameraMovement* rig = level ? level->GetCameraMovement() : nullptr;
+    Platform::Camera* camera = rig ? rig->Camera() : Platform::Camera::main();
+    if (!camera) return false;
+    const glm::vec3 p = camera->WorldToScreenPoint(world);
+    if (p.z <= 0.0f) return false;
+    out = {p.x, p.y};
+    return true;
+}
+
+bool ElementCentre(const std::string& name, glm::vec2& out) {
+    if (!Platform::Engine::HasCurrent()) return false;
+    const auto found = Platform::Engine::Current().System<Platform::UiSystem>().FindActiveElement(name);
+    if (!found.object || !found.screenCenter) return false;
+    out = *found.screenCenter;
+    return true;
+}
+
+}  // namespace
+
+InteractableType KindOf(const AInteractable* interactable) {
+    if (dynamic_cast<const InteractableJump*>(interactable)) return InteractableType::Jumper;
+    if (dynamic_cast<const InteractableRedirector*>(interactable)) return InteractableType::Redirector;
+    if (dynamic_cast<const InteractableThrower*>(interactable)) return InteractableType::Thrower;
+    if (dynamic_cast<const InteractableBox*>(interactable)) return InteractableType::Box;
+    if (dynamic_cast<const InteractableHammer*>(interactable)) return InteractableType::Hammer;
+    return InteractableType::None;
+}
+
+namespace {
+
+int PlacedCount(InteractableType kind) {
+    InteractablePlacer* placer = Placer();
+    if (!placer) return 0;
+    int n = 0;
+    for (AInteractable* a : placer->gameObject().GetComponentsInChildren<AInteractable>(true))
+        if (KindOf(a) == kind && !a->gameObject().IsDestroyed()) ++n;
+    return n;
+}
+
+std::string Validate(const Platform::Script::Args& a, std::size_t min, std::size_t max, const char* usage,
+                     std::size_t firstNumber = 0) {
+    if (a.size() < min || a.size() > max) return std::string("expected: ") + usage;
+    for (std::size_t i = firstNumber; i < a.size(); ++i)
+        if (!Platform::Script::IsNumber(a[i])) return std::string("expected: ") + usage;
+    return {};
+}
+
+std::string Join(const std::string& command, const Platform::Script::Args& a) {
+    std::string text = command;
+    for (const auto& s : a) text += " " + s;
+    return text;
+}
+
+}  // namespace
+
+PlayCommands::PlayCommands(Platform::Script& script) : _script(script) {}
+
+void PlayCommands::QueueWhenReady(const std::string& move) {
+    // A move waits for the level to be set up (its first frames), as a player waits for the level to show.
+    // The step puts a copy of itself back while it waits; holding itself would keep it alive for ever.
+    struct WaitForLevel {
+        PlayCommands* self;
+        int frames;
+        std::string move;
+        void operator()(Platform::InputState&) const {
+            GameLevel* level = GameLevel::Instance();
+            if (level && level->GetEnergyController()) return;
+            if (frames + 1 > kReadyFrames) return self->Refuse(move + " (the level never got ready)");
+            self->_steps.push_front(WaitForLevel{self, frames + 1, move});
+        }
+    };
+    Queue(WaitForLevel{this, 0, move});
+}
+
+void PlayCommands::Poll(Platform::InputState& state) {
+    // A step queued while this frame's script input is applied belongs to the next frame.
+    Step step;
+    if (!_steps.empty()) {
+        step = std::move(_steps.front());
+        _steps.pop_front();
+    }
+    _script.Poll(state);
+    if (step) step(state);
+}
+
+void PlayCommands::Refuse(const std::string& move) {
+    ++refusals;
+    _steps.clear();
+    if (onRefused) {
+        onRefused(move);
+        return;
+    }
+    throw Platform::ScriptError(move + ": refused by the game");
+}
+
+void PlayCommands::Register() {
+    _script.AddCommand(
+        "place",
+        [](const Platform::Script::Args& a) -> std::string {
+            if (auto e = Validate(a, 3, 4, "place KIND X Z [YAW]", 1); !e.empty()) return e;
+            auto kind = InteractableTypeFromName(a[0]);
+            if (!kind || *kind == InteractableType::None) return "unknown kind '" + a[0] + "'";
+            return {};
+        },
+        [this](const Platform::Script::Args& a) {
+            const InteractableType kind = *InteractableTypeFromName(a[0]);
+            const bool aimed = kind == InteractableType::Redirector || kind == InteractableType::Thrower ||
+                               kind == InteractableType::Box;
+            QueuePlace(a[0], Platform::Script::ToFloat(a[1]), Platform::Script::ToFloat(a[2]),
+                       a.size() > 3 ? Platform::Script::ToFloat(a[3]) : 0.0f, aimed, Join("place", a));
+        });
+    _script.AddCommand(
+        "select", [](const Platform::Script::Args& a) { return Validate(a, 2, 2, "select X Z"); },
+        [this](const Platform::Script::Args& a) {
+            const float x = Platform::Script::ToFloat(a[0]), z = Platform::Script::ToFloat(a[1]);
+            QueueTap(
+                [x, z](glm::vec2& at) { return ToScreen(FloorPoint(x, z) + glm::vec3(0, 0.25f, 0), at); },
+                [] { return Placer() && Placer()->SelectedPlaced(); }, Join("select", a));
+        });
+    _script.AddCommand(
+        "remove", [](const Platform::Script::Args& a) { return Validate(a, 0, 0, "remove"); },
+        [this](const Platform::Script::Args&) {
+            // The selected interactable's panel is the only one shown, so its control is the one named so.
+            auto selected = std::make_shared<Platform::Ref<AInteractable>>();
+            Queue([this, selected](Platform::InputState&) {
+                InteractablePlacer* placer = Placer();
+                *selected = placer ? placer->SelectedPlaced() : nullptr;
+                if (!*selected) Refuse("remove");
+            });
+            QueueTap([](glm::vec2& at) { return ElementCentre("RemoveControl", at); },
+                     [selected] {
+                         AInteractable* removed = selected->Get();
+                         return !removed || removed->gameObject().IsDestroyed();
+                     },
+                     "remove");
+        });
+    _script.AddCommand(
+        "run", [](const Platform::Script::Args& a) { return Validate(a, 0, 0, "run"); },
+        [this](const Platform::Script::Args&) {
+            QueueTap([](glm::vec2& at) { return ElementCentre("RunButton", at); },
+                     [] { return GameLevel::Instance() && GameLevel::Instance()->IsRunStarted(); }, "run");
+        });
+}
+
+void PlayCommands::QueueTap(std::function<bool(glm::vec2&)> where, std::function<bool()> done,
+                            const std::string& move) {
+    QueueWhenReady(move);
+    auto id = std::make_shared<int>(0);
+    Queue([this, id, where, move](Platform::InputState& s) {
+        glm::vec2 at;
+        if (!where(at)) return Refuse(move);
+        *id = FreeTouchId(s);
+        s.SetTouch(*id, at);
+    });
+    Queue([id](Platform::InputState& s) { s.ReleaseTouch(*id); });
+    Queue([this, done, move](Platform::InputState&) {
+        if (!done()) Refuse(move);
+    });
+}
+
+void PlayCommands::QueuePlace(const std::string& kindName, float x, float z, float yaw, bool aimed,
+                              const std::string& move) {
+    const InteractableType kind = *InteractableTypeFromName(kindName);
+    struct Drag {
+        int id = 0;
+        int before = 0;
+        glm::vec2 from{0.0f};
+    };
+    auto drag = std::make_shared<Drag>();
+    QueueWhenReady(move);
+    auto target = [x, z](glm::vec2& at) { return ToScreen(FloorPoint(x, z), at); };
+    Queue([this, drag, kind, kindName, move](Platform::InputState& s) {
+        if (!ElementCentre("Palette" + kindName, drag->from)) return Refuse(move);
+        drag->before = PlacedCount(kind);
+        drag->id = FreeTouchId(s);
+        s.SetTouch(drag->id, drag->from);
+    });
+    for (int i = 1; i <= kDragFrames; ++i) {
+        Queue([this, drag, target, i, move](Platform::InputState& s) {
+            glm::vec2 to;
+            if (!target(to)) return Refuse(move);
+            s.SetTouch(drag->id, glm::mix(drag->from, to, static_cast<float>(i) / kDragFrames));
+        });
+    }
+    Queue([drag](Platform::InputState& s) { s.ReleaseTouch(drag->id); });
+    if (aimed) {
+        Queue([](Platform::InputState&) {});
+        const float radians = glm::radians(yaw);
+        const glm::vec3 offset(std::sin(radians) * kAimDistance, 0.0f, std::cos(radians) * kAimDistance);
+        Queue([this, drag, x, z, offset, move](Platform::InputState& s) {
+            glm::vec2 at;
+            if (!ToScreen(FloorPoint(x, z) + offset, at)) return Refuse(move);
+            drag->id = FreeTouchId(s);
+            s.SetTouch(drag->id, at);
+        });
+        Queue([](Platform::InputState&) {});
+        Queue([drag](Platform::InputState& s) { s.ReleaseTouch(drag->id); });
+    }
+    Queue([this, drag, kind, move](Platform::InputState&) {
+        if (PlacedCount(kind) <= drag->before) Refuse(move);
+    });
+}
+
+}  // namespace Walkers

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/input/InputState.h"
+
+#include "interactables/InteractableType.h"
+
+namespace Platform {
+class Script;
+}
+namespace Hypercasual::Template::GameplaySystem {
+class AInteractable;
+}
+
+namespace Walkers {
+
+/// The palette kind of a placed interactable (`None` for the finish).
+Hypercasual::Template::GameplaySystem::InteractableType KindOf(
+    const Hypercasual::Template::GameplaySystem::AInteractable* interactable);
+
+/// A player's moves as script commands, played through the real input path over several frames:
+///   place KIND X Z [YAW]  press the palette button of KIND, drag to the floor at world X, Z, release;
+///                         the kinds that are aimed then get a touch towards YAW degrees and its release
+///   select X Z            press the placed interactable at X, Z
+///   remove                press the remove control on the selected interactable's panel
+///   run                   press the run button
+/// Each move takes its frames before the script goes on past its next `wait`. A move the game does not
+/// carry out (no such button, nothing placed or selected) is refused.
+class PlayCommands final : public Platform::InputSource {
+public:
+    /// Takes `script`'s input first, then this frame's gesture step.
+    explicit PlayCommands(Platform::Script& script);
+    void Register();
+    /// Whether a move still has frames to play: the script waits for it.
+    bool Busy() const { return !_steps.empty(); }
+    /// Called with the move's text when the game refused it; unset, a refusal stops the run as an error.
+    std::function<void(const std::string&)> onRefused;
+    int refusals = 0;
+
+    void Poll(Platform::InputState& state) override;
+
+private:
+    using Step = std::function<void(Platform::InputState&)>;
+    void Queue(Step step) { _steps.push_back(std::move(step)); }
+    void Refuse(const std::string& move);
+    void QueueWhenReady(const std::string& move);
+    void QueuePlace(const std::string& kind, float x, float z, float yaw, bool aimed,
+                    const std::string& move);
+    void QueueTap(std::function<bool(glm::vec2&)> where, std::function<bool()> done, const std::string& move);
+
+    Platform::Script& _script;
+    std::deque<Step> _steps;
+};
+
+}  // namespace Walkers

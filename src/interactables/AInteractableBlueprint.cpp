@@ -1,0 +1,109 @@
+#include "interactables/AInteractableBlueprint.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/InputProxy.h"
+#include "interactables/GameSettings.h"
+#include "interactables/InteractablePlacer.h"
+#include "platform/data/Reflect.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Transform.h"
+#include "ui/UIPlacementAdvice.h"
+
+namespace Hypercasual::Template::GameplaySystem {
+
+float AInteractableBlueprint::SnapYaw(float degrees) {
+    // nearbyint follows the default rounding mode: to nearest, ties to even.
+    return 15.0f * std::nearbyint(degrees / 15.0f);
+}
+
+void AInteractableBlueprint::Awake() {
+    // Filled from what is visible when the ghost is made, so a marker that starts hidden keeps its own look.
+    if (autoFillRenders && renderers.empty()) {
+        for (Platform::MeshRenderer* r : gameObject().GetComponentsInChildren<Platform::MeshRenderer>())
+            renderers.emplace_back(r);
+    }
+}
+
+void AInteractableBlueprint::Init(InteractablePlacer* p, UI::UIPlacementAdvice* advice) {
+    placer = p;
+    placementAdvice = advice;
+    SetAvailable(true);
+    _camera = Platform::Camera::main();
+    if (advice) advice->SetText("blueprintPlace");
+}
+
+bool AInteractableBlueprint::Check(const glm::vec3& checkPos) const {
+    std::uint32_t mask = 0;
+    for (const std::string& name : checkLayers) {
+        const int layer = Platform::Layers::NameToLayer(name);
+        if (layer >= 0) mask |= 1u << layer;
+    }
+    Platform::BoxCollider* box = castingCol.Get();
+    if (!box) return true;
+    const glm::vec3 centre = checkPos + box->center();
+    const glm::vec3 halfExtents = box->size() * 0.5f;
+    return Platform::Physics::OverlapBox(centre, halfExtents, box->transform().rotation(), mask,
+                                         Platform::QueryTriggerInteraction::Collide)
+        .empty();
+}
+
+void AInteractableBlueprint::SetAvailable(bool value) {
+    _isAvailable = value;
+    GameSettings* settings = GameSettings::Instance();
+    SetMaterial(value ? settings->BlueprintAvailable() : settings->BlueprintUnavailable());
+    if (Platform::GameObject* tick = availableSign.Get()) tick->SetActive(value);
+    if (Platform::GameObject* cross = unavailableSign.Get()) cross->SetActive(!value);
+}
+
+void AInteractableBlueprint::HideSigns() {
+    if (Platform::GameObject* tick = availableSign.Get()) tick->SetActive(false);
+    if (Platform::GameObject* cross = unavailableSign.Get()) cross->SetActive(false);
+}
+
+void AInteractableBlueprint::SetMaterial(Platform::Material* material) {
+    for (auto& r : renderers) {
+        if (Platform::MeshRenderer* renderer = r.Get()) renderer->material = material;
+    }
+}
+
+bool AInteractableBlueprint::CastPointer(Platform::RaycastHit& hit) const {
+    Platform::Camera* camera = _camera.Get();
+    InputProxy* input = InputProxy::Instance();
+    if (!camera || !input) return false;
+    const Platform::Ray ray = camera->ScreenPointToRay(input->GetMousePos());
+    return Platform::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength,
+                                      Platform::Layers::GetMask({"Floor"}),
+                                      Platform::QueryTriggerInteraction::Collide);
+}
+
+void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool acceptTrigger) {
+    const bool acceptable = (!hit.collider->isTrigger() || acceptTrigger) &&
+                            glm::dot(hit.normal, glm::vec3(0, 1, 0)) > kLevelDot && Check(hit.point);
+    if (acceptable) {
+        transform().SetPosition(hit.point);
+        SetAvailable(true);
+        return;
+    }
+    // A pointer that slips just off a good spot keeps the ghost there, still placeable.
+    if (!_isAvailable ||
+        glm::distance(transform().position(), hit.point) >= GameSettings::Instance()->WrongSpawnThreshold()) {
+        transform().SetPosition(hit.point);
+        SetAvailable(false);
+    }
+}
+
+void AInteractableBlueprint::Reflect(Platform::Fields& f) {
+    f("castingCol", castingCol)("renderers", renderers)("autoFillRenders", autoFillRenders)(
+        "waterPlaceableable", waterPlaceableable)("checkLayers", checkLayers)("availableSign", availableSign)(
+        "unavailableSign", unavailableSign);
+}
+
+}  // namespace Hypercasual::Template::GameplaySystem

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "interactables/AInteractableSpawnArgs.h"
+#include "interactables/InteractablePlacer.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "ui/UIPlacementAdvice.h"
+
+namespace Platform {
+class BoxCollider;
+class Camera;
+class Material;
+class MeshRenderer;
+struct RaycastHit;
+}  // namespace Platform
+
+namespace Hypercasual::Template::UI {
+class UIPlacementAdvice;
+}
+
+namespace Hypercasual::Template::GameplaySystem {
+
+class InteractablePlacer;
+
+/// The ghost of the interactable being placed: follows the pointer over the floor, shows by its material
+/// whether the spot fits, and on release asks the placer to place or to give up.
+class AInteractableBlueprint : public Platform::Component {
+public:
+    /// Snaps a yaw in degrees to the nearest multiple of 15; an exact half step goes to the even one.
+    static float SnapYaw(float degrees);
+    /// The slope test of the spot rule: a surface is level enough when its normal's dot with up is above.
+    static constexpr float kLevelDot = 0.95f;
+    /// Length of the pointer ray.
+    static constexpr float kRayLength = 100.0f;
+
+    /// Stores the placer and the hint, takes the main camera, looks available and shows "blueprintPlace".
+    virtual void Init(InteractablePlacer* placer, UI::UIPlacementAdvice* placementAdvice);
+    /// The pose to hand to the interactable, as the record its kind requires.
+    virtual std::unique_ptr<AInteractableSpawnArgs> GetSpawnArgs() const = 0;
+    bool IsAvailable() const { return _isAvailable; }
+
+    void Reflect(Platform::Fields& fields) override;
+
+protected:
+    AInteractableBlueprint() = default;
+    void Awake() override;
+
+    /// True when nothing on `checkLayers` overlaps the footprint placed at `checkPos`. The footprint's
+    /// centre offset is added in world axes: neither turned nor scaled with the blueprint.
+    bool Check(const glm::vec3& checkPos) const;
+    void SetAvailable(bool value);
+    void SetMaterial(Platform::Material* material);
+    /// Hides both signs (the aiming stage shows its own marker).
+    void HideSigns();
+    /// The ray from the camera through the pointer onto "Floor" (triggers too).
+    bool CastPointer(Platform::RaycastHit& hit) const;
+    /// Moves to an acceptable hit, or shows the rejection once the pointer is far enough from the last
+    /// good spot; `acceptTrigger` lets water count as floor.
+    void ApplySpotRule(const Platform::RaycastHit& hit, bool acceptTrigger);
+
+    InteractablePlacer* Placer() const { return placer.Get(); }
+    UI::UIPlacementAdvice* PlacementAdvice() const { return placementAdvice.Get(); }
+    bool WaterPlaceable() const { return waterPlaceableable; }
+
+    Platform::Ref<Platform::Camera> _camera;
+
+private:
+    Platform::Ref<Platform::BoxCollider> castingCol;
+    std::vector<Platform::Ref<Platform::MeshRenderer>> renderers;
+    bool autoFillRenders = false;
+    bool waterPlaceableable = false;
+    std::vector<std::string> checkLayers;
+    // Shapes beside the colour, for players who cannot tell the two apart: a tick on a valid spot, a cross
+    // on an invalid one. Not in `renderers`, so they keep their own look.
+    Platform::Ref<Platform::GameObject> availableSign;
+    Platform::Ref<Platform::GameObject> unavailableSign;
+    Platform::Ref<InteractablePlacer> placer;
+    Platform::Ref<UI::UIPlacementAdvice> placementAdvice;
+    bool _isAvailable = false;
+};
+
+}  // namespace Hypercasual::Template::GameplaySystem

@@ -1,0 +1,136 @@
+#include "interactables/InteractablePlacer.h"
+
+#include "core/InputProxy.h"
+#include "interactables/AInteractable.h"
+#include "interactables/AInteractableBlueprint.h"
+#include "interactables/GameSettings.h"
+#include "level_run/CameraMovement.h"
+#include "level_run/EnergyController.h"
+#include "level_run/GameLevel.h"
+#include "platform/data/Reflect.h"
+#include "platform/data/Template.h"
+#include "platform/loop/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/UiSystem.h"
+#include "ui/UIPlacementAdvice.h"
+
+namespace Hypercasual::Template::GameplaySystem {
+
+bool InteractablePlacer::IsSelectedPlaced() const {
+    return static_cast<bool>(_selectedPlaced);
+}
+
+AInteractableBlueprint* InteractablePlacer::CurrentBlueprint() const {
+    return _currentBlueprint.Get();
+}
+
+AInteractable* InteractablePlacer::SelectedPlaced() const {
+    return _selectedPlaced.Get();
+}
+
+void InteractablePlacer::Init(EnergyController* energyController) {
+    _energyController = energyController;
+    GameLevel* level = GameLevel::Instance();
+    CameraMovement* rig = level ? level->GetCameraMovement() : nullptr;
+    _camera = rig ? rig->Camera() : nullptr;
+}
+
+void InteractablePlacer::Update() {
+    GameLevel* level = GameLevel::Instance();
+    if ((level && level->IsRunStarted()) || IsPlacing()) {
+        Deselect();
+        return;
+    }
+    InputProxy* input = InputProxy::Instance();
+    if (!input || !input->IsFingerPressedDown()) return;
+    // A press on the UI is the UI's: above all the selected one's own remove control, which a ray through
+    // to the floor behind it would otherwise hide before it is clicked.
+    if (Platform::Engine::Current().System<Platform::UiSystem>().IsPointerOverUI()) return;
+    Platform::Camera* camera = _camera.Get();
+    if (!camera) return;
+    const Platform::Ray ray = camera->ScreenPointToRay(input->GetMousePos());
+    Platform::RaycastHit hit;
+    // The floor is in the mask so that a floor in front of an interactable takes the press.
+    if (Platform::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength,
+                                   Platform::Layers::GetMask({"Interactables", "Floor"}),
+                                   Platform::QueryTriggerInteraction::Collide)) {
+        if (auto* interactable = hit.collider->gameObject().GetComponent<AInteractable>()) {
+            Select(interactable);
+            return;
+        }
+    }
+    Deselect();
+}
+
+void InteractablePlacer::Select(AInteractable* interactable) {
+    if (IsPlacing()) Cancel();
+    Deselect();
+    _selectedPlaced = interactable;
+    interactable->SelectPlaced();
+    PlaySound("uiClick");
+}
+
+void InteractablePlacer::Deselect() {
+    if (!IsSelectedPlaced()) return;
+    _selectedPlaced->UnselectPlaced();
+    _selectedPlaced = nullptr;
+}
+
+void InteractablePlacer::StartPlacing(InteractableType interactable) {
+    Deselect();
+    _currentInteractable = interactable;
+    const InteractableData& data = GameSettings::Instance()->Interactables()[interactable];
+    Platform::GameObject* ghost = Platform::Instantiate(*data.Blueprint(), &transform());
+    _currentBlueprint = ghost ? ghost->GetComponent<AInteractableBlueprint>() : nullptr;
+    if (AInteractableBlueprint* blueprint = _currentBlueprint.Get())
+        blueprint->Init(this, placementAdvice.Get());
+    if (Platform::GameObject* layout = uiLayout.Get()) layout->SetActive(false);
+    PlaySound("uiClick");
+}
+
+void InteractablePlacer::Place() {
+    const InteractableData& data = GameSettings::Instance()->Interactables()[_currentInteractable];
+    Platform::GameObject* created = Platform::Instantiate(*data.Interactable(), &transform());
+    AInteractable* interactable = created ? created->GetComponent<AInteractable>() : nullptr;
+    AInteractableBlueprint* blueprint = _currentBlueprint.Get();
+    // A catalogue whose blueprint and interactable disagree on the record throws here, before any energy
+    // is spent; the placement stays open.
+    if (interactable && blueprint) interactable->Init(blueprint->GetSpawnArgs().get());
+    if (_energyController) _energyController->Spend(data.EnergyCost());
+    Finish();
+    PlaySound("place");
+}
+
+void InteractablePlacer::Cancel() {
+    Finish();
+    PlaySound("destroy");
+}
+
+void InteractablePlacer::Finish() {
+    if (AInteractableBlueprint* blueprint = _currentBlueprint.Get())
+        Platform::Destroy(&blueprint->gameObject());
+    _currentInteractable = InteractableType::None;
+    if (Platform::GameObject* layout = uiLayout.Get()) layout->SetActive(true);
+    if (UI::UIPlacementAdvice* advice = placementAdvice.Get()) advice->Hide();
+}
+
+void InteractablePlacer::Deconstruct(AInteractable* interactable) {
+    if (interactable) Platform::Destroy(&interactable->gameObject());
+    if (_energyController) _energyController->Add(kDeconstructRefund);
+    PlaySound("destroy");
+}
+
+void InteractablePlacer::PlaySound(const std::string& id) {
+    (void)id;  // joined to the sound service at merge
+}
+
+void InteractablePlacer::Reflect(Platform::Fields& f) {
+    f("uiLayout", uiLayout)("placementAdvice", placementAdvice);
+}
+
+}  // namespace Hypercasual::Template::GameplaySystem

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <string>
+
+#include "interactables/InteractableType.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace Platform {
+class Camera;
+class GameObject;
+}  // namespace Platform
+
+namespace Hypercasual::Template::UI {
+class UIPlacementAdvice;
+}
+
+namespace Hypercasual::Template::GameplaySystem {
+
+class AInteractable;
+class AInteractableBlueprint;
+class EnergyController;
+
+/// Turns the player's pointer into interactables: starts a placement for a palette button, places or
+/// cancels it when the blueprint says so, selects placed ones in the planning phase and removes them for
+/// a fixed refund. Performs no checks of its own; the palette and the planning phase guard it.
+class InteractablePlacer final : public Platform::Component {
+public:
+    PLATFORM_TYPE(InteractablePlacer)
+
+    /// What a removal gives back, whatever the kind cost.
+    static constexpr int kDeconstructRefund = 5;
+    /// Length of the selection ray.
+    static constexpr float kRayLength = 100.0f;
+
+    /// Takes the budget and the level camera (`GameLevel::Instance()->CameraMovement()->Camera()`).
+    void Init(EnergyController* energyController);
+    void StartPlacing(InteractableType interactable);
+    /// Creates the kind's interactable at the blueprint's pose and spends its cost.
+    void Place();
+    /// Ends the placement with no energy change.
+    void Cancel();
+    /// Removes an interactable and refunds `kDeconstructRefund`.
+    void Deconstruct(AInteractable* interactable);
+    void Select(AInteractable* interactable);
+    void Deselect();
+
+    bool IsPlacing() const { return _currentInteractable != InteractableType::None; }
+    bool IsSelectedPlaced() const;
+    InteractableType CurrentInteractable() const { return _currentInteractable; }
+    /// The blueprint of the placement under way (absent once it ended).
+    AInteractableBlueprint* CurrentBlueprint() const;
+    /// The selected interactable, or null.
+    AInteractable* SelectedPlaced() const;
+
+    void Reflect(Platform::Fields& fields) override;
+
+protected:
+    void Update() override;
+
+private:
+    void Finish();
+    static void PlaySound(const std::string& id);
+
+    Platform::Ref<Platform::GameObject> uiLayout;
+    Platform::Ref<UI::UIPlacementAdvice> placementAdvice;
+    EnergyController* _energyController = nullptr;
+    Platform::Ref<Platform::Camera> _camera;
+    Platform::Ref<AInteractable> _selectedPlaced;
+    InteractableType _currentInteractable = InteractableType::None;
+    Platform::Ref<AInteractableBlueprint> _currentBlueprint;
+};
+
+}  // namespace Hypercasual::Template::GameplaySystem

@@ -1,0 +1,31 @@
+#include "ui/UICharactersStatus.h"
+
+#include "level_run/LevelStatusController.h"
+#include "platform/data/Reflect.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Slider.h"
+
+namespace Hypercasual::Template::UI {
+
+void UICharactersStatus::Init(GameplaySystem::LevelStatusController* statusController) {
+    gameObject().SetActive(false);
+    _statusController = statusController;
+    _subscription = statusController->OnStatusUpdated.Subscribe([this] { OnStatusUpdated(); });
+    SetStatus();
+}
+
+void UICharactersStatus::SetStatus() {
+    if (!gameObject().activeSelf()) gameObject().SetActive(true);
+    if (!_statusController) return;
+    const float total = static_cast<float>(_statusController->CharactersNum());
+    if (Platform::Slider* s = reachedSlider.Get())
+        s->SetValue(static_cast<float>(_statusController->ReachedNum()) / total);
+    if (Platform::Slider* s = deadSlider.Get())
+        s->SetValue(static_cast<float>(_statusController->DeadNum()) / total);
+}
+
+void UICharactersStatus::Reflect(Platform::Fields& f) {
+    f("reachedSlider", reachedSlider)("deadSlider", deadSlider);
+}
+
+}  // namespace Hypercasual::Template::UI

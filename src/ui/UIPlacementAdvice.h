@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace Platform {
+class Text;
+}
+
+namespace Hypercasual::Template::UI {
+
+/// The one-line hint shown while a blueprint is out. Hiding switches the label off and keeps the object.
+class UIPlacementAdvice final : public Platform::Component {
+public:
+    PLATFORM_TYPE(UIPlacementAdvice)
+
+    /// Shows the translation of the localization id `id` in the player's language.
+    void SetText(const std::string& id);
+    void Hide();
+    /// The id last shown (empty before the first).
+    const std::string& CurrentId() const { return _currentId; }
+
+    void Reflect(Platform::Fields& fields) override;
+
+protected:
+    void Awake() override;
+
+private:
+    Platform::Ref<Platform::Text> textMesh;
+    std::string _currentId;
+};
+
+}  // namespace Hypercasual::Template::UI

@@ -1,0 +1,113 @@
+#include <filesystem>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "app/ProcessFixture.h"
+#include "platform/data/Json.h"
+
+namespace Walkers::Test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayCommandsTest : public ProcessFixture {
+protected:
+    /// Plays level 1 with these moves, after declining the consent panel and pressing start as a player does.
+    std::string Level1(const std::string& script) {
+        return "--headless --lang en --assets " WALKERS_ASSETS_DIR " --data-dir " + (_dir / "data").string() +
+               " --level Level1 --script " +
+               Write("moves.txt", "wait 2\ntap DeclineButton\nwait 2\ntap StartButton\nwait 2\n" + script);
+    }
+    /// An assets folder whose level list and solutions are this test's own (the rest linked to the real one).
+    fs::path AssetsWithSolution(const std::string& solution) {
+        const fs::path root = _dir / "assets";
+        fs::create_directories(root / "levels" / "solutions");
+        fs::create_directories(root / "HC_Settings");
+        for (const auto& e : fs::directory_iterator(WALKERS_ASSETS_DIR)) {
+            const auto name = e.path().filename();
+            if (name != "levels" && name != "HC_Settings") fs::create_symlink(e.path(), root / name);
+        }
+        for (const auto& e : fs::directory_iterator(fs::path(WALKERS_ASSETS_DIR) / "HC_Settings"))
+            if (e.path().filename() != "GameplaySettings.json")
+                fs::create_symlink(e.path(), root / "HC_Settings" / e.path().filename());
+        fs::create_symlink(fs::path(WALKERS_ASSETS_DIR) / "levels" / "Level1.json",
+                           root / "levels" / "Level1.json");
+        std::ofstream(root / "HC_Settings" / "GameplaySettings.json")
+            << R"({"gameplayInitialLoading": 0, "levelInitialLoading": 2, "levelsRepeatableIndex": 0,
+                   "levels": {"Level 1": "levels/Level1.json"}})";
+        std::ofstream(root / "levels" / "solutions" / "Level1.txt") << solution;
+        return root;
+    }
+};
+
+TEST_F(PlayCommandsTest, EveryShippedLevelIsWonByItsSolutionAndLostWithoutPlacing) {
+    const RunResult r = RunGame("", "--check-levels --assets " WALKERS_ASSETS_DIR);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::regex line(R"(Level \d: solution ([0-3]) stars \(needs ([0-3])\), no placement 0 stars)");
+    std::istringstream out(r.out);
+    std::string text;
+    int levels = 0;
+    while (std::getline(out, text) && !text.starts_with("levels:")) {
+        SCOPED_TRACE(text);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(text, m, line));
+        EXPECT_GE(std::stoi(m[1]), std::stoi(m[2]));
+        ++levels;
+    }
+    EXPECT_EQ(levels, 5);
+    EXPECT_EQ(text, "levels: 5 checked, 0 fall short");
+}
+
+TEST_F(PlayCommandsTest, ALevelFallsShortWhenASolutionMoveIsRefusedOrItEarnsTooFewStars) {
+    const struct {
+        const char* solution;
+        const char* line;
+    } cases[] = {
+        {"# needs 3\nplace Thrower 0 5\nrun\n", "Level 1: solution 0 stars (needs 3), no placement 0 stars"},
+        {"# needs 1\nrun\n", "Level 1: solution 0 stars (needs 1), no placement 0 stars"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.solution);
+        fs::remove_all(_dir / "assets");
+        const fs::path assets = AssetsWithSolution(c.solution);
+        const RunResult r = RunGame("", "--check-levels --assets " + assets.string());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, std::string(c.line) + "\nlevels: 1 checked, 1 fall short\n");
+    }
+}
+
+TEST_F(PlayCommandsTest, MovesPlaceSelectAndRemoveAndTheStateShowsThem) {
+    const fs::path placed = _dir / "placed.json", selected = _dir / "selected.json",
+                   removed = _dir / "removed.json";
+    const RunResult r = RunGame("", Level1("place Jumper 0 5.2\nwait 1\ndump-state " + placed.string() +
+                                           "\nselect 0 5.2\nwait 1\ndump-state " + selected.string() +
+                                           "\nremove\nwait 2\ndump-state " + removed.string() + "\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto a = Platform::Json::parse(Read(placed));
+    ASSERT_EQ(a["placed"].size(), 1u);
+    EXPECT_EQ(a["placed"][0]["kind"], "Jumper");
+    EXPECT_NEAR(a["placed"][0]["position"][2].get<float>(), 5.2f, 0.05f);
+    EXPECT_EQ(a["placer"]["placing"], false);
+    EXPECT_TRUE(a["placer"]["selected"].is_null());
+    EXPECT_EQ(Platform::Json::parse(Read(selected))["placer"]["selected"], 0);
+    EXPECT_EQ(Platform::Json::parse(Read(removed))["placed"].size(), 0u);
+}
+
+TEST_F(PlayCommandsTest, ARefusedMoveStopsTheRunNamingIt) {
+    const RunResult r = RunGame("", Level1("select 0 2\nwait 1\n"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("select 0 2: refused by the game"), std::string::npos) << r.err;
+}
+
+TEST_F(PlayCommandsTest, ALevelNameCannotReachOutsideTheLevelsFolder) {
+    for (const char* name : {"../scenes/Game", "/etc/passwd", "Level1.json/..", ""}) {
+        SCOPED_TRACE(name);
+        const RunResult r = RunGame("", std::string("--headless --frames 1 --level '") + name + "'");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("--level: expected a level name"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace Walkers::Test

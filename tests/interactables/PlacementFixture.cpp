@@ -1,0 +1,67 @@
+#include "interactables/PlacementFixture.h"
+
+#include "interactables/AInteractable.h"
+#include "level_run/CameraMovement.h"
+#include "level_run/EnergyController.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Layers.h"
+
+namespace Walkers::Test {
+
+using namespace Hypercasual::Template::GameplaySystem;
+
+void PlacementFixture::SetUp() {
+    LevelRunFixture::SetUp();
+}
+
+void PlacementFixture::Play() {
+    PlayLevel("fixtures/Placement");
+    Tick(2);
+}
+
+InteractablePlacer& PlacementFixture::Placer() const {
+    return *Level().Placer();
+}
+
+int PlacementFixture::Energy() const {
+    return Level().GetEnergyController()->Energy();
+}
+
+glm::vec3 PlacementFixture::FloorAt(float x, float z) const {
+    Platform::RaycastHit hit;
+    if (Platform::Physics::Raycast({x, 50.0f, z}, {0, -1, 0}, hit, 100.0f,
+                                   Platform::Layers::GetMask({"Floor"}),
+                                   Platform::QueryTriggerInteraction::Collide))
+        return hit.point;
+    return {x, 0.0f, z};
+}
+
+glm::vec2 PlacementFixture::Screen(const glm::vec3& world) const {
+    const glm::vec3 p = Level().GetCameraMovement()->Camera()->WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+
+void PlacementFixture::FingerTo(float x, float z) {
+    FingerAt(Screen(FloorAt(x, z)));
+}
+
+void PlacementFixture::FingerAt(const glm::vec2& pixel) {
+    _input.Next([pixel](Platform::InputState& s) { s.SetTouch(0, pixel); });
+    Tick();
+}
+
+void PlacementFixture::Lift() {
+    _input.Next([](Platform::InputState& s) { s.ReleaseTouch(0); });
+    Tick();
+}
+
+int PlacementFixture::PlacedCount() const {
+    int n = 0;
+    for (auto* a : Placer().gameObject().GetComponentsInChildren<AInteractable>(true))
+        if (!a->gameObject().IsDestroyed()) ++n;
+    return n;
+}
+
+}  // namespace Walkers::Test
