@@ -1,6 +1,7 @@
 #include "interactables/InteractablePlacer.h"
 
 #include "core/InputProxy.h"
+#include "core/sfx/SfxController.h"
 #include "interactables/AInteractable.h"
 #include "interactables/AInteractableBlueprint.h"
 #include "interactables/GameSettings.h"
@@ -126,7 +127,7 @@ void InteractablePlacer::Deconstruct(AInteractable* interactable) {
 }
 
 void InteractablePlacer::PlaySound(const std::string& id) {
-    (void)id;  // joined to the sound service at merge
+    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play(id);
 }
 
 void InteractablePlacer::Reflect(Platform::Fields& f) {

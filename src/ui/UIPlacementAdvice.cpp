@@ -1,5 +1,6 @@
 #include "ui/UIPlacementAdvice.h"
 
+#include "core/localization/LocalizationController.h"
 #include "platform/data/Reflect.h"
 #include "platform/ui/Text.h"
 
@@ -14,9 +15,8 @@ void UIPlacementAdvice::SetText(const std::string& id) {
     Platform::Text* text = textMesh.Get();
     if (!text) return;
     text->SetEnabled(true);
-    // The translation comes from the localization service once it is part of the build; until then the
-    // label carries the id.
-    text->SetText(id);
+    const auto* localization = Localization::LocalizationController::Instance();
+    text->SetText(localization ? localization->GetTranslation(id) : id);
 }
 
 void UIPlacementAdvice::Hide() {
