@@ -26,14 +26,17 @@ protected:
         Platform::Screen::SetResolution(1080, 1920);
         LevelUiFixture::TearDown();
     }
-    void Check(const char* screen, const std::string& subtree, const std::vector<std::string>& lowerThird) {
+    void Check(const char* screen, const std::vector<std::string>& subtrees,
+               const std::vector<std::string>& lowerThird) {
         SCOPED_TRACE(screen);
         TickSeconds(1.5f);  // intros and pops are over
         for (const auto& shape : Walkers::Test::kPhoneShapes) {
             SCOPED_TRACE(shape.name);
             Platform::Screen::SetResolution(shape.width, shape.height);
             _engine->System<Platform::UiSystem>().UpdateLayout();
-            Walkers::Test::ExpectScreenRules(Find(subtree), shape.width, shape.height, lowerThird);
+            std::vector<Platform::GameObject*> shown;
+            for (const std::string& name : subtrees) shown.push_back(&Find(name));
+            Walkers::Test::ExpectScreenRules(shown, shape.width, shape.height, lowerThird);
         }
         Platform::Screen::SetResolution(1080, 1920);
         // A look at the layout without a renderer, as the gallery's test offers.
@@ -56,25 +59,25 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Play(GetParam());
     // A Russian device skips the consent panel; its English texts are checked all the same.
     if (std::string(GetParam()) == "ru") Get<UI::UIScreenStart>().OpenGDPR();
-    Check("consent panel", "StartScreen", {"AcceptButton", "DeclineButton"});
+    Check("consent panel", {"StartScreen"}, {"AcceptButton", "DeclineButton"});
     Click("AcceptButton");
-    Check("start", "StartScreen", {"StartButton"});
+    Check("start", {"StartScreen"}, {"StartButton"});
     Click("StartButton");
-    Check("gameplay", "GameplayScreen", {"RunButton"});
+    Check("gameplay with the HUD", {"GameplayScreen", "Hud"}, {"RunButton", "PaletteJumper"});
     Gameplay::Instance()->CurrentLevel()->CompleteLevel();
     Get<UI::UIScreenComplete>().AnimateProgression(1.0f);
-    Check("complete", "CompleteScreen", {"NextButton"});
+    Check("complete", {"CompleteScreen"}, {"NextButton"});
     Click("NextButton");
-    Check("rate-us prompt", "RateUsPrompt", {"RateButton", "SkipRateButton"});
+    Check("rate-us prompt", {"RateUsPrompt"}, {"RateButton", "SkipRateButton"});
     Root().SkipButton()->SetActive(true);
-    Check("skip button", "SkipButton", {});
+    Check("skip button", {"SkipButton"}, {});
     Root().SkipButton()->SetActive(false);
     Click("SkipRateButton");
     Click("NextButton");
     Tick();
     Click("StartButton");
     Gameplay::Instance()->CurrentLevel()->FailLevel();
-    Check("fail", "FailScreen", {"RestartButton"});
+    Check("fail", {"FailScreen"}, {"RestartButton"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelUILanguageTest, ::testing::Values("en", "ru", "es", "de", "fr"));

@@ -51,7 +51,9 @@ Hypercasual::Template::UI::UILevelRoot& LevelUiFixture::Root() {
 
 Platform::GameObject& LevelUiFixture::Find(const std::string& name) {
     Platform::Transform* found = nullptr;
-    std::vector<Platform::Transform*> open{&Root().transform()};
+    // The whole level: the HUD stands beside the UI root.
+    Platform::Transform* level = Root().transform().parent();
+    std::vector<Platform::Transform*> open{level ? level : &Root().transform()};
     while (!open.empty() && !found) {
         Platform::Transform* t = open.back();
         open.pop_back();

@@ -27,7 +27,7 @@ protected:
     Screen& Get() {
         return *Root().gameObject().GetComponentInChildren<Screen>(true);
     }
-    /// The first object of that name under the current level's UI (active or not).
+    /// The first object of that name in the current level, its UI and HUD included (active or not).
     Platform::GameObject& Find(const std::string& name);
     /// Runs the authored click calls of the active button of that name, as a tap would.
     void Click(const std::string& name);

@@ -69,11 +69,17 @@ void Collect(Platform::Transform& t, std::vector<Platform::GameObject*>& out) {
 
 void ExpectScreenRules(Platform::GameObject& subtree, int width, int height,
                        const std::vector<std::string>& lowerThird) {
-    auto* rect = subtree.GetComponent<Platform::RectTransform>();
+    ExpectScreenRules(std::vector<Platform::GameObject*>{&subtree}, width, height, lowerThird);
+}
+
+void ExpectScreenRules(const std::vector<Platform::GameObject*>& subtrees, int width, int height,
+                       const std::vector<std::string>& lowerThird) {
+    ASSERT_FALSE(subtrees.empty());
+    auto* rect = subtrees.front()->GetComponent<Platform::RectTransform>();
     ASSERT_NE(rect, nullptr);
     const float scale = rect->canvas()->ScaleFactorFor({width, height});
     std::vector<Platform::GameObject*> objects;
-    Collect(subtree.transform(), objects);
+    for (Platform::GameObject* subtree : subtrees) Collect(subtree->transform(), objects);
     std::vector<std::pair<std::string, Rect>> controls;
     std::vector<std::pair<std::string, Rect>> texts;
     for (Platform::GameObject* go : objects) {

@@ -23,5 +23,9 @@ extern const PhoneShape kPhoneShapes[4];
 /// main buttons in the lower third.
 void ExpectScreenRules(Platform::GameObject& subtree, int width, int height,
                        const std::vector<std::string>& lowerThird);
+/// The same over several subtrees shown together (a screen and the HUD over it): their controls keep their
+/// distance and their texts do not overlap across the subtrees too.
+void ExpectScreenRules(const std::vector<Platform::GameObject*>& subtrees, int width, int height,
+                       const std::vector<std::string>& lowerThird);
 
 }  // namespace Walkers::Test
