@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Photographs the game's screens for the README (docs/screens/*.png) by playing it offscreen as a player
+# would: the consent panel of a first launch, the start screen, the gameplay screen with the palette, the
+# first level won by its reference solution (the complete screen with its stars), the same level lost with
+# nothing placed (the fail screen), and the rate-us prompt when it is due. Run after changing a screen or a
+# level and commit the pictures.
+#
+#   scripts/make-screenshots.sh [BUILD_DIR]     (default build/dev)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build="${1:-build/dev}"
+game="$build/walkers"
+if [[ ! -x "$game" ]]; then
+  echo "make-screenshots: $game is missing; build first (cmake --build --preset dev)" >&2
+  exit 1
+fi
+out=docs/screens
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Plays one session offscreen on its own data folder: play LANG DATA_DIR SCRIPT_TEXT
+play() {
+  printf '%s\n' "$3" >"$work/script.txt"
+  SDL_VIDEODRIVER=offscreen "$game" --offscreen --lang "$1" --data-dir "$2" --script "$work/script.txt" >/dev/null
+}
+
+# A first launch on a German device: consent, start, planning, the solution, the win.
+play de "$work/first" "wait 20
+screenshot $out/consent.png
+tap AcceptButton
+wait 30
+screenshot $out/start.png
+tap StartButton
+wait 40
+screenshot $out/gameplay.png
+$(grep -v '^#' assets/levels/solutions/Level1.txt)
+wait 200
+screenshot $out/run.png
+wait 600
+screenshot $out/complete.png
+quit"
+
+# The first level with nothing placed: every walker drowns.
+play en "$work/lost" "wait 20
+tap DeclineButton
+wait 10
+tap StartButton
+wait 20
+run
+wait 900
+screenshot $out/fail.png
+quit"
+
+# A player on the third level, where the rate-us prompt is due once it is won (here by the cheat keys).
+mkdir -p "$work/rate"
+cat >"$work/rate/prefs.json" <<'EOF'
+{"ints": {"npa": 1}, "floats": {}, "strings": {"savegame": "{\"_level\":2,\"_levelListedIndex\":2,\"_money\":6,\"_skipAds\":0,\"_ratedGame\":false}"}}
+EOF
+play en "$work/rate" "wait 20
+tap StartButton
+wait 20
+key-down LeftShift
+wait 1
+key-press W
+wait 2
+key-up LeftShift
+wait 90
+tap NextButton
+wait 40
+screenshot $out/rateus.png
+quit"
+
+for png in consent start gameplay run complete fail rateus; do
+  echo "make-screenshots: $out/$png.png"
+done
