@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "level_run/LevelRunFixture.h"
 #include "level_run/LevelStatusController.h"
+#include "platform/loop/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "progression/Level.h"
 
 namespace Walkers::Test {
@@ -9,7 +16,19 @@ namespace {
 
 using namespace Hypercasual::Template::GameplaySystem;
 
-class ScenarioTest : public LevelRunFixture {};
+class ScenarioTest : public LevelRunFixture {
+protected:
+    /// The sounds started since the last call, in the order their objects were made ("finished", "win").
+    std::vector<std::string> NewSounds() {
+        std::vector<std::string> started;
+        for (Platform::GameObject* go : Platform::Engine::Current().AllGameObjects()) {
+            const std::string& name = go->name();
+            if (name.rfind("Sfx_", 0) == 0 && _heard.insert(go).second) started.push_back(name.substr(4));
+        }
+        return started;
+    }
+    std::set<const Platform::GameObject*> _heard;
+};
 
 TEST_F(ScenarioTest, AWalkerWalksToTheFinishAndCompletesTheLevel) {
     PlayLevel("fixtures/Walk");
@@ -18,6 +37,45 @@ TEST_F(ScenarioTest, AWalkerWalksToTheFinishAndCompletesTheLevel) {
     ASSERT_TRUE(RunUntil([&] { return Level().StatusController()->ReachedNum() == 1; }, 10.0f));
     EXPECT_EQ(Level().GetLevel()->LevelState(), LevelState::End);
     EXPECT_EQ(Level().StatusController()->Stars(), 3);
+}
+
+TEST_F(ScenarioTest, TheLastWalkerEndsTheLevelBeforeItsFinishedSoundAndADrowningSoundsOnce) {
+    PlayLevel("fixtures/Walk");
+    std::vector<std::string> atCompletion;
+    const auto token = Level().GetLevel()->LevelCompleted.Subscribe([&] { atCompletion = NewSounds(); });
+    Level().StartRun();
+    EXPECT_EQ(NewSounds(), std::vector<std::string>{"uiClick"});
+    ASSERT_TRUE(RunUntil([&] { return Level().GetLevel()->LevelState() == LevelState::End; }, 12.0f));
+    // The level's own end comes first ("win" within its completion), the walker's "finished" after it.
+    EXPECT_NE(std::find(atCompletion.begin(), atCompletion.end(), "win"), atCompletion.end());
+    EXPECT_EQ(std::count(atCompletion.begin(), atCompletion.end(), "finished"), 0);
+    const std::vector<std::string> after = NewSounds();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back(), "finished");
+
+    TearDown();
+    SetUp();
+    _heard.clear();
+    PlayLevel("fixtures/Edge");
+    Level().StartRun();
+    // Sound objects go when their clip ends, so every frame is listened to.
+    std::vector<std::string> heard;
+    const auto listen = [&] {
+        for (const std::string& id : NewSounds()) heard.push_back(id);
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            listen();
+            return Level().StatusController()->DeadNum() == 2;
+        },
+        8.0f));
+    ASSERT_FALSE(RunUntil(
+        [&] {
+            listen();
+            return false;
+        },
+        1.0f));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "drown"), 2) << "one splash for each of the two walkers";
 }
 
 }  // namespace
