@@ -19,17 +19,7 @@ namespace {
 
 using namespace Hypercasual::Template::GameplaySystem;
 
-class CharacterTest : public LevelRunFixture {
-public:
-    // Plays the fixture, presses run and waits for the first walker.
-    Character& StartWith(const std::string& fixture) {
-        PlayLevel(fixture);
-        Level().StartRun();
-        if (!RunUntil([&] { return !Walkers().empty(); }, 2.0f))
-            throw std::runtime_error("no walker came out");
-        return *Walkers().front();
-    }
-};
+class CharacterTest : public LevelRunFixture {};
 
 TEST_F(CharacterTest, AWallStraightAheadTurnsTheWalkerBackBelowReverseDot) {
     struct Case {

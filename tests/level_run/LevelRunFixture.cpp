@@ -1,5 +1,7 @@
 #include "level_run/LevelRunFixture.h"
 
+#include <stdexcept>
+
 #include <cmath>
 #include <fstream>
 
@@ -36,6 +38,13 @@ bool LevelRunFixture::RunUntil(const std::function<bool()>& done, float seconds)
         Tick();
     }
     return done();
+}
+
+Hypercasual::Template::GameplaySystem::Character& LevelRunFixture::StartWith(const std::string& fixture) {
+    PlayLevel(fixture);
+    Level().StartRun();
+    if (!RunUntil([&] { return !Walkers().empty(); }, 2.0f)) throw std::runtime_error("no walker came out");
+    return *Walkers().front();
 }
 
 void LevelRunFixture::RunFor(float seconds) {

@@ -22,6 +22,8 @@ public:
     bool RunUntil(const std::function<bool()>& done, float seconds);
     /// Ticks for `seconds` of game time.
     void RunFor(float seconds);
+    /// Plays the fixture, presses run and waits for the first walker; throws if none comes out.
+    Hypercasual::Template::GameplaySystem::Character& StartWith(const std::string& fixture);
     /// Merges a JSON object over an authored JSON file (before the engine starts).
     void PatchAsset(const std::string& path, const std::string& jsonObject);
     /// Replaces GameSettings values.

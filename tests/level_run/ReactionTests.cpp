@@ -29,16 +29,7 @@ T& Find() {
     return *found;
 }
 
-class ReactionTest : public LevelRunFixture {
-public:
-    Character& StartWith(const std::string& fixture) {
-        PlayLevel(fixture);
-        Level().StartRun();
-        if (!RunUntil([&] { return !Walkers().empty(); }, 2.0f))
-            throw std::runtime_error("no walker came out");
-        return *Walkers().front();
-    }
-};
+class ReactionTest : public LevelRunFixture {};
 
 TEST_F(ReactionTest, AJumperHopsTheWalkerToItsJumpPointAndLaunchesItOnABallisticArc) {
     Character& walker = StartWith("fixtures/Jump");
