@@ -1,6 +1,8 @@
 // Rendering cost at the phone's 540x960: a level's floors, walls and water with shadows on, and 100 then
 // 500 walker-sized figures of 10 parts each, drawn offscreen. Prints the median and 99th percentile frame
-// time (collecting, drawing, presenting and waiting for the GPU to finish) and the draw calls.
+// time (collecting, drawing, presenting and waiting for the GPU to finish) and the draw calls. The two
+// crowds are measured in alternating blocks of frames, so a busy spell of the machine weighs on both alike
+// and the ratio stays meaningful.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -27,7 +29,8 @@ using namespace Platform;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmUpFrames = 30;
-constexpr int kMeasuredFrames = 200;
+constexpr int kBlocks = 10;  // per crowd, alternating
+constexpr int kFramesPerBlock = 20;
 
 /// Sways its figure a little every frame, so every part's matrix changes as a walking crowd's would.
 class Sway final : public Component {
@@ -141,28 +144,42 @@ int main() {
     Material* face = palette.Make({0.17f, 0.18f, 0.26f, 1});
     face->lit = false;
     std::vector<GameObject*> figures;
-    double medians[2] = {0, 0};
-    int calls[2] = {0, 0};
+    AddFigures(skin, face, 500, figures);
     const int counts[2] = {100, 500};
+    std::vector<double> ms[2];
+    int calls[2] = {0, 0};
+    auto show = [&](int count) {
+        for (int i = 0; i < static_cast<int>(figures.size()); ++i) figures[i]->SetActive(i < count);
+    };
     for (int round = 0; round < 2; ++round) {
-        AddFigures(skin, face, counts[round], figures);
+        show(counts[round]);
         for (int i = 0; i < kWarmUpFrames; ++i) {
             engine.Frame(1.0f / 60.0f);
             window.Swap();
         }
-        std::vector<double> ms;
-        for (int i = 0; i < kMeasuredFrames; ++i) {
+    }
+    for (int block = 0; block < 2 * kBlocks; ++block) {
+        const int round = block % 2;
+        show(counts[round]);
+        engine.Frame(1.0f / 60.0f);  // the switch's own frame is not measured
+        window.Swap();
+        renderer.Finish();
+        for (int i = 0; i < kFramesPerBlock; ++i) {
             const Clock::time_point start = Clock::now();
             engine.Frame(1.0f / 60.0f);
             window.Swap();
             renderer.Finish();
-            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            ms[round].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
-        std::sort(ms.begin(), ms.end());
-        medians[round] = ms[ms.size() / 2];
         calls[round] = renderer.stats().drawCalls;
+    }
+    double medians[2] = {0, 0};
+    for (int round = 0; round < 2; ++round) {
+        std::vector<double>& m = ms[round];
+        std::sort(m.begin(), m.end());
+        medians[round] = m[m.size() / 2];
         std::printf("render figures=%d: median %.2f ms, p99 %.2f ms, draw calls %d\n", counts[round],
-                    medians[round], ms[static_cast<std::size_t>(static_cast<double>(ms.size()) * 0.99)],
+                    medians[round], m[static_cast<std::size_t>(static_cast<double>(m.size()) * 0.99)],
                     calls[round]);
     }
     std::printf("render scaling 500/100: %.2f\n", medians[1] / medians[0]);

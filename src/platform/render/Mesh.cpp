@@ -28,17 +28,17 @@ struct Detail {
     int segments;  // around the vertical axis
     int rings;     // from pole to pole, even
 };
-// Segments come in fours or sixes so the widest ring reaches the box on both axes. A walker's head is
-// about half a metre: at phone size eight segments read as round. Eyes and buttons get six. The last level
-// only casts the shadows of capsules (limbs and bodies): soft shadows never show their pointed caps.
-constexpr Detail kDetails[] = {{16, 10}, {12, 6}, {8, 4}, {6, 4}, {8, 2}};
-constexpr int kCapsuleShadowLevel = 4;
+// Segments come in fours or sixes so the widest ring reaches the box on both axes. A walker's head and body
+// are about half a metre: at phone size eight segments read as round. Limbs, eyes and buttons get six. The
+// last level only casts shadows: soft shadows never show the facets of a six-sided ring.
+constexpr Detail kDetails[] = {{16, 10}, {12, 6}, {8, 4}, {6, 4}, {6, 2}};
+constexpr int kShadowLevel = 4;
 constexpr int kEdgeSteps = 2;    // rounded-box steps per 45 degrees of an edge
 constexpr int kPlaneCells = 24;  // per side, so water can ripple its vertices
 
 int DetailLevel(const glm::vec3& size) {
     const float extent = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
-    return extent >= 1.0f ? 0 : (extent >= 0.5f ? 1 : (extent >= 0.15f ? 2 : 3));
+    return extent >= 1.0f ? 0 : (extent >= 0.5f ? 1 : (extent >= 0.35f ? 2 : 3));
 }
 
 /// Collects triangles of a convex shape centred on the origin, turning each to face outwards.
@@ -63,8 +63,26 @@ public:
     }
     /// Flat shapes face +y instead of away from the centre.
     void FaceUp() { _up = true; }
+    // Rings repeat their first vertex at the seam and poles repeat one point per segment; welded, each is
+    // shaded once, which is most of a small part's cost in a crowd.
     std::unique_ptr<Mesh> Finish() {
-        return std::make_unique<Mesh>(std::move(_vertices), std::move(_indices));
+        std::map<std::array<long, 6>, std::uint32_t> welded;
+        std::vector<MeshVertex> vertices;
+        std::vector<std::uint32_t> remap(_vertices.size(), 0);
+        std::vector<bool> used(_vertices.size(), false);
+        for (std::uint32_t i : _indices) used[i] = true;
+        for (std::size_t i = 0; i < _vertices.size(); ++i) {
+            if (!used[i]) continue;
+            const MeshVertex& v = _vertices[i];
+            const auto q = [](float x, float scale) { return std::lround(static_cast<double>(x) * scale); };
+            const std::array<long, 6> key{q(v.position.x, 1e5), q(v.position.y, 1e5), q(v.position.z, 1e5),
+                                          q(v.normal.x, 1e4),   q(v.normal.y, 1e4),   q(v.normal.z, 1e4)};
+            auto [it, added] = welded.try_emplace(key, static_cast<std::uint32_t>(vertices.size()));
+            if (added) vertices.push_back(v);
+            remap[i] = it->second;
+        }
+        for (std::uint32_t& index : _indices) index = remap[index];
+        return std::make_unique<Mesh>(std::move(vertices), std::move(_indices));
     }
 
 private:
@@ -357,7 +375,8 @@ const Mesh& Meshes::Get(const MeshShape& shape) {
 }
 
 const Mesh& Meshes::GetCoarse(const MeshShape& shape) {
-    return Shared(shape, shape.type == PrimitiveType::Capsule ? kCapsuleShadowLevel : kCoarsest);
+    // Small parts cast their shadow from the coarsest ring; big ones keep their own shape.
+    return Shared(shape, DetailLevel(shape.size) >= 2 ? kShadowLevel : kCoarsest);
 }
 
 std::unique_ptr<Mesh> Meshes::Build(const MeshShape& shape) {
