@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "interactables/InteractablePlacer.h"
+#include "level_run/CameraMovement.h"
 #include "level_run/GameLevel.h"
 #include "platform/data/Reflect.h"
 #include "platform/render/Camera.h"
@@ -19,7 +20,10 @@ void AInteractable::Init(const AInteractableSpawnArgs*) {
     UnselectPlaced();
 }
 
+// The level's camera rig holds the camera the player looks through; a stage without a rig uses the main one.
 Platform::Camera* AInteractable::LevelCamera() {
+    if (GameLevel* level = GameLevel::Instance())
+        if (CameraMovement* rig = level->GetCameraMovement(); rig && rig->Camera()) return rig->Camera();
     return Platform::Camera::main();
 }
 
