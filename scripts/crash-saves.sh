@@ -51,7 +51,8 @@ def fail(run, kind, detail=""):
     if len(failures[kind]) <= 3:  # the first few of each kind in full, then only the count
         print(f"crash-saves: run {run}: {kind} {detail}".rstrip(), file=sys.stderr)
 
-KNOWN = {"prefs.json", "analytics.jsonl"}
+# The preferences and the records of the SDK stand-ins; anything else is a save in flight or a stray.
+KNOWN = {"prefs.json", "analytics.jsonl", "social.jsonl"}
 def leftovers():
     if not os.path.isdir(data):
         return [], []
