@@ -2,9 +2,6 @@
 
 #include "core/localization/LocalizationController.h"
 #include "core/sfx/SfxController.h"
-#include "services/AdsProxy.h"
-#include "services/FbProxy.h"
-#include "services/GameAnaylticsProxy.h"
 
 namespace Hypercasual::Template::UI {
 
@@ -17,19 +14,10 @@ void UISound(const std::string& id) {
     if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play(id);
 }
 
-int UIDeviceLanguage() {
+Localization::SystemLanguage UIDeviceLanguage() {
     if (const auto* localization = Localization::LocalizationController::Instance())
-        return static_cast<int>(localization->GetLanguage());
-    return static_cast<int>(Localization::DeviceSystemLanguage());
-}
-
-void UIStartConsentedServices() {
-    if (auto* analytics = Services::GameAnaylticsProxy::Instance()) {
-        analytics->Init();
-        analytics->GDPRAccept();
-    }
-    if (auto* social = Services::FbProxy::Instance()) social->Init();
-    if (auto* ads = Services::AdsProxy::Instance()) ads->Init();
+        return localization->GetLanguage();
+    return Localization::DeviceSystemLanguage();
 }
 
 }  // namespace Hypercasual::Template::UI

@@ -1,8 +1,8 @@
 #include "ui/UIPlacementAdvice.h"
 
-#include "core/localization/LocalizationController.h"
 #include "platform/data/Reflect.h"
 #include "platform/ui/Text.h"
+#include "ui/UIOutside.h"
 
 namespace Hypercasual::Template::UI {
 
@@ -15,8 +15,7 @@ void UIPlacementAdvice::SetText(const std::string& id) {
     Platform::Text* text = textMesh.Get();
     if (!text) return;
     text->SetEnabled(true);
-    const auto* localization = Localization::LocalizationController::Instance();
-    text->SetText(localization ? localization->GetTranslation(id) : id);
+    text->SetText(UIText(id));
 }
 
 void UIPlacementAdvice::Hide() {

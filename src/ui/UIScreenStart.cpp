@@ -3,6 +3,9 @@
 #include "platform/data/Reflect.h"
 #include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
+#include "services/AdsProxy.h"
+#include "services/FbProxy.h"
+#include "services/GameAnaylticsProxy.h"
 #include "ui/UICaptions.h"
 #include "ui/UIOutside.h"
 #include "ui/UISettings.h"
@@ -50,14 +53,14 @@ void UIScreenStart::Init(int levelIndexDisplay, const std::string& tipId) {
     }
 
     const int consent = Platform::PlayerPrefs::GetInt(kConsentKey, -1);
-    const int language = UIDeviceLanguage();
+    const Localization::SystemLanguage language = UIDeviceLanguage();
     if (consent != -1) {
         // Already answered; the services started (or not) on their own at launch.
         if (auto* panel = GDPR.Get()) panel->SetActive(false);
         ShowStartContent();
         return;
     }
-    if (language == kSystemLanguageRussian) {
+    if (language == Localization::SystemLanguage::Russian) {
         GDPR_Accept();
     } else {
         OpenGDPR();
@@ -78,7 +81,12 @@ void UIScreenStart::GDPR_Accept() {
     Platform::PlayerPrefs::SetInt(kConsentKey, 0);
     if (auto* panel = GDPR.Get()) panel->SetActive(false);
     ShowStartContent();
-    UIStartConsentedServices();
+    if (auto* analytics = Services::GameAnaylticsProxy::Instance()) {
+        analytics->Init();
+        analytics->GDPRAccept();
+    }
+    if (auto* social = Services::FbProxy::Instance()) social->Init();
+    if (auto* ads = Services::AdsProxy::Instance()) ads->Init();
 }
 
 void UIScreenStart::GDPR_Cancel() {
