@@ -1,6 +1,7 @@
 #include "core/Common.h"
 
 #include "core/CommonSettings.h"
+#include "core/Consent.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -20,6 +21,8 @@ void Common::Awake() {
     DontDestroyOnLoad(&gameObject());
     Log::Info("Common init");
     const CommonSettings& settings = CommonSettings::Required();
+    // Nothing may reach an outside SDK before the player has said yes; Accept starts them later.
+    if (!Consent::IsAccepted()) return;
     if (settings.UseGameAnalytics()) {
         Log::Info("Game Analytics init");
         AnalyticsSdk::Initialize();

@@ -4,8 +4,9 @@
 
 namespace Hypercasual::Template {
 
-/// The bootstrap: the first one lives for the process, starts the SDKs by their switches and offers the
-/// restart keys; every later copy (a reloaded first scene) removes itself at once.
+/// The bootstrap: the first one lives for the process, starts the SDKs by their switches once the player
+/// has consented (a first launch leaves that to the consent panel's Accept), and offers the restart keys;
+/// every later copy (a reloaded first scene) removes itself at once.
 class Common final : public Utilities::SingletonMono<Common> {
 public:
     PLATFORM_TYPE(Common)

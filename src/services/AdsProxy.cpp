@@ -7,7 +7,7 @@
 #include "platform/services/AnalyticsSdk.h"
 #include "platform/services/PlayerPrefs.h"
 #include "progression/Gameplay.h"
-#include "services/Consent.h"
+#include "core/Consent.h"
 #include "services/ServiceCalls.h"
 
 namespace Hypercasual::Template::Services {

@@ -2,7 +2,7 @@
 
 #include "core/CommonSettings.h"
 #include "platform/services/SocialSdk.h"
-#include "services/Consent.h"
+#include "core/Consent.h"
 #include "services/ServiceCalls.h"
 
 namespace Hypercasual::Template::Services {

@@ -6,7 +6,7 @@
 
 #include "core/CommonSettings.h"
 #include "platform/services/AnalyticsSdk.h"
-#include "services/Consent.h"
+#include "core/Consent.h"
 #include "services/ServiceCalls.h"
 
 namespace Hypercasual::Template::Services {

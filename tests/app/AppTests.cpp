@@ -51,9 +51,7 @@ TEST_F(AppTest, CompletingTheLevelByCheatLeavesTheExactRecordOnDisk) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
               "Common init\n"
-              "Loading scriptable - HC_Settings/CommonSettings\n"
-              "Game Analytics init\n"
-              "FB init\n"
+              "Loading scriptable - HC_Settings/CommonSettings\n"  // no SDK starts: nobody has consented
               "Loading scriptable - HC_Settings/AdRecCursorSettings\n"  // the cursor tool asks if it is on
               "Progression - No savefile found, created new\n"
               "Loading scriptable - HC_Settings/GameplaySettings\n"
@@ -64,6 +62,8 @@ TEST_F(AppTest, CompletingTheLevelByCheatLeavesTheExactRecordOnDisk) {
               "Loading scriptable - HC_Settings/SfxSettings\n"      // the "win" of the completion
               "Progression - Save completed\n"    // the completion
               "Progression - Save completed\n");  // the end of the session
+    EXPECT_FALSE(fs::exists(_dir / "data" / "analytics.jsonl")) << "an unanswered panel starts no SDK";
+    EXPECT_FALSE(fs::exists(_dir / "data" / "social.jsonl"));
     const Platform::Json prefs = Platform::Json::parse(Read(_dir / "data" / "prefs.json"));
     EXPECT_EQ(prefs["strings"]["savegame"],
               R"({"_level":1,"_levelListedIndex":1,"_money":0,"_skipAds":0,"_ratedGame":false})");

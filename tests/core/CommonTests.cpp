@@ -5,6 +5,7 @@
 #include "platform/data/JsonUtility.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AnalyticsSdk.h"
+#include "platform/services/PlayerPrefs.h"
 #include "platform/services/SocialSdk.h"
 #include "progression/Gameplay.h"
 #include "support/GameFixture.h"
@@ -18,6 +19,7 @@ namespace {
 class CommonTest : public GameFixture {};
 
 TEST_F(CommonTest, FirstBootstrapStartsSdksOnceAndSurvivesReloads) {
+    Platform::PlayerPrefs::SetInt("npa", 0);  // consented on an earlier launch
     StartGame();
     Tick();
     const std::vector<std::string> expected = {
@@ -28,7 +30,10 @@ TEST_F(CommonTest, FirstBootstrapStartsSdksOnceAndSurvivesReloads) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->gameObject().scene(), &_engine->DontDestroyOnLoadScene());
 
-    // R reloads the scene, which holds a second Common: it must remove itself at once.
+    // R reloads the scene, which holds a second Common: it must remove itself at once. With consent the
+    // reloaded proxies start their SDK once each; the bootstrap adds nothing.
+    const int initializeCalls = Platform::AnalyticsSdk::InitializeCalls();
+    const int startCalls = Platform::SocialSdk::StartCalls();
     Press({KeyCode::R});
     EXPECT_EQ(Common::Instance(), first);
     int commons = 0;
@@ -36,9 +41,8 @@ TEST_F(CommonTest, FirstBootstrapStartsSdksOnceAndSurvivesReloads) {
     EXPECT_EQ(commons, 1);
     EXPECT_EQ(_log->Count("Common init"), 1);
     EXPECT_EQ(_log->Count("Game Analytics init"), 1);
-    EXPECT_EQ(Platform::AnalyticsSdk::InitializeCalls(), 1);
-    EXPECT_EQ(Platform::SocialSdk::StartCalls(), 1);
-    EXPECT_EQ(Platform::SocialSdk::AppId(), "");
+    EXPECT_EQ(Platform::AnalyticsSdk::InitializeCalls(), initializeCalls + 1);
+    EXPECT_EQ(Platform::SocialSdk::StartCalls(), startCalls + 1);
 
     // The copy goes at once, not at the end of the frame: right after the load only the first is left.
     _engine->LoadSceneNow(0);
@@ -48,7 +52,26 @@ TEST_F(CommonTest, FirstBootstrapStartsSdksOnceAndSurvivesReloads) {
     EXPECT_EQ(Common::Instance(), first);
 }
 
+TEST_F(CommonTest, NoAnswerOrADeclineStartsNoSdk) {
+    for (const int npa : {-2, -1, 1}) {  // -2: never asked
+        SCOPED_TRACE(npa);
+        Platform::PlayerPrefs::OpenInMemory();
+        Common::ResetFirstInstanceForTests();
+        _log = std::make_unique<Walkers::Test::LogCapture>();
+        if (npa != -2) Platform::PlayerPrefs::SetInt("npa", npa);
+        StartGame();
+        Tick();
+        EXPECT_EQ(_log->Count("Common init"), 1);
+        EXPECT_EQ(_log->Count("Game Analytics init"), 0);
+        EXPECT_EQ(_log->Count("FB init"), 0);
+        EXPECT_FALSE(Platform::AnalyticsSdk::IsInitialized());
+        EXPECT_FALSE(Platform::SocialSdk::IsStarted());
+        _engine.reset();
+    }
+}
+
 TEST_F(CommonTest, SwitchesOffStartNoSdk) {
+    Platform::PlayerPrefs::SetInt("npa", 0);
     WriteAsset(
         "HC_Settings/CommonSettings.json",
         R"({"useGameAnalytics": false, "useFacebook": false, "rateUsStartLevel": 3, "rateUsEveryOtherLevel": 5})");

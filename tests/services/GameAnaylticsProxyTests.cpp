@@ -64,7 +64,9 @@ TEST_F(AnalyticsAndSocialTest, TheServicesStartOnlyWithConsentAtStartUp) {
         if (c.npa) SetConsent(*c.npa);
         StartGame();
         Tick();
-        EXPECT_TRUE(AnalyticsSdk::IsInitialized()) << "the bootstrap starts the SDK whatever the answer";
+        // Without a yes no SDK hears of the player, not even the bootstrap's start.
+        EXPECT_EQ(AnalyticsSdk::IsInitialized(), c.started);
+        EXPECT_EQ(Platform::SocialSdk::IsStarted(), c.started);
         EXPECT_EQ(GameAnaylticsProxy::Instance()->IsInited(), c.started);
         EXPECT_EQ(AdsProxy::Instance()->IsInited(), c.started);
         EXPECT_EQ(Platform::AdsSdk::InitializeCalls(), c.started ? 1 : 0);
@@ -97,7 +99,7 @@ TEST_F(AnalyticsAndSocialTest, AcceptingThePanelStartsEveryServiceAndSendsGdprAc
     EXPECT_EQ(DescribeFrom(before), (std::vector<std::string>{"initialize", "design GDPR_Accept"}));
     EXPECT_EQ(Platform::AdsSdk::InitializeCalls(), 1);
     ASSERT_NE(AdsProxy::Instance()->Interstitial(), nullptr) << "the first advert is loading";
-    EXPECT_EQ(Platform::SocialSdk::StartCalls(), 2) << "the bootstrap's start, then the proxy's";
+    EXPECT_EQ(Platform::SocialSdk::StartCalls(), 1) << "the proxy's start alone: the bootstrap waited";
     EXPECT_EQ(Platform::SocialSdk::AppId(), "walkers-app-7");
     const Platform::SocialStartOptions& o = Platform::SocialSdk::Options();
     EXPECT_TRUE(o.cookie && o.logging && o.status && o.frictionlessRequests && !o.pageMarkup);

@@ -1,11 +1,11 @@
-#include "services/Consent.h"
+#include "core/Consent.h"
 
 #include "platform/services/PlayerPrefs.h"
 
-namespace Hypercasual::Template::Services {
+namespace Hypercasual::Template {
 
 int Consent::Value() {
     return Platform::PlayerPrefs::GetInt(kKey, kNotAnswered);
 }
 
-}  // namespace Hypercasual::Template::Services
+}  // namespace Hypercasual::Template

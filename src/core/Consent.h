@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Hypercasual::Template::Services {
+namespace Hypercasual::Template {
 
 /// The player's answer to the consent panel, kept in the preferences under "npa": -1 or absent not
 /// answered, 0 accepted, 1 declined. The services start only after acceptance.
@@ -16,4 +16,4 @@ public:
     static bool IsAccepted() { return Value() == kAccepted; }
 };
 
-}  // namespace Hypercasual::Template::Services
+}  // namespace Hypercasual::Template
