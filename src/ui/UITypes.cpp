@@ -7,6 +7,7 @@
 #include "ui/UICompleteStar.h"
 #include "ui/HudTypes.h"
 #include "ui/UILevelRoot.h"
+#include "ui/UILocalizedText.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
 #include "ui/UIScreenGameplay.h"
@@ -23,6 +24,7 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     registry.Register<UI::UIScreenFail>();
     registry.Register<UI::UISettings>();
     registry.Register<UI::UIButtonClick>();
+    registry.Register<UI::UILocalizedText>();
     registry.Register<GameplaySystem::UICompleteStar>();
 
     using Platform::UiOperations;
