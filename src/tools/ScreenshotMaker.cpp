@@ -28,9 +28,20 @@ void ScreenshotMaker::Screenshot() {
 
 std::string ScreenshotMaker::FileName(const std::tm& localTime) {
     char text[64];
-    // %I: the hour on the 12-hour clock, 01 to 12, with no morning or afternoon mark.
-    if (std::strftime(text, sizeof text, "%Y-%m-%d_%I-%M-%S", &localTime) == 0) return "screenshot.png";
+    // The 24-hour clock: on the 12-hour one, a shot taken twelve hours after another replaced it.
+    if (std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &localTime) == 0) return "screenshot.png";
     return std::string(text) + ".png";
+}
+
+std::filesystem::path ScreenshotMaker::FreeName(const std::filesystem::path& folder, const std::string& name) {
+    // Two shots in the same second each keep their picture: the later ones count on from _2.
+    const std::filesystem::path stem = std::filesystem::path(name).stem();
+    std::filesystem::path candidate = folder / name;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found;
+         ++n)
+        candidate = folder / (stem.string() + "_" + std::to_string(n) + ".png");
+    return candidate;
 }
 
 std::filesystem::path ScreenshotMaker::Capture(int superSize, const std::filesystem::path& base) {
@@ -45,12 +56,12 @@ std::filesystem::path ScreenshotMaker::Capture(int superSize, const std::filesys
         Log::Error("Screenshot failed - cannot create {}: {}", folder.string(), ec.message());
         return {};
     }
-    const std::filesystem::path file = folder / name;
+    const std::filesystem::path file = FreeName(folder, name);
     std::string error;
     if (!Platform::ScreenCapture::CaptureScreenshot(file.string(), superSize, error)) {
         Log::Error("Screenshot failed - {}", error);
         return {};
     }
-    Log::Info("Screenshot captured - {}", name);
+    Log::Info("Screenshot captured - {}", file.filename().string());
     return file;
 }

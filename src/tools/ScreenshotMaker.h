@@ -7,8 +7,9 @@
 #include "platform/input/KeyCode.h"
 #include "platform/scene/Component.h"
 
-/// Takes a PNG screenshot named by the local time ("yyyy-MM-dd_hh-mm-ss.png", the hour on the 12-hour
-/// clock) into the folder "Screenshots" of the working directory, when `keyCode` goes down. It switches
+/// Takes a PNG screenshot named by the local time ("yyyy-MM-dd_HH-mm-ss.png" on the 24-hour clock, with
+/// "_2", "_3"… for more in the same second) into the folder "Screenshots" of the working directory, when
+/// `keyCode` goes down. It switches
 /// its object off when created, as a tool for play sessions in the editor; `Screenshot()` works anyway.
 class ScreenshotMaker final : public Platform::Component {
 public:
@@ -21,8 +22,10 @@ public:
     /// Takes one screenshot at `superSize`.
     void Screenshot();
 
-    /// "2026-12-24_03-07-05.png" for 15:07:05 on that day.
+    /// "2026-12-24_15-07-05.png" for 15:07:05 on that day.
     static std::string FileName(const std::tm& localTime);
+    /// `folder / name`, or the first of `<stem>_2.png`, `<stem>_3.png`… that nothing holds yet.
+    static std::filesystem::path FreeName(const std::filesystem::path& folder, const std::string& name);
     /// Creates `<base>/Screenshots` and captures the screen into it at `superSize` times its resolution,
     /// named by the current local time. Logs "Screenshot captured - <file name>" and gives the file's path;
     /// on failure (no renderer, a folder or file that cannot be written) logs why and gives an empty path.

@@ -2,7 +2,10 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+
+#include <unistd.h>
 
 #include <stb_image.h>
 
@@ -28,16 +31,16 @@ std::tm At(int year, int month, int day, int hour, int minute, int second) {
     return t;
 }
 
-TEST(ScreenshotNameTest, LocalDateAndTimeOnTheTwelveHourClock) {
+TEST(ScreenshotNameTest, LocalDateAndTimeOnTheTwentyFourHourClock) {
     struct Case {
         std::tm time;
         const char* name;
     };
     const Case cases[] = {
-        {At(2026, 12, 24, 14, 7, 5), "2026-12-24_02-07-05.png"},
+        {At(2026, 12, 24, 14, 7, 5), "2026-12-24_14-07-05.png"},
         {At(2026, 12, 24, 1, 5, 0), "2026-12-24_01-05-00.png"},
-        {At(2026, 12, 24, 13, 5, 0), "2026-12-24_01-05-00.png"},  // twelve hours later, the same name
-        {At(2027, 3, 4, 0, 30, 9), "2027-03-04_12-30-09.png"},
+        {At(2026, 12, 24, 13, 5, 0), "2026-12-24_13-05-00.png"},  // twelve hours later, another name
+        {At(2027, 3, 4, 0, 30, 9), "2027-03-04_00-30-09.png"},
         {At(2027, 3, 4, 12, 0, 0), "2027-03-04_12-00-00.png"},
         {At(2027, 3, 4, 9, 8, 7), "2027-03-04_09-08-07.png"},
     };
@@ -45,6 +48,17 @@ TEST(ScreenshotNameTest, LocalDateAndTimeOnTheTwelveHourClock) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ScreenshotMaker::FileName(c.time), c.name);
     }
+}
+
+TEST(ScreenshotNameTest, ShotsInTheSameSecondCountOnInsteadOfOverwriting) {
+    const fs::path folder = fs::temp_directory_path() / ("walkers-shots-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    EXPECT_EQ(ScreenshotMaker::FreeName(folder, "2026-12-24_14-07-05.png"), folder / "2026-12-24_14-07-05.png");
+    std::ofstream(folder / "2026-12-24_14-07-05.png") << "first";
+    EXPECT_EQ(ScreenshotMaker::FreeName(folder, "2026-12-24_14-07-05.png"), folder / "2026-12-24_14-07-05_2.png");
+    std::ofstream(folder / "2026-12-24_14-07-05_2.png") << "second";
+    EXPECT_EQ(ScreenshotMaker::FreeName(folder, "2026-12-24_14-07-05.png"), folder / "2026-12-24_14-07-05_3.png");
+    fs::remove_all(folder);
 }
 
 class HeadlessScreenshotTest : public Walkers::Test::GameFixture {};
@@ -83,7 +97,7 @@ TEST_F(ScreenshotTest, WritesANamedPngIntoScreenshotsAtTheMultipliedSize) {
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(file.parent_path(), _assets / "Screenshots");
     EXPECT_TRUE(std::regex_match(file.filename().string(),
-                                 std::regex(R"(\d{4}-\d\d-\d\d_(0[1-9]|1[0-2])-[0-5]\d-[0-5]\d\.png)")))
+                                 std::regex(R"(\d{4}-\d\d-\d\d_([01]\d|2[0-3])-[0-5]\d-[0-5]\d\.png)")))
         << file;
     EXPECT_EQ(OnlyShot(_assets / "Screenshots"), file);
     EXPECT_EQ(SizeOf(file), glm::ivec2(320, 240));
