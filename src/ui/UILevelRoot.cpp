@@ -112,6 +112,8 @@ void UILevelRoot::RateUsPressed() {
     progression.SetRatedGame(true);
     if (progression.SkipAds() < std::numeric_limits<int>::max())
         progression.SetSkipAds(progression.SkipAds() + 1);
+    // Saved now, not with the next completion: a kill in between would ask again and lose the credit.
+    progression.Save();
     Platform::Application::OpenURL(UISettings::Required().StoreUrl());
     if (auto* prompt = rateUsButton.Get()) prompt->SetActive(false);
 }

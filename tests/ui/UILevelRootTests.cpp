@@ -160,6 +160,10 @@ TEST_F(UILevelRootTest, RatingGrantsOneSkippedAdvertAndOpensTheStorePage) {
     EXPECT_FALSE(Root().RateUsButton()->activeSelf());
     EXPECT_EQ(Platform::Application::OpenedUrls(),
               (std::vector<std::string>{"https://example.com/walkers/store"}));
+    // Saved at once: a game killed now neither asks again nor loses the credit.
+    const Platform::Json saved = Platform::Json::parse(Platform::PlayerPrefs::GetString("savegame", "{}"));
+    EXPECT_EQ(saved.value("_ratedGame", false), true);
+    EXPECT_EQ(saved.value("_skipAds", 0), 5);
 
     // Five levels on the prompt would be due again, but the game is rated.
     Click("NextButton");
