@@ -36,6 +36,8 @@ void GameLevel::Awake() {
 
 void GameLevel::OnDestroy() {
     _subscriptions.clear();
+    // Whatever is torn down with the level, or after it, must find no level rather than this one.
+    if (_instance.Get() == this) _instance = {};
 }
 
 void GameLevel::OnLevelPreStarted() {

@@ -42,7 +42,7 @@ class GameLevel final : public Platform::Component {
 public:
     PLATFORM_TYPE(GameLevel)
 
-    /// The most recently created level component (not cleared when it goes).
+    /// The most recently created level component; none once it is being destroyed.
     static GameLevel* Instance() { return _instance.Get(); }
 
     /// False during planning, true from `StartRun` on.
