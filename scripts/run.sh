@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and runs it. Arguments go to `walkers`; with none it plays a
-# short headless session (only headless runs exist so far).
+# The game's main command: installs what is missing, builds the optimised game and plays it. Arguments go
+# to `walkers`. With none it opens the game in its window where there is a display; where there is none it
+# plays the headless demo in a data folder of its own (the player's save is left alone) and ends with a
+# one-line summary of what was played.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
 
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target walkers
 
-if [ $# -eq 0 ]; then
-  set -- --headless --script assets/scripts/demo.txt
+game="$root/build/release/walkers"
+if [ $# -gt 0 ]; then
+  exec "$game" "$@"
 fi
-exec build/release/walkers "$@"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$game"
+fi
+
+demo="$(mktemp -d "${TMPDIR:-/tmp}/walkers-demo.XXXXXX")"
+trap 'rm -rf "$demo"' EXIT
+(cd "$demo" && "$game" --headless --data-dir "$demo" --script "$root/assets/scripts/demo.txt")
+member() { sed -n "s/^ *\"$1\": \([0-9]*\),\{0,1\}$/\1/p" "$demo/demo-state.json" | head -1; }
+echo "demo: $(member _level) levels won, $(member _money) stars, headless (no display for a window)"
