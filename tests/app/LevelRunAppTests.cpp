@@ -50,3 +50,24 @@ TEST_F(LevelRunAppTest, ALevelNameThatLeavesTheLevelsFolderIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+class DemoAppTest : public Walkers::Test::ProcessFixture {};
+
+// What scripts/run.sh plays without a display: the demo wins its three levels as a player would, in the
+// folder it is given, and writes its state beside itself rather than into the player's folder.
+TEST_F(DemoAppTest, TheDemoWinsTheFirstThreeLevelsInItsOwnFolder) {
+    const fs::path data = _dir / "demo";
+    fs::create_directories(data);
+    const auto r = RunGame("cd " + data.string() + " && HOME=" + (_dir / "home").string() + " XDG_DATA_HOME= ",
+                           "--headless --lang en --assets " WALKERS_ASSETS_DIR " --data-dir " + data.string() +
+                               " --script " WALKERS_ASSETS_DIR "/scripts/demo.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Platform::Json state = Platform::Json::parse(Read(data / "demo-state.json"));
+    EXPECT_EQ(state["progression"]["_level"], 3);
+    EXPECT_EQ(state["progression"]["_money"], 9) << "three stars each";
+    EXPECT_FALSE(fs::exists(_dir / "home")) << "nothing reaches the default data folder";
+}
+
+}  // namespace
