@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Bench.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/Reflect.h"
 #include "platform/data/Template.h"
@@ -18,7 +19,9 @@
 namespace {
 
 using namespace Platform;
-using Clock = std::chrono::steady_clock;
+using Bench::Clock;
+using Bench::Median;
+using Bench::Ms;
 
 // A component with one authored reference to another object of its template.
 class Linked : public Component {
@@ -37,15 +40,6 @@ protected:
     void Update() override {}
 };
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 // Root plus `count - 1` children, each with a Linked pointing at the next object (the last at the root).
 std::string LinkedTemplate(int count) {
     std::string json =
@@ -63,7 +57,8 @@ std::string LinkedTemplate(int count) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Bench::Init(argc, argv);
     std::string dir = (std::filesystem::temp_directory_path() / "walkers-core-bench-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
         std::perror("mkdtemp");
@@ -83,7 +78,7 @@ int main() {
 
         // (1) Instantiation of 1,000 wired objects.
         std::vector<double> runs;
-        for (int run = 0; run < 55; ++run) {
+        for (int run = 0; run < Bench::Runs(55, 6); ++run) {
             const auto start = Clock::now();
             GameObject* root = Instantiate(*linked);
             const auto end = Clock::now();
@@ -105,7 +100,7 @@ int main() {
             "instantiate %d objects with resolved references: median %.3f ms over %zu runs (target <= 5 ms) "
             "%s\n",
             kObjects, instantiateMs, runs.size(), instantiateOk ? "ok" : "MISSED");
-        ok = ok && instantiateOk;
+        ok = ok && (instantiateOk || Bench::ShortMode());  // a short run proves it runs, not its speed
     }
     {
         // (2) One frame over 10,000 active components with an empty Update (one object each).
@@ -113,13 +108,8 @@ int main() {
         Engine engine(EngineOptions{.assetsRoot = assets});
         for (int i = 0; i < kComponents; ++i)
             GameObject::Create("idle" + std::to_string(i))->AddComponent<Idle>();
-        for (int i = 0; i < 100; ++i) engine.Frame(1.0f / 60);  // starts them, warms up
-        std::vector<double> frames;
-        for (int i = 0; i < 1000; ++i) {
-            const auto start = Clock::now();
-            engine.Frame(1.0f / 60);
-            frames.push_back(Ms(Clock::now() - start));
-        }
+        const std::vector<double> frames =  // the warm-up frames start them
+            Bench::TimeRuns(Bench::Runs(100), Bench::Runs(1000), [&] { engine.Frame(1.0f / 60); });
         const double frameMs = Median(frames);
         const double perComponentNs = frameMs * 1e6 / kComponents;
         const bool frameOk = frameMs <= 0.5 && perComponentNs <= 50.0;
@@ -127,7 +117,7 @@ int main() {
             "frame over %d idle components: median %.3f ms, %.1f ns a component over %zu frames "
             "(target <= 0.5 ms, 50 ns) %s\n",
             kComponents, frameMs, perComponentNs, frames.size(), frameOk ? "ok" : "MISSED");
-        ok = ok && frameOk;
+        ok = ok && (frameOk || Bench::ShortMode());
     }
     std::error_code ec;
     std::filesystem::remove_all(assets, ec);

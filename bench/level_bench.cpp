@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "GameTypes.h"
+#include "support/Bench.h"
 #include "LevelPlay.h"
 #include "platform/data/Json.h"
 #include "level_run/GameLevel.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Bench::Clock;
 using Hypercasual::Template::GameplaySystem::GameLevel;
 using Hypercasual::Template::GameplaySystem::Gameplay;
 
@@ -96,28 +97,30 @@ void ShippedSolutions(std::vector<double>& speeds) {
         Walkers::MakeSingleLevelAssets(assets, it.key(), file, scratch.path());
         std::vector<double> perFrame;
         Walkers::PlayOutcome outcome;
-        for (int run = 0; run < 3; ++run) {
+        const int runs = Bench::Runs(3, 1);
+        for (int run = 0; run < runs; ++run) {
             outcome = Walkers::PlayLevel(scratch.path(), solution.str(), file);
             perFrame.push_back(outcome.seconds * 1000.0 / std::max(1, outcome.frames));
         }
-        std::sort(perFrame.begin(), perFrame.end());
-        std::printf("level %s solution: %d frames, %.3f ms a frame (median of 3), %d stars\n", it.key().c_str(),
-                    outcome.frames, perFrame[1], outcome.stars);
-        speeds.push_back(1000.0 * static_cast<double>(kFrame) / perFrame[1]);
+        const double median = Bench::Median(perFrame);
+        std::printf("level %s solution: %d frames, %.3f ms a frame (median of %d), %d stars\n", it.key().c_str(),
+                    outcome.frames, median, runs, outcome.stars);
+        speeds.push_back(1000.0 * static_cast<double>(kFrame) / median);
     }
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Bench::Init(argc, argv);
     // Typical levels, played from the run button to their end; the minimum is over these.
     std::vector<double> speeds;
-    speeds.push_back(Report("Playground", Play("Playground", 0.0f, 60.0f, true)));
+    speeds.push_back(Report("Playground", Play("Playground", 0.0f, Bench::Seconds(60.0f), true)));
     ShippedSolutions(speeds);
     std::printf("level speed min: %.0fx real time\n", *std::min_element(speeds.begin(), speeds.end()));
     // The stress arena, measured once every walker is out.
-    const Result crowd20 = Play("fixtures/Crowd20", 2.0f, 20.0f, false);
-    const Result crowd200 = Play("fixtures/Crowd200", 6.5f, 20.0f, false);
+    const Result crowd20 = Play("fixtures/Crowd20", 2.0f, Bench::Seconds(20.0f), false);
+    const Result crowd200 = Play("fixtures/Crowd200", 6.5f, Bench::Seconds(20.0f), false);
     Report("Crowd" + std::to_string(crowd20.walkers), crowd20);
     Report("Crowd" + std::to_string(crowd200.walkers), crowd200);
     const double perWalker20 = crowd20.wall / crowd20.simulated / crowd20.walkers;

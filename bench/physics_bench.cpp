@@ -12,7 +12,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "../tests/platform/physics/RagdollTemplate.h"
+#include "support/Bench.h"
+
+#include "platform/data/Json.h"
 #include "platform/data/Template.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -27,12 +29,12 @@
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr int kWarmup = 100;
-constexpr int kMeasured = 500;
 constexpr float kSpeed = 1.5f;
 const glm::vec3 kWalkerSize(0.4f, 0.8f, 0.4f);
 
-using Clock = std::chrono::steady_clock;
+using Bench::Clock;
+using Bench::Mean;
+using Bench::Median;
 
 struct Box {
     glm::vec3 center;
@@ -83,17 +85,6 @@ struct Counts {
     long collisions = 0;
     long triggerEvents = 0;
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Mean(const std::vector<double>& v) {
-    double sum = 0;
-    for (double x : v) sum += x;
-    return sum / static_cast<double>(v.size());
-}
 
 // Ours ------------------------------------------------------------------------------------------------------
 
@@ -290,7 +281,7 @@ template <class F>
 double Microseconds(F&& f) {
     const auto start = Clock::now();
     f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    return Bench::Us(Clock::now() - start);
 }
 
 // Ragdolls --------------------------------------------------------------------------------------------------
@@ -307,7 +298,8 @@ public:
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({cols + 4.0f, 1, cols + 4.0f});
         floor->SetLayer(Layers::NameToLayer("Floor"));
-        const Template original(Json::parse(Walkers::Test::kRagdollJson), "ragdoll.json");
+        const Template original(ReadJsonFile(WALKERS_ASSETS_DIR "/templates/fixtures/Ragdoll.json"),
+                                "templates/fixtures/Ragdoll.json");
         const int debris = Layers::NameToLayer("CharactersDebris");
         for (int i = 0; i < count; ++i) {
             GameObject* ragdoll = Instantiate(original);
@@ -354,10 +346,10 @@ private:
 void RagdollBench(int count) {
     RagdollScene scene(count);
     std::vector<double> alive, falling, resting;
-    for (int i = 0; i < kWarmup; ++i) alive.push_back(Microseconds([&] { scene.Step(); }));
+    for (int i = 0; i < Bench::Runs(100); ++i) alive.push_back(Microseconds([&] { scene.Step(); }));
     scene.Die();
-    for (int i = 0; i < 100; ++i) falling.push_back(Microseconds([&] { scene.Step(); }));
-    for (int i = 0; i < 400; ++i) resting.push_back(Microseconds([&] { scene.Step(); }));
+    for (int i = 0; i < Bench::Runs(100); ++i) falling.push_back(Microseconds([&] { scene.Step(); }));
+    for (int i = 0; i < Bench::Runs(400); ++i) resting.push_back(Microseconds([&] { scene.Step(); }));
     const auto [low, high] = scene.Heights();
     std::printf(
         "ragdolls N=%d (%zu bones, %zu joints): alive %.1f us/step median; falling and landing (2 s) %.1f "
@@ -368,19 +360,21 @@ void RagdollBench(int count) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Bench::Init(argc, argv);
+    const int warmUp = Bench::Runs(100), measured = Bench::Runs(500);
     std::vector<std::pair<int, double>> ratios;
     for (int n : {100, 1000}) {
         const Layout layout = MakeLayout(n);
         OurScene ours(layout);
         RawScene raw(layout);
-        for (int i = 0; i < kWarmup; ++i) {
+        for (int i = 0; i < warmUp; ++i) {
             ours.Step();
             raw.Step();
         }
         // Alternate the two so that load from elsewhere on the machine falls on both alike.
         std::vector<double> oursTimes, rawTimes;
-        for (int i = 0; i < kMeasured; ++i) {
+        for (int i = 0; i < measured; ++i) {
             oursTimes.push_back(Microseconds([&] { ours.Step(); }));
             rawTimes.push_back(Microseconds([&] { raw.Step(); }));
         }
@@ -397,12 +391,12 @@ int main() {
         std::printf("N=%d raw:  %.1f us/step median, %.1f mean (%ld trigger overlaps read)\n", n, rawMedian,
                     Mean(rawTimes), raw.overlapsRead);
         std::printf("N=%d largest walker position difference, ours vs raw, after %d steps: %g m\n", n,
-                    kWarmup + kMeasured, drift);
+                    warmUp + measured, drift);
         ratios.emplace_back(n, oursMedian / rawMedian);
         // Queries right after a step, as walkers make them in their next fixed update.
         std::vector<double> queryTimes;
         int found = 0;
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < Bench::Runs(50); ++i) {
             ours.Step();
             queryTimes.push_back(Microseconds([&] { found = ours.QueryAll(); }));
         }

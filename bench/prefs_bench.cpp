@@ -9,22 +9,18 @@
 
 #include <unistd.h>
 
+#include "support/Bench.h"
+
+#include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
 #include "platform/services/PreferencesStore.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Bench::Clock;
+using Bench::Median;
+using Bench::Ms;
 namespace fs = std::filesystem;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
 
 // A third of the keys in each section, written as the store writes them.
 void WriteFile(const fs::path& file, int keys) {
@@ -45,23 +41,26 @@ void WriteFile(const fs::path& file, int keys) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Bench::Init(argc, argv);
     const fs::path dir = fs::temp_directory_path() / ("walkers-prefs-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     bool ok = true;
-    Platform::Log::SetSink([&](Platform::Log::Level level, std::string_view line) {
-        if (level == Platform::Log::Level::Error) {
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-            ok = false;
-        }
-    });
+    // The log sink belongs to an engine: the store reports its errors through the current one.
+    Platform::Engine engine({.assetsRoot = WALKERS_ASSETS_DIR,
+                             .logSink = [&](Platform::Log::Level level, std::string_view line) {
+                                 if (level == Platform::Log::Level::Error) {
+                                     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+                                     ok = false;
+                                 }
+                             }});
     double previousLoad = 0, previousSave = 0;
     int previousKeys = 0;
     for (const int keys : {50000, 200000}) {
         WriteFile(dir / "prefs.json", keys);
         const auto bytes = fs::file_size(dir / "prefs.json");
         std::vector<double> loads, saves;
-        for (int run = 0; run < 5; ++run) {
+        for (int run = 0; run < Bench::Runs(5); ++run) {
             Platform::PreferencesStore store;
             auto start = Clock::now();
             store.Open(dir);

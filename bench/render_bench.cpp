@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/Bench.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
@@ -26,11 +27,7 @@
 namespace {
 
 using namespace Platform;
-using Clock = std::chrono::steady_clock;
-
-constexpr int kWarmUpFrames = 30;
-constexpr int kBlocks = 10;  // per crowd, alternating
-constexpr int kFramesPerBlock = 20;
+using Bench::Clock;
 
 /// Sways its figure a little every frame, so every part's matrix changes as a walking crowd's would.
 class Sway final : public Component {
@@ -119,7 +116,10 @@ void AddFigures(Material* skin, Material* face, int count, std::vector<GameObjec
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Bench::Init(argc, argv);
+    const int warmUpFrames = Bench::Runs(30), blocks = Bench::Runs(10, 1) /* per crowd, alternating */,
+              framesPerBlock = Bench::Runs(20);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     WindowOptions options;
     options.offscreen = true;
@@ -153,23 +153,23 @@ int main() {
     };
     for (int round = 0; round < 2; ++round) {
         show(counts[round]);
-        for (int i = 0; i < kWarmUpFrames; ++i) {
+        for (int i = 0; i < warmUpFrames; ++i) {
             engine.Frame(1.0f / 60.0f);
             window.Swap();
         }
     }
-    for (int block = 0; block < 2 * kBlocks; ++block) {
+    for (int block = 0; block < 2 * blocks; ++block) {
         const int round = block % 2;
         show(counts[round]);
         engine.Frame(1.0f / 60.0f);  // the switch's own frame is not measured
         window.Swap();
         renderer.Finish();
-        for (int i = 0; i < kFramesPerBlock; ++i) {
+        for (int i = 0; i < framesPerBlock; ++i) {
             const Clock::time_point start = Clock::now();
             engine.Frame(1.0f / 60.0f);
             window.Swap();
             renderer.Finish();
-            ms[round].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            ms[round].push_back(Bench::Ms(Clock::now() - start));
         }
         calls[round] = renderer.stats().drawCalls;
     }
@@ -177,7 +177,7 @@ int main() {
     for (int round = 0; round < 2; ++round) {
         std::vector<double>& m = ms[round];
         std::sort(m.begin(), m.end());
-        medians[round] = m[m.size() / 2];
+        medians[round] = Bench::Median(m);
         std::printf("render figures=%d: median %.2f ms, p99 %.2f ms, draw calls %d\n", counts[round],
                     medians[round], m[static_cast<std::size_t>(static_cast<double>(m.size()) * 0.99)],
                     calls[round]);

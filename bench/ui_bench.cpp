@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Bench.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/Template.h"
 #include "platform/input/Screen.h"
@@ -17,31 +18,17 @@
 namespace {
 
 using namespace Platform;
-using Clock = std::chrono::steady_clock;
+using Bench::Clock;
+using Bench::Median;
+using Bench::Us;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Us(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
-
-template <class F>
-double MedianUs(int runs, F&& f) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        f();
-        times.push_back(Us(Clock::now() - start));
-    }
-    return Median(times);
+double MedianUs(int runs, const std::function<void()>& body) {
+    return 1000.0 * Median(Bench::TimeRuns(0, Bench::Runs(runs), body));
 }
 
 void Glyphs() {
     std::vector<double> perGlyph;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < Bench::Runs(3, 1); ++run) {
         GlyphAtlas atlas;
         int count = 0;
         const auto start = Clock::now();
@@ -56,8 +43,8 @@ void Glyphs() {
             std::printf("glyph atlas: %d glyphs (ASCII and Cyrillic, both styles) in %.1f ms, atlas %dx%d\n",
                         count, total / 1000.0, atlas.texture().width, atlas.texture().height);
     }
-    std::printf("glyph sdf at %.0f px: %.0f us each (median of 3 fills)\n", GlyphAtlas::kBaseSize,
-                Median(perGlyph));
+    std::printf("glyph sdf at %.0f px: %.0f us each (median of %zu fills)\n", GlyphAtlas::kBaseSize,
+                Median(perGlyph), perGlyph.size());
 }
 
 void Measure(const char* name, UiSystem& ui) {
@@ -94,7 +81,8 @@ std::string BusyCanvas(int buttons) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Bench::Init(argc, argv);
     Glyphs();
     {
         Engine engine({.assetsRoot = WALKERS_ASSETS_DIR});

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/data/Json.h"
 #include "platform/data/Template.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicsFixture.h"
-#include "platform/physics/RagdollTemplate.h"
 
 namespace Walkers::Test {
 namespace {
@@ -531,7 +531,9 @@ TEST_F(JointTest, RagdollFallsAndSettles) {
     auto run = [this]() {
         Fresh();
         Box("floor", {0, -0.5f, 0}, {20, 1, 20});
-        const Template original(Json::parse(kRagdollJson), "ragdoll.json");
+        // Ten bones under the model root as the walker carries them, kinematic with colliders off until death.
+        const Template original(ReadJsonFile(WALKERS_ASSETS_DIR "/templates/fixtures/Ragdoll.json"),
+                                "templates/fixtures/Ragdoll.json");
         GameObject* ragdoll = Instantiate(original);
         ragdoll->transform().SetPosition({0, 1.0f, 0});
         ragdoll->transform().SetEulerAngles({0, 30, 10});
