@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -190,17 +191,39 @@ struct Codec<std::string> {
     static Json Write(const std::string& v) { return v; }
 };
 
-/// Enumerations are authored as their integer values unless the enum has a `Codec` of its own; only the
-/// values its `PLATFORM_ENUM_VALUES` (or `PLATFORM_ENUM_FLAGS`) declaration lists are accepted.
+/// Enumerations are authored by name, flags as a list of names; a listed number is still read, since
+/// stored files may hold one (see `PLATFORM_ENUM_VALUES`). Written by name.
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static_assert(DeclaresAuthoredValues<T>,
                   "an enum read from authored data lists its values next to it with PLATFORM_ENUM_VALUES or "
                   "PLATFORM_ENUM_FLAGS (platform/data/EnumValues.h)");
+    using Underlying = std::underlying_type_t<T>;
+
     static void Read(const Json& j, T& v, ReadContext& c) {
-        std::underlying_type_t<T> raw{};
-        Codec<std::underlying_type_t<T>>::Read(j, raw, c);
         constexpr auto declared = AuthoredEnumValues(T{});
+        if (j.is_string()) {
+            v = ByName(j.get<std::string>(), c);
+            return;
+        }
+        if (declared.flags && j.is_array()) {
+            using Bits = std::make_unsigned_t<Underlying>;
+            Bits bits = 0;
+            const std::string base = c.path;
+            for (std::size_t i = 0; i < j.size(); ++i) {
+                c.path = JoinPath(base, std::to_string(i));
+                if (!j[i].is_string()) c.Fail("expected a flag's name, found " + DescribeJsonType(j[i]));
+                bits |= static_cast<Bits>(ByName(j[i].get<std::string>(), c));
+            }
+            c.path = base;
+            v = static_cast<T>(bits);
+            return;
+        }
+        if (!j.is_number_integer() && !j.is_number_unsigned())
+            c.Fail(std::string(declared.flags ? "expected a list of flag names (" : "expected a name (") +
+                   declared.ListNames() + "), found " + DescribeJsonType(j));
+        Underlying raw{};
+        Codec<Underlying>::Read(j, raw, c);
         if (!declared.Accepts(raw))
             c.Fail(std::to_string(raw) +
                    (declared.flags ? " is not a combination of the field's flags: "
@@ -208,7 +231,35 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
                    declared.Describe());
         v = static_cast<T>(raw);
     }
-    static Json Write(const T& v) { return static_cast<std::underlying_type_t<T>>(v); }
+
+    static Json Write(const T& v) {
+        constexpr auto declared = AuthoredEnumValues(T{});
+        if (!declared.flags) {
+            const std::string_view name = declared.NameOf(v);
+            if (!name.empty()) return std::string(name);
+            return static_cast<Underlying>(v);
+        }
+        using Bits = std::make_unsigned_t<Underlying>;
+        Bits rest = static_cast<Bits>(v);
+        Json names = Json::array();
+        for (std::size_t i = 0; i < declared.values.size(); ++i) {
+            const Bits flag = static_cast<Bits>(declared.values[i]);
+            if (flag != 0 && (rest & flag) == flag) {
+                names.push_back(std::string(declared.NameAt(i)));
+                rest = static_cast<Bits>(rest & ~flag);
+            }
+        }
+        if (rest != 0) return static_cast<Underlying>(v);  // bits no name covers: keep the number
+        return names;
+    }
+
+private:
+    static T ByName(const std::string& name, ReadContext& c) {
+        constexpr auto declared = AuthoredEnumValues(T{});
+        const std::optional<T> value = declared.Find(name);
+        if (!value) c.Fail("unknown value '" + name + "'; the names allowed are " + declared.ListNames());
+        return *value;
+    }
 };
 
 /// Keys are authored by name ("LeftShift", "W").

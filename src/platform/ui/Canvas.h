@@ -7,7 +7,8 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
-#include "platform/ui/NamedEnumCodec.h"
+#include "platform/data/EnumValues.h"
+#include "platform/data/Fields.h"
 
 namespace Platform {
 
@@ -26,19 +27,8 @@ enum class ScreenMatchMode : std::uint8_t {
     MatchWidthOrHeight,  // blend between matching the width (0) and the height (1)
 };
 
-inline constexpr EnumName<RenderMode> kRenderModeNames[] = {
-    {RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
-    {RenderMode::WorldSpace, "WorldSpace"},
-};
-inline constexpr EnumName<ScreenMatchMode> kScreenMatchModeNames[] = {
-    {ScreenMatchMode::Expand, "Expand"},
-    {ScreenMatchMode::Shrink, "Shrink"},
-    {ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
-};
-template <>
-struct Codec<RenderMode> : NamedEnumCodec<RenderMode, kRenderModeNames> {};
-template <>
-struct Codec<ScreenMatchMode> : NamedEnumCodec<ScreenMatchMode, kScreenMatchModeNames> {};
+PLATFORM_ENUM_VALUES(RenderMode, ScreenSpaceOverlay, WorldSpace)
+PLATFORM_ENUM_VALUES(ScreenMatchMode, Expand, Shrink, MatchWidthOrHeight)
 
 /// The root of a UI: everything under its object with a `RectTransform` is laid out in its rect, drawn in
 /// hierarchy order (a parent before its children, siblings in order) and hit-tested front to back.

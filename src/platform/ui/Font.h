@@ -6,17 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/NamedEnumCodec.h"
+#include "platform/data/EnumValues.h"
+#include "platform/data/Fields.h"
 
 namespace Platform {
 
 /// The typefaces texts choose from: DejaVu Sans and DejaVu Sans Bold (Latin, Cyrillic, Greek and more).
 enum class FontStyle : std::uint8_t { Normal, Bold };
 
-inline constexpr EnumName<FontStyle> kFontStyleNames[] = {{FontStyle::Normal, "Normal"},
-                                                          {FontStyle::Bold, "Bold"}};
-template <>
-struct Codec<FontStyle> : NamedEnumCodec<FontStyle, kFontStyleNames> {};
+PLATFORM_ENUM_VALUES(FontStyle, Normal, Bold)
 
 /// A TrueType font's outlines and metrics (stb_truetype). Metrics are in font units; multiply by
 /// `Scale(size)` for a size in canvas units (the em size, as font sizes are everywhere).

@@ -4,7 +4,8 @@
 
 #include "platform/scene/Ref.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/NamedEnumCodec.h"
+#include "platform/data/EnumValues.h"
+#include "platform/data/Fields.h"
 #include "platform/ui/Sprite.h"
 
 namespace Platform {
@@ -20,15 +21,8 @@ enum class ImageType : std::uint8_t {
 /// Radial360 0 bottom, 1 right, 2 top, 3 left.
 enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial360 };
 
-inline constexpr EnumName<ImageType> kImageTypeNames[] = {
-    {ImageType::Simple, "Simple"}, {ImageType::Sliced, "Sliced"}, {ImageType::Filled, "Filled"}};
-inline constexpr EnumName<FillMethod> kFillMethodNames[] = {{FillMethod::Horizontal, "Horizontal"},
-                                                            {FillMethod::Vertical, "Vertical"},
-                                                            {FillMethod::Radial360, "Radial360"}};
-template <>
-struct Codec<ImageType> : NamedEnumCodec<ImageType, kImageTypeNames> {};
-template <>
-struct Codec<FillMethod> : NamedEnumCodec<FillMethod, kFillMethodNames> {};
+PLATFORM_ENUM_VALUES(ImageType, Simple, Sliced, Filled)
+PLATFORM_ENUM_VALUES(FillMethod, Horizontal, Vertical, Radial360)
 
 /// A sprite (or a plain colour when it has none) drawn in the element's rect, tinted by `color`. Its
 /// type is authored as `imageType`, since `type` names the component in a template.

@@ -4,7 +4,8 @@
 
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
-#include "platform/ui/NamedEnumCodec.h"
+#include "platform/data/EnumValues.h"
+#include "platform/data/Fields.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
@@ -13,14 +14,7 @@ namespace Platform {
 /// Which way a slider's fill grows.
 enum class SliderDirection : std::uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-inline constexpr EnumName<SliderDirection> kSliderDirectionNames[] = {
-    {SliderDirection::LeftToRight, "LeftToRight"},
-    {SliderDirection::RightToLeft, "RightToLeft"},
-    {SliderDirection::BottomToTop, "BottomToTop"},
-    {SliderDirection::TopToBottom, "TopToBottom"},
-};
-template <>
-struct Codec<SliderDirection> : NamedEnumCodec<SliderDirection, kSliderDirectionNames> {};
+PLATFORM_ENUM_VALUES(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
 /// A value from `minValue` to `maxValue` shown by `fillRect`, whose anchors the slider sets so the fill
 /// covers that share of its parent (the fill area), and optionally by `handleRect`, anchored at the

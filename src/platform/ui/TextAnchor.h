@@ -4,7 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/ui/NamedEnumCodec.h"
+#include "platform/data/EnumValues.h"
+#include "platform/data/Fields.h"
 
 namespace Platform {
 
@@ -21,16 +22,9 @@ enum class TextAnchor : std::uint8_t {
     LowerRight,
 };
 
-inline constexpr EnumName<TextAnchor> kTextAnchorNames[] = {
-    {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
-    {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
-    {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
-    {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
-    {TextAnchor::LowerRight, "LowerRight"},
-};
 
-template <>
-struct Codec<TextAnchor> : NamedEnumCodec<TextAnchor, kTextAnchorNames> {};
+PLATFORM_ENUM_VALUES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                     LowerLeft, LowerCenter, LowerRight)
 
 /// The anchor as fractions of the free space: x 0 left to 1 right, y 0 bottom to 1 top.
 inline glm::vec2 AnchorFraction(TextAnchor anchor) {

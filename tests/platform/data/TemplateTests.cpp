@@ -95,7 +95,7 @@ TEST_F(TemplateTest, NestedTemplatesOverridesAndReferences) {
         "name": "Train", "layer": "Water", "tag": "Finish",
         "components": [{"type": "Mover", "label": "engine", "speed": 2.5, "count": 3, "offset": [1, 2, 3],
                         "tint": "#FF000080", "steps": [1, 2, 3], "peer": "#front/Mover", "target": "#back",
-                        "settings": "settings/Rail.json", "gear": -1, "lamps": 5}],
+                        "settings": "settings/Rail.json", "gear": "Reverse", "lamps": ["Head", "Tail"]}],
         "children": [
             {"id": "front", "template": "templates/Cart.json", "position": [0, 0, 2],
              "overrides": {"#cart/Mover": {"speed": 5, "peer": "#back/Mover"},
@@ -237,6 +237,21 @@ TEST_F(TemplateTest, MalformedDataNamesFileAndPathAndCreatesNothing) {
          "t/A.json",
          "/components/0/gear",
          "1 is not one of the field's values"},
+        {"unknown enum name",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "gear": "Park"}]})"}},
+         "t/A.json",
+         "/components/0/gear",
+         "unknown value 'Park'; the names allowed are Reverse, Neutral, Drive"},
+        {"unknown flag name in the list",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "lamps": ["Head", "Fog"]}]})"}},
+         "t/A.json",
+         "/components/0/lamps/1",
+         "unknown value 'Fog'; the names allowed are Head, Tail"},
+        {"a list for a plain enum",
+         {{"t/A.json", R"({"components": [{"type": "Mover", "gear": ["Drive"]}]})"}},
+         "t/A.json",
+         "/components/0/gear",
+         "expected a name (Reverse, Neutral, Drive), found an array"},
         {"flag that is not declared",
          {{"t/A.json", R"({"components": [{"type": "Mover", "lamps": 7}]})"}},
          "t/A.json",
@@ -390,6 +405,35 @@ TEST_F(TemplateTest, IntegerOutOfRangeIsRefused) {
         } catch (const DataError& e) {
             EXPECT_EQ(e.jsonPath(), "/components/0/count");
         }
+    }
+}
+
+// Enums are written by name and read back by name; the numbers older files hold still read.
+TEST_F(TemplateTest, EnumsAreNamesAndStoredNumbersStillRead) {
+    EXPECT_EQ(Codec<Gear>::Write(Gear::Reverse), "Reverse");
+    EXPECT_EQ(Codec<Lamps>::Write(Lamps::None), Json::array());
+    EXPECT_EQ(Codec<Lamps>::Write(static_cast<Lamps>(5)), Json::parse(R"(["Head", "Tail"])"));
+    EXPECT_EQ(Codec<Lamps>::Write(Lamps::Tail), Json::parse(R"(["Tail"])"));
+    struct Case {
+        const char* gear;
+        const char* lamps;
+        Gear expectedGear;
+        int expectedLamps;
+    };
+    const Case cases[] = {
+        {R"("Drive")", R"(["Tail"])", Gear::Drive, 4},
+        {"3", "4", Gear::Drive, 4},  // as a stored file may hold them
+        {"-1", R"("Head")", Gear::Reverse, 1},
+        {R"("Neutral")", "[]", Gear::Neutral, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gear) + " " + c.lamps);
+        WriteAsset("t/E.json", std::string(R"({"components": [{"type": "Mover", "gear": )") + c.gear +
+                                   R"(, "lamps": )" + c.lamps + "}]}");
+        RestartEngine();
+        Mover& m = *Instantiate(*engine().assets().Load<Template>("t/E.json"))->GetComponent<Mover>();
+        EXPECT_EQ(m.gear, c.expectedGear);
+        EXPECT_EQ(static_cast<int>(m.lamps), c.expectedLamps);
     }
 }
 
