@@ -7,6 +7,8 @@
 #include "interactables/GameSettings.h"
 #include "interactables/InteractablePlacer.h"
 #include "platform/data/Reflect.h"
+#include "platform/input/Screen.h"
+#include "platform/loop/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -15,6 +17,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 #include "ui/UIPlacementAdvice.h"
 
 namespace Hypercasual::Template::GameplaySystem {
@@ -22,6 +26,14 @@ namespace Hypercasual::Template::GameplaySystem {
 float AInteractableBlueprint::SnapYaw(float degrees) {
     // nearbyint follows the default rounding mode: to nearest, ties to even.
     return 15.0f * std::nearbyint(degrees / 15.0f);
+}
+
+float AInteractableBlueprint::ThumbPixels() {
+    const glm::vec2 screen(static_cast<float>(Platform::Screen::width()),
+                           static_cast<float>(Platform::Screen::height()));
+    return kThumbReferencePixels *
+           Platform::Canvas::ScaleFactorFor(screen, Platform::Canvas::kReferenceResolution,
+                                            Platform::ScreenMatchMode::Expand, 0.0f);
 }
 
 void AInteractableBlueprint::Awake() {
@@ -98,6 +110,25 @@ void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool
         transform().SetPosition(hit.point);
         SetAvailable(false);
     }
+}
+
+glm::vec3 AInteractableBlueprint::PointerPos() const {
+    InputProxy* input = InputProxy::Instance();
+    return input ? input->GetMousePos() : glm::vec3(0.0f);
+}
+
+bool AInteractableBlueprint::IsPointerOverHud() const {
+    if (!Platform::Engine::HasCurrent()) return false;
+    return Platform::Engine::Current().System<Platform::UiSystem>().IsPointerOverUI(glm::vec2(PointerPos()));
+}
+
+bool AInteractableBlueprint::IsInFootprint(const glm::vec3& point) const {
+    Platform::BoxCollider* box = castingCol.Get();
+    if (!box) return false;
+    const glm::vec3 centre = transform().position() + box->center();
+    const glm::vec3 local = glm::inverse(box->transform().rotation()) * (point - centre);
+    const glm::vec3 half = box->size() * 0.5f;
+    return std::abs(local.x) <= half.x && std::abs(local.z) <= half.z;
 }
 
 void AInteractableBlueprint::Reflect(Platform::Fields& f) {

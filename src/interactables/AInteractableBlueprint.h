@@ -38,6 +38,11 @@ public:
     static constexpr float kLevelDot = 0.95f;
     /// Length of the pointer ray.
     static constexpr float kRayLength = 100.0f;
+    /// A thumb's reach in pixels of the 1080x1920 reference (48 dp): how far from the ghost a confirming
+    /// tap may land without re-aiming it.
+    static constexpr float kThumbReferencePixels = 132.0f;
+    /// `kThumbReferencePixels` in pixels of the current screen, scaled as the screen canvases scale.
+    static float ThumbPixels();
 
     /// Stores the placer and the hint, takes the main camera, looks available and shows "blueprintPlace".
     virtual void Init(InteractablePlacer* placer, UI::UIPlacementAdvice* placementAdvice);
@@ -63,6 +68,15 @@ protected:
     /// Moves to an acceptable hit, or shows the rejection once the pointer is far enough from the last
     /// good spot; `acceptTrigger` lets water count as floor.
     void ApplySpotRule(const Platform::RaycastHit& hit, bool acceptTrigger);
+    /// Whether the pointer is over a UI element that takes presses (the run button, a shown panel): a
+    /// release there gives the placement up. The palette is hidden while placing, so a tap on its button
+    /// lands on the floor under it.
+    bool IsPointerOverHud() const;
+    /// Whether a world point lies inside the footprint, seen from above (the box as `Check` places it
+    /// around the ghost's position).
+    bool IsInFootprint(const glm::vec3& point) const;
+    /// The pointer's screen position (origin bottom left).
+    glm::vec3 PointerPos() const;
 
     InteractablePlacer* Placer() const { return placer.Get(); }
     UI::UIPlacementAdvice* PlacementAdvice() const { return placementAdvice.Get(); }

@@ -25,7 +25,7 @@ void InteractableBlueprintPos::Update() {
     Platform::RaycastHit hit;
     if (CastPointer(hit)) ApplySpotRule(hit, /*acceptTrigger=*/false);
     if (fingers.front().up) {
-        if (IsAvailable())
+        if (IsAvailable() && !IsPointerOverHud())
             placer->Place();
         else
             placer->Cancel();

@@ -8,6 +8,7 @@
 #include "platform/data/Reflect.h"
 #include "platform/input/Touch.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "ui/UIPlacementAdvice.h"
@@ -26,23 +27,50 @@ void InteractableBlueprintPosRot::Update() {
     const bool released = fingers.front().up;
     Platform::RaycastHit hit;
     const bool hitFloor = CastPointer(hit);
+    const bool overHud = IsPointerOverHud();
     if (!_isPosSet) {
         if (hitFloor) ApplySpotRule(hit, WaterPlaceable());
         if (released) {
-            if (IsAvailable())
+            if (IsAvailable() && !overHud)
                 EnterRotationStage();
             else
                 placer->Cancel();
         }
         return;
     }
-    if (hitFloor) Aim(hit.point);
+    // A touch on the UI is the UI's; it does not aim, and letting go there gives the placement up.
+    if (hitFloor && !overHud && !IsConfirmingTouch()) Aim(hit.point);
     if (released) {
-        if (IsAvailable())
+        if (IsAvailable() && !overHud)
             placer->Place();
         else
             placer->Cancel();
     }
+}
+
+bool InteractableBlueprintPosRot::IsConfirmingTouch() const {
+    // A thumb confirming the aim lands on or near the ghost, a few pixels off its centre at best; aiming
+    // at such a point would swing the ghost round at random.
+    const Platform::Camera* camera = _camera.Get();
+    if (!camera) return false;
+    // Where the finger is, on the level of the ghost's base: what lies under the finger (a ledge, the
+    // water below) must not make the same touch nearer or farther.
+    const glm::vec3 position = transform().position();
+    const Platform::Ray ray = camera->ScreenPointToRay(PointerPos());
+    if (!(ray.direction.y < 0.0f)) return false;
+    const float along = (position.y - ray.origin.y) / ray.direction.y;
+    if (!(along > 0.0f)) return false;
+    const glm::vec3 touch = ray.origin + along * ray.direction;
+    if (IsInFootprint(touch)) return true;
+    // The thumb's reach is taken across the screen at the ghost and laid round it on that level as a
+    // circle, so a touch a set distance away aims alike whichever way it points; seen at a slant the
+    // circle is a little shorter up and down the screen than across it.
+    const glm::vec3 centre = camera->WorldToScreenPoint(position);
+    const glm::vec3 across = camera->WorldToScreenPoint(position + camera->transform().right());
+    if (centre.z <= 0.0f || across.z <= 0.0f) return false;
+    const float pixelsPerUnit = glm::distance(glm::vec2(centre), glm::vec2(across));
+    const glm::vec2 offset(touch.x - position.x, touch.z - position.z);
+    return glm::length(offset) * pixelsPerUnit < ThumbPixels();
 }
 
 void InteractableBlueprintPosRot::EnterRotationStage() {

@@ -102,7 +102,10 @@ void InteractablePlacer::Place() {
     // A catalogue whose blueprint and interactable disagree on the record throws here, before any energy
     // is spent; the placement stays open.
     if (interactable && blueprint) interactable->Init(blueprint->GetSpawnArgs().get());
-    if (_energyController) _energyController->Spend(data.EnergyCost());
+    if (_energyController) {
+        _energyController->Spend(data.EnergyCost());
+        if (interactable) _spent.push_back({interactable, data.EnergyCost()});
+    }
     Finish();
     PlaySound("place");
 }
@@ -120,9 +123,24 @@ void InteractablePlacer::Finish() {
     if (UI::UIPlacementAdvice* advice = placementAdvice.Get()) advice->Hide();
 }
 
+int InteractablePlacer::RefundOf(const AInteractable* interactable) const {
+    for (const Spent& s : _spent)
+        if (interactable && s.interactable.Get() == interactable) return s.energy;
+    return 0;
+}
+
 void InteractablePlacer::Deconstruct(AInteractable* interactable) {
+    const int refund = RefundOf(interactable);
+    // Forget the removed one (its entry goes, so a second remove in the same frame gives nothing) and any
+    // destroyed by other means.
+    for (auto it = _spent.begin(); it != _spent.end();) {
+        if (!it->interactable || it->interactable.Get() == interactable)
+            it = _spent.erase(it);
+        else
+            ++it;
+    }
     if (interactable) Platform::Destroy(&interactable->gameObject());
-    if (_energyController) _energyController->Add(kDeconstructRefund);
+    if (_energyController && refund > 0) _energyController->Add(refund);
     PlaySound("destroy");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "interactables/InteractableType.h"
 #include "platform/scene/Component.h"
@@ -22,14 +23,12 @@ class AInteractableBlueprint;
 class EnergyController;
 
 /// Turns the player's pointer into interactables: starts a placement for a palette button, places or
-/// cancels it when the blueprint says so, selects placed ones in the planning phase and removes them for
-/// a fixed refund. Performs no checks of its own; the palette and the planning phase guard it.
+/// cancels it when the blueprint says so, selects placed ones in the planning phase and removes them,
+/// giving back what they cost. Performs no checks of its own; the palette and the planning phase guard it.
 class InteractablePlacer final : public Platform::Component {
 public:
     PLATFORM_TYPE(InteractablePlacer)
 
-    /// What a removal gives back, whatever the kind cost.
-    static constexpr int kDeconstructRefund = 5;
     /// Length of the selection ray.
     static constexpr float kRayLength = 100.0f;
 
@@ -40,8 +39,11 @@ public:
     void Place();
     /// Ends the placement with no energy change.
     void Cancel();
-    /// Removes an interactable and refunds `kDeconstructRefund`.
+    /// Removes an interactable and gives back what its placement spent: nothing for one the placer did not
+    /// place, and nothing a second time for one already removed.
     void Deconstruct(AInteractable* interactable);
+    /// What removing this interactable would give back now.
+    int RefundOf(const AInteractable* interactable) const;
     void Select(AInteractable* interactable);
     void Deselect();
 
@@ -69,6 +71,13 @@ private:
     Platform::Ref<AInteractable> _selectedPlaced;
     InteractableType _currentInteractable = InteractableType::None;
     Platform::Ref<AInteractableBlueprint> _currentBlueprint;
+    // What each placed interactable cost when it was placed, so a removal gives back exactly that: the
+    // budget is the puzzle, and place-and-remove must never make energy.
+    struct Spent {
+        Platform::Ref<AInteractable> interactable;
+        int energy = 0;
+    };
+    std::vector<Spent> _spent;
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

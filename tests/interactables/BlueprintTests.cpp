@@ -1,11 +1,21 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include "interactables/AInteractable.h"
 #include "interactables/AInteractableBlueprint.h"
+#include "interactables/GameSettings.h"
 #include "interactables/InteractableBlueprintPosRot.h"
 #include "interactables/PlacementFixture.h"
+#include "level_run/CameraMovement.h"
 #include "level_run/EnergyController.h"
+#include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
@@ -30,6 +40,28 @@ TEST(BlueprintSnapTest, YawSnapsToFifteenDegreesWithHalvesToEven) {
 class BlueprintTest : public PlacementFixture {
 protected:
     AInteractableBlueprint& Ghost() const { return *Placer().CurrentBlueprint(); }
+    /// The one placed interactable.
+    AInteractable& Placed() const {
+        AInteractable* last = nullptr;
+        for (auto* a : Placer().gameObject().GetComponentsInChildren<AInteractable>(true))
+            if (!a->gameObject().IsDestroyed()) last = a;
+        return *last;
+    }
+    static glm::vec2 ButtonCentre(const std::string& name) {
+        const auto found = Platform::Engine::Current().System<Platform::UiSystem>().FindActiveElement(name);
+        EXPECT_TRUE(found.screenCenter) << name;
+        return found.screenCenter.value_or(glm::vec2(0.0f));
+    }
+    /// The floor point under a screen pixel, through the level camera.
+    glm::vec3 FloorUnder(const glm::vec2& pixel) const {
+        const Platform::Ray ray =
+            Level().GetCameraMovement()->Camera()->ScreenPointToRay(glm::vec3(pixel, 0.0f));
+        Platform::RaycastHit hit;
+        EXPECT_TRUE(Platform::Physics::Raycast(ray.origin, ray.direction, hit, 100.0f,
+                                               Platform::Layers::GetMask({"Floor"}),
+                                               Platform::QueryTriggerInteraction::Collide));
+        return hit.point;
+    }
     /// A finger already down on (x, z), then the placement of `kind` starts as a palette press would.
     void StartAt(InteractableType kind, float x, float z) {
         FingerTo(x, z);
@@ -168,24 +200,158 @@ TEST_F(BlueprintTest, AnUnavailableReleaseInThePositionStageCancels) {
     EXPECT_EQ(Energy(), 10);
 }
 
-TEST_F(BlueprintTest, AQuickTapOnAPaletteButtonPlacesOnTheFloorUnderIt) {
-    Play();
-    glm::vec2 button{0.0f};
-    {
-        auto& ui = Platform::Engine::Current().System<Platform::UiSystem>();
-        const auto found = ui.FindActiveElement("PaletteJumper");
-        ASSERT_TRUE(found.screenCenter);
-        button = *found.screenCenter;
+TEST_F(BlueprintTest, ATapOnAPaletteButtonPlacesOnTheFloorUnderItAndSpendsTheCost) {
+    const struct {
+        const char* tap;
+        InteractableType kind;
+        int heldFrames;  // 0: pressed and lifted within one frame
+    } cases[] = {{"quick jumper", InteractableType::Jumper, 0},
+                 {"held jumper", InteractableType::Jumper, 6},
+                 {"held hammer", InteractableType::Hammer, 3},
+                 {"held box, then a confirming tap on it", InteractableType::Box, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tap);
+        TearDown();
+        SetUp();
+        Play();
+        const std::string name = "Palette" + std::string(InteractableTypeName(c.kind));
+        const glm::vec2 button = ButtonCentre(name);
+        const glm::vec3 under = FloorUnder(button);
+        if (c.heldFrames == 0) {
+            _input.Next([button](Platform::InputState& s) {
+                s.SetTouch(0, button);
+                s.ReleaseTouch(0);
+            });
+            Tick(3);
+        } else {
+            FingerAt(button);
+            for (int i = 1; i < c.heldFrames; ++i) FingerAt(button);
+            Lift();
+        }
+        if (Placer().IsPlacing()) {
+            // The aimed kinds wait for their aim; a tap on the ghost keeps it as it is.
+            FingerAt(Screen(Ghost().transform().position()));
+            Lift();
+        }
+        Tick();
+        EXPECT_FALSE(Placer().IsPlacing());
+        ASSERT_EQ(PlacedCount(), 1);
+        EXPECT_NEAR(glm::distance(Placed().transform().position(), under), 0.0f, 0.05f);
+        EXPECT_EQ(Energy(), 10 - GameSettings::Instance()->Interactables()[c.kind].EnergyCost());
     }
-    // Press and release in one frame, as a quick tap does.
-    _input.Next([button](Platform::InputState& s) {
-        s.SetTouch(0, button);
-        s.ReleaseTouch(0);
-    });
-    Tick(3);
-    EXPECT_FALSE(Placer().IsPlacing());
-    EXPECT_EQ(PlacedCount(), 1);
-    EXPECT_EQ(Energy(), 9);
+}
+
+TEST_F(BlueprintTest, LettingGoOverTheHudGivesThePlacementUp) {
+    const struct {
+        const char* where;
+        InteractableType kind;
+    } cases[] = {{"jumper onto the run button", InteractableType::Jumper},
+                 {"box onto the run button", InteractableType::Box}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        TearDown();
+        SetUp();
+        Play();
+        const glm::vec2 run = ButtonCentre("RunButton");
+        StartAt(c.kind, 0, 1);
+        ASSERT_TRUE(Ghost().IsAvailable());
+        FingerAt(run);
+        Lift();
+        Tick();
+        EXPECT_FALSE(Placer().IsPlacing());
+        EXPECT_EQ(PlacedCount(), 0);
+        EXPECT_EQ(Energy(), 10);
+        EXPECT_FALSE(Level().IsRunStarted());
+    }
+}
+
+class AimTest : public BlueprintTest {
+protected:
+    /// 48 dp in screen pixels: 132 pixels of the 1080x1920 reference, scaled as the screen canvases are.
+    static float Dp48() {
+        const float scale = std::min(static_cast<float>(Platform::Screen::width()) / 1080.0f,
+                                     static_cast<float>(Platform::Screen::height()) / 1920.0f);
+        return 132.0f * scale;
+    }
+    /// A two-stage ghost of `kind` set down at x, z and waiting for its aim.
+    InteractableBlueprintPosRot& SetDown(InteractableType kind, float x, float z) {
+        StartAt(kind, x, z);
+        Lift();
+        auto& ghost = dynamic_cast<InteractableBlueprintPosRot&>(Ghost());
+        EXPECT_TRUE(ghost.IsPosSet());
+        return ghost;
+    }
+    static float Yaw(const Platform::Transform& t) {
+        const glm::vec3 f = t.forward();
+        return std::fmod(glm::degrees(std::atan2(f.x, f.z)) + 360.0f, 360.0f);
+    }
+};
+
+TEST_F(AimTest, ATapNearTheGhostConfirmsItsAimAndOneFartherAimsAtIt) {
+    Play();
+    const float dp = Dp48() / 48.0f;
+    const struct {
+        const char* tap;
+        glm::vec2 offset;  // screen pixels from the ghost's centre (y up)
+        bool aims;
+        float yaw;  // when it aims
+    } cases[] = {
+        {"on the centre", {0, 0}, false, 0},
+        {"4 px off", {4, 0}, false, 0},
+        {"4 px up", {0, 4}, false, 0},
+        {"8 px below", {0, -8}, false, 0},
+        {"40 dp to the side", {40 * dp, 0}, false, 0},
+        {"40 dp below", {0, -40 * dp}, false, 0},
+        {"56 dp to the side", {56 * dp, 0}, true, 90},
+        {"64 dp below", {0, -64 * dp}, true, 180},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tap);
+        auto& ghost = SetDown(InteractableType::Thrower, 0, 1);
+        const float before = Yaw(ghost.transform());
+        const glm::vec2 centre = Screen(ghost.transform().position());
+        FingerAt(centre + c.offset);
+        Lift();
+        ASSERT_EQ(PlacedCount(), 1);
+        EXPECT_NEAR(Yaw(Placed().transform()), c.aims ? c.yaw : before, 0.01f);
+        Placer().Deconstruct(&Placed());
+        Tick();
+    }
+    EXPECT_EQ(Energy(), 10);
+}
+
+TEST_F(AimTest, ADragStillAimsAndKeepsItsAimWhenItEndsOnTheGhost) {
+    Play();
+    auto& ghost = SetDown(InteractableType::Box, 0, 1);
+    const glm::vec3 at = ghost.transform().position();
+    const glm::vec2 centre = Screen(at);
+    FingerAt(centre);
+    const float yaw = glm::radians(50.0f);
+    const glm::vec2 out = Screen(at + 2.0f * glm::vec3(std::sin(yaw), 0, std::cos(yaw)));
+    for (int i = 1; i <= 6; ++i) FingerAt(glm::mix(centre, out, static_cast<float>(i) / 6.0f));
+    EXPECT_NEAR(Yaw(ghost.transform()), 45.0f, 0.01f);
+    // Back onto the ghost to let go: the aim stays where the drag left it.
+    FingerAt(centre + glm::vec2(3, -5));
+    Lift();
+    ASSERT_EQ(PlacedCount(), 1);
+    EXPECT_NEAR(Yaw(Placed().transform()), 45.0f, 0.01f);
+}
+
+TEST_F(AimTest, ATapOnTheFootprintConfirmsEvenBeyondAThumbsReach) {
+    // A long probe ghost whose footprint reaches 3 units to each side, well past 48 dp at this zoom.
+    WriteAsset("templates/blueprints/LongProbe.json", R"({"id": "bp", "components": [
+        {"type": "BoxCollider", "enabled": false, "center": [0, 0.35, 0], "size": [6, 0.2, 0.4]},
+        {"type": "InteractableBlueprintPosRot", "castingCol": "#bp/BoxCollider", "checkLayers": []}]})");
+    PatchGameSettings(R"({"interactables": {"Box": {"blueprint": "templates/blueprints/LongProbe.json"}}})");
+    Play();
+    auto& ghost = SetDown(InteractableType::Box, 0, 1);
+    const glm::vec3 at = ghost.transform().position();
+    const glm::vec2 twoAside = Screen(at + glm::vec3(2.0f, 0, 0));
+    ASSERT_GT(glm::distance(twoAside, Screen(at)), Dp48());
+    FingerAt(twoAside);
+    Lift();
+    ASSERT_EQ(PlacedCount(), 1);
+    EXPECT_NEAR(Yaw(Placed().transform()), 0.0f, 0.01f);
 }
 
 }  // namespace

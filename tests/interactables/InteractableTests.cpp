@@ -8,8 +8,14 @@
 #include "interactables/InteractableJump.h"
 #include "interactables/InteractableSpawnArgsPos.h"
 #include "interactables/InteractableSpawnArgsPosRot.h"
+#include "interactables/InteractableThrower.h"
+#include "interactables/PlacementFixture.h"
+#include "level_run/CameraMovement.h"
 #include "level_run/LevelRunFixture.h"
 #include "platform/data/Template.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/Layers.h"
 
 namespace Walkers::Test {
@@ -108,6 +114,43 @@ TEST_F(InteractableTest, SelectingShowsThePanelAndUnselectingHidesIt) {
     box.UnselectPlaced();
     EXPECT_FALSE(box.IsSelected());
     EXPECT_FALSE(box.Canvas()->activeSelf());
+}
+
+class SelectionPanelTest : public PlacementFixture {};
+
+TEST_F(SelectionPanelTest, TheShownPanelFacesTheLevelCameraHoweverThePieceIsTurnedAndAsTheCameraMoves) {
+    Play();
+    Platform::Camera* camera = Level().GetCameraMovement()->Camera();
+    ASSERT_NE(camera, nullptr);
+    const InteractableData& data = GameSettings::Required().Interactables()[InteractableType::Thrower];
+    const auto facing = [camera](const Platform::GameObject& panel) {
+        const glm::vec3 toCamera = camera->transform().position() - panel.transform().position();
+        return glm::dot(panel.transform().forward(), glm::normalize(toCamera));
+    };
+    const struct {
+        float yaw;
+        glm::vec3 cameraShift;
+    } cases[] = {{0, {0, 0, 0}}, {90, {0, 0, 0}}, {180, {0, 0, 0}}, {225, {3, 0, 2}}, {45, {-3, 0, -1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yaw);
+        auto* thrower = Platform::Instantiate<InteractableThrower>(*data.Interactable(), &Placer().transform());
+        ASSERT_NE(thrower, nullptr);
+        const InteractableSpawnArgsPosRot args(FloorAt(0, 1),
+                                               glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0)));
+        thrower->Init(&args);
+        Tick();
+        Placer().Select(thrower);
+        Tick();
+        ASSERT_TRUE(thrower->Canvas()->activeSelf());
+        EXPECT_GT(facing(*thrower->Canvas()), 0.999f);
+        const glm::vec3 from = camera->transform().position();
+        camera->transform().SetPosition(from + c.cameraShift);
+        Tick();
+        EXPECT_GT(facing(*thrower->Canvas()), 0.999f);
+        camera->transform().SetPosition(from);
+        Placer().Deselect();
+        Platform::DestroyImmediate(&thrower->gameObject());
+    }
 }
 
 class GameSettingsTest : public LevelRunFixture {};

@@ -3,6 +3,7 @@
 #include "interactables/AInteractable.h"
 #include "level_run/CameraMovement.h"
 #include "level_run/EnergyController.h"
+#include "platform/loop/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -62,6 +63,18 @@ int PlacementFixture::PlacedCount() const {
     for (auto* a : Placer().gameObject().GetComponentsInChildren<AInteractable>(true))
         if (!a->gameObject().IsDestroyed()) ++n;
     return n;
+}
+
+std::vector<std::string> PlacementFixture::NewSounds() {
+    // Every sound is its own object named after its id, made when it starts.
+    std::vector<std::string> started;
+    for (Platform::GameObject* go : Platform::Engine::Current().AllGameObjects()) {
+        const std::string& name = go->name();
+        const Platform::ObjectHandle h = go->Handle();
+        if (name.rfind("Sfx_", 0) == 0 && _heard.insert({h.index, h.generation}).second)
+            started.push_back(name.substr(4));
+    }
+    return started;
 }
 
 }  // namespace Walkers::Test

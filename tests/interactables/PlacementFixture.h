@@ -1,5 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "interactables/InteractablePlacer.h"
@@ -27,6 +33,11 @@ public:
     void Lift();
     /// The placed interactables under the placer that still exist.
     int PlacedCount() const;
+    /// The sound ids started since the last call, in the order they were started.
+    std::vector<std::string> NewSounds();
+
+private:
+    std::set<std::pair<std::uint32_t, std::uint32_t>> _heard;
 };
 
 }  // namespace Walkers::Test

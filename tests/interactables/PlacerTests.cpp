@@ -1,7 +1,14 @@
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "interactables/AInteractable.h"
+#include "interactables/GameSettings.h"
 #include "interactables/PlacementFixture.h"
+#include "platform/data/Template.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiSystem.h"
@@ -29,12 +36,13 @@ protected:
     }
 };
 
-TEST_F(PlacerTest, PlacingSpendsTheCostCancellingNothingAndRemovingRefundsFive) {
+TEST_F(PlacerTest, PlacingSpendsTheCostCancellingNothingAndRemovingGivesTheCostBack) {
     Play();
     const struct {
         InteractableType kind;
         int cost;
-    } cases[] = {{InteractableType::Jumper, 1}, {InteractableType::Thrower, 2}, {InteractableType::Box, 1}};
+    } cases[] = {{InteractableType::Jumper, 1}, {InteractableType::Thrower, 2}, {InteractableType::Box, 1},
+                 {InteractableType::Hammer, 2}, {InteractableType::Redirector, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(InteractableTypeName(c.kind)));
         const int before = Energy();
@@ -49,11 +57,126 @@ TEST_F(PlacerTest, PlacingSpendsTheCostCancellingNothingAndRemovingRefundsFive) 
         AInteractable* placed = PlaceAt(c.kind, 0, 1);
         ASSERT_NE(placed, nullptr);
         EXPECT_EQ(Energy(), before - c.cost);
+        EXPECT_EQ(Placer().RefundOf(placed), c.cost);
         Placer().Deconstruct(placed);
         Tick();
         EXPECT_EQ(PlacedCount(), 0);
-        // The refund is fixed, whatever the kind cost.
-        EXPECT_EQ(Energy(), before - c.cost + InteractablePlacer::kDeconstructRefund);
+        EXPECT_EQ(Energy(), before);
+    }
+}
+
+TEST_F(PlacerTest, AnySequenceOfPlacingAndRemovingLeavesTheBudgetWhereItStarted) {
+    // '+' places a kind, '-' removes the standing one at that index (0 the oldest).
+    struct Step {
+        char op;
+        InteractableType kind;
+        int index;
+    };
+    const auto put = [](InteractableType k) { return Step{'+', k, 0}; };
+    const auto take = [](int i) { return Step{'-', InteractableType::None, i}; };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } sequences[] = {
+        {"three cycles of the cheapest", {put(InteractableType::Jumper), take(0), put(InteractableType::Jumper),
+                                          take(0), put(InteractableType::Jumper), take(0)}},
+        {"dear and cheap, removed oldest first",
+         {put(InteractableType::Thrower), put(InteractableType::Box), put(InteractableType::Hammer), take(0),
+          take(0), take(0)}},
+        {"removed newest first", {put(InteractableType::Hammer), put(InteractableType::Redirector),
+                                  put(InteractableType::Thrower), take(2), take(1), take(0)}},
+        {"interleaved", {put(InteractableType::Box), put(InteractableType::Thrower), take(0),
+                         put(InteractableType::Jumper), take(1), put(InteractableType::Hammer), take(0),
+                         take(0)}},
+    };
+    for (const auto& seq : sequences) {
+        SCOPED_TRACE(seq.name);
+        TearDown();
+        SetUp();
+        Play();
+        const int start = Energy();
+        std::vector<std::pair<AInteractable*, int>> standing;
+        int spent = 0;
+        float x = -2.0f;
+        for (const Step& step : seq.steps) {
+            if (step.op == '+') {
+                const int cost = GameSettings::Instance()->Interactables()[step.kind].EnergyCost();
+                AInteractable* placed = PlaceAt(step.kind, x, 1);
+                x += 1.3f;
+                ASSERT_NE(placed, nullptr);
+                standing.emplace_back(placed, cost);
+                spent += cost;
+            } else {
+                ASSERT_LT(static_cast<std::size_t>(step.index), standing.size());
+                const auto [piece, cost] = standing[static_cast<std::size_t>(step.index)];
+                piece->CallDeconstruct();
+                Tick();
+                standing.erase(standing.begin() + step.index);
+                spent -= cost;
+            }
+            EXPECT_EQ(Energy(), start - spent);
+        }
+        EXPECT_EQ(PlacedCount(), 0);
+        EXPECT_EQ(Energy(), start);
+    }
+}
+
+TEST_F(PlacerTest, ARemovalGivesBackOnlyWhatWasSpentOnThatPiece) {
+    Play();
+    AInteractable* placed = PlaceAt(InteractableType::Thrower, 0, 1);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(Energy(), 8);
+    // Two removes before the piece is gone at the end of the frame: the second finds nothing to give back.
+    Placer().Deconstruct(placed);
+    Placer().Deconstruct(placed);
+    Tick();
+    EXPECT_EQ(Energy(), 10);
+    // A piece the level put there itself cost nothing, so removing it gives nothing.
+    const InteractableData& data = GameSettings::Instance()->Interactables()[InteractableType::Jumper];
+    auto* authored = Platform::Instantiate<AInteractable>(*data.Interactable(), &Placer().transform());
+    ASSERT_NE(authored, nullptr);
+    Tick();
+    EXPECT_EQ(Placer().RefundOf(authored), 0);
+    Placer().Deconstruct(authored);
+    Placer().Deconstruct(nullptr);
+    Tick();
+    EXPECT_EQ(Energy(), 10);
+}
+
+TEST_F(PlacerTest, EveryActionPlaysItsSound) {
+    Play();
+    AInteractable* a = PlaceAt(InteractableType::Jumper, -1, 1);
+    AInteractable* b = PlaceAt(InteractableType::Jumper, 1, 1);
+    ASSERT_TRUE(a && b);
+    NewSounds();
+    const auto press = [this](float x, float z) {
+        FingerAt(Screen(FloorAt(x, z) + glm::vec3(0, 0.25f, 0)));
+        Lift();
+    };
+    using Sounds = std::vector<std::string>;
+    const struct {
+        const char* action;
+        std::function<void()> act;
+        Sounds heard;
+    } steps[] = {
+        {"a placement starts", [&] { FingerTo(0, 3); Placer().StartPlacing(InteractableType::Hammer); },
+         Sounds{"uiClick"}},
+        {"it completes", [&] { Lift(); }, Sounds{"place"}},
+        {"another is cancelled", [&] { Placer().StartPlacing(InteractableType::Box); NewSounds();
+                                       Placer().Cancel(); },
+         Sounds{"destroy"}},
+        {"a press selects", [&] { press(-1, 1); }, Sounds{"uiClick"}},
+        {"a press on the selected one selects it again", [&] { press(-1, 1); }, Sounds{"uiClick"}},
+        {"a press on the floor deselects quietly", [&] { press(-3, 3); }, Sounds{}},
+        {"selecting during a placement cancels it first",
+         [&] { Placer().StartPlacing(InteractableType::Box); NewSounds(); Placer().Select(b); },
+         Sounds{"destroy", "uiClick"}},
+        {"a removal", [&] { b->CallDeconstruct(); Tick(); }, Sounds{"destroy"}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.action);
+        s.act();
+        EXPECT_EQ(NewSounds(), s.heard);
     }
 }
 
@@ -88,7 +211,7 @@ TEST_F(PlacerTest, RemovingTheSelectedLeavesNoSelection) {
     Tick();
     EXPECT_FALSE(Placer().IsSelectedPlaced());
     Placer().Deselect();
-    EXPECT_EQ(Energy(), 10 - 2 + 5);
+    EXPECT_EQ(Energy(), 10);
 }
 
 TEST_F(PlacerTest, ThePanelsRemoveControlTakesItsPressAndRemovesTheSelected) {
@@ -106,7 +229,7 @@ TEST_F(PlacerTest, ThePanelsRemoveControlTakesItsPressAndRemovesTheSelected) {
     Lift();
     Tick();
     EXPECT_EQ(PlacedCount(), 0);
-    EXPECT_EQ(Energy(), 10 - 2 + InteractablePlacer::kDeconstructRefund);
+    EXPECT_EQ(Energy(), 10);
 }
 
 TEST_F(PlacerTest, AfterTheRunStartsNothingCanBeSelected) {
