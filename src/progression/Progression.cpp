@@ -119,9 +119,9 @@ void Progression::Read(const std::string& text) {
     }
     if (!negative.empty()) {
         KeepUnreadable(text);
-        Log::Error("Progression - Savefile holds a negative count ({}); kept it as \"{}\" and started that "
-                   "from 0",
-                   negative, Progression::UnreadableKey(1));
+        Log::Error(
+            "Progression - Savefile holds a negative count ({}); kept it as \"{}\" and started it at 0",
+            negative, Progression::UnreadableKey(1));
     }
     Log::Info("Progression - Savefile found, loaded");
 }

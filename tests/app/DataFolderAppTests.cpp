@@ -86,7 +86,8 @@ TEST_F(DataFolderAppTest, TheRecordsAreNeverAppendedThroughALink) {
 // records there.
 TEST_F(DataFolderAppTest, ALevelPlayWritesNothingIntoThePlayersFolder) {
     // A Russian device answers the consent itself, so the services start and record.
-    const std::string env = "HOME=" + (_dir / "home").string() + " XDG_DATA_HOME=" + (_dir / "xdg").string() + " ";
+    const std::string env =
+        "HOME=" + (_dir / "home").string() + " XDG_DATA_HOME=" + (_dir / "xdg").string() + " ";
     const fs::path players = _dir / "xdg" / "walkers";
     fs::create_directories(players);
     std::ofstream(players / "prefs.json") << kConsented;

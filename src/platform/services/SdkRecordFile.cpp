@@ -67,7 +67,8 @@ bool SdkRecordFile::Append(const std::string& fileName, const Json& record, std:
     std::error_code made;
     std::filesystem::create_directories(Folder(), made);
     // Never through a link: one planted in the data folder would make the game append to whatever it names.
-    const RegularFileOptions options{.flags = O_WRONLY | O_APPEND | O_CREAT, .mode = 0644, .followLinks = false};
+    const RegularFileOptions options{
+        .flags = O_WRONLY | O_APPEND | O_CREAT, .mode = 0644, .followLinks = false};
     std::string problem;
     int fd = OpenRegularFile(file, options, problem);
     if (fd < 0) {

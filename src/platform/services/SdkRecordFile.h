@@ -35,8 +35,8 @@ public:
 
     /// Appends `record` and a line break to `<data-dir>/<fileName>` in one write and flushes it to the
     /// device. A write that fails part way (a full disk) is cut back, so the file never holds a torn line.
-    /// A file that cannot be rotated takes no more lines. Gives false with the reason in `error` when the line did not reach the file; true (and writes
-    /// nothing) when no data folder is set.
+    /// A file that cannot be rotated takes no more lines. Gives false with the reason in `error` when the
+    /// line did not reach the file; true (and writes nothing) when no data folder is set.
     static bool Append(const std::string& fileName, const Json& record, std::string& error);
 };
 

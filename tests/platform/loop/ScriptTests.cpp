@@ -224,7 +224,7 @@ TEST_F(ScriptTest, ControlBytesInErrorsAreShownEscaped) {
     const Case cases[] = {
         {"\x1b[2J\x1b]0;owned\x07", "unknown command '\\x1b[2J\\x1b]0;owned\\x07'"},
         {"key-down \x1b[31mA", "unknown key '\\x1b[31mA'"},
-        {"key-down A\x01" "B", "unknown key 'A\\x01B'"},
+        {"key-down A\001B", "unknown key 'A\\x01B'"},
         {"\x7f\xff\xc2\x9b", "unknown command '\\x7f\\xff\\xc2\\x9b'"},
         {"сдвиг", "unknown command 'сдвиг'"},
     };
