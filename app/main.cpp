@@ -148,8 +148,9 @@ int Run(const Walkers::CommandLine& cl) {
     } else {
         Platform::PlayerPrefs::Open(dataDir);
     }
-    // The SDK stand-ins record what they were asked (analytics.jsonl, social.jsonl) beside the preferences.
-    Platform::SdkRecordFile::SetDataDir(dataDir);
+    // The SDK stand-ins record what they were asked (analytics.jsonl, social.jsonl) beside the preferences;
+    // a level play writes nothing into the player's folder, only into one it was given.
+    Platform::SdkRecordFile::SetDataDir(cl.level && !cl.dataDir ? fs::path() : dataDir);
     if (cl.script) engine.SetInputSource(&play);
 
     std::signal(SIGINT, RequestStop);

@@ -51,8 +51,9 @@ def fail(run, kind, detail=""):
     if len(failures[kind]) <= 3:  # the first few of each kind in full, then only the count
         print(f"crash-saves: run {run}: {kind} {detail}".rstrip(), file=sys.stderr)
 
-# The preferences and the records of the SDK stand-ins; anything else is a save in flight or a stray.
-KNOWN = {"prefs.json", "analytics.jsonl", "social.jsonl"}
+# The preferences and the records of the SDK stand-ins (with the older file each rotates into); anything else
+# is a save in flight or a stray.
+KNOWN = {"prefs.json", "analytics.jsonl", "analytics.jsonl.1", "social.jsonl", "social.jsonl.1"}
 def leftovers():
     if not os.path.isdir(data):
         return [], []

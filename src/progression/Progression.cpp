@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/data/JsonUtility.h"
 #include "platform/loop/Log.h"
@@ -105,6 +108,20 @@ void Progression::Read(const std::string& text) {
         *this = Progression(NewRecord{});
         ReportUnreadable(text, *problem);
         return;
+    }
+    // A count below zero was never saved by the game: that member is unreadable and starts from 0, the
+    // others load as stored, and the record as it was is kept for recovery.
+    std::string negative;
+    for (auto [name, field] : {std::pair{"_level", &_level}, {"_money", &_money}, {"_skipAds", &_skipAds}}) {
+        if (*field >= 0) continue;
+        negative += fmt::format("{}{} {}", negative.empty() ? "" : ", ", name, *field);
+        *field = 0;
+    }
+    if (!negative.empty()) {
+        KeepUnreadable(text);
+        Log::Error(
+            "Progression - Savefile holds a negative count ({}); kept it as \"{}\" and started it at 0",
+            negative, Progression::UnreadableKey(1));
     }
     Log::Info("Progression - Savefile found, loaded");
 }

@@ -116,6 +116,43 @@ TEST_F(ProgressionTest, UnreadableRecordIsKeptAsideAndANewOneIsUsed) {
     }
 }
 
+// A negative count is no count: that member is unreadable and starts from 0, the others load as stored, and
+// the record as it was is kept aside like any unreadable one.
+TEST_F(ProgressionTest, ANegativeCountStartsFromZeroAndTheRecordIsKeptAside) {
+    struct Case {
+        const char* text;
+        const char* saved;
+        const char* named;
+    };
+    const Case cases[] = {
+        {R"({"_level":-3,"_levelListedIndex":1,"_money":7,"_skipAds":2,"_ratedGame":true})",
+         R"({"_level":0,"_levelListedIndex":1,"_money":7,"_skipAds":2,"_ratedGame":true})", "_level -3"},
+        {R"({"_level":4,"_levelListedIndex":1,"_skipAds":-2147483648})",
+         R"({"_level":4,"_levelListedIndex":1,"_money":0,"_skipAds":0,"_ratedGame":false})",
+         "_skipAds -2147483648"},
+        {R"({"_level":-1,"_levelListedIndex":1,"_money":-5,"_skipAds":-1})",
+         R"({"_level":0,"_levelListedIndex":1,"_money":0,"_skipAds":0,"_ratedGame":false})",
+         "_level -1, _money -5, _skipAds -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PlayerPrefs::OpenInMemory();
+        _log->errors.clear();
+        PlayerPrefs::SetString("savegame", c.text);
+        StartGame();
+        ASSERT_EQ(_log->errors.size(), 1u);
+        EXPECT_NE(_log->errors[0].find("negative"), std::string::npos) << _log->errors[0];
+        EXPECT_NE(_log->errors[0].find(c.named), std::string::npos) << _log->errors[0];
+        EXPECT_NE(_log->errors[0].find("savegame.unreadable.1"), std::string::npos) << _log->errors[0];
+        EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), c.text);
+        EXPECT_GE(Session().Progression().SkipAds(), 0);
+        EXPECT_EQ(Session().DisplayingLevelIndex(), Session().Progression().Level() + 1);
+        _engine.reset();
+        EXPECT_EQ(PlayerPrefs::GetString("savegame"), c.saved);
+        Hypercasual::Template::Common::ResetFirstInstanceForTests();
+    }
+}
+
 // Later unreadable records push earlier ones down, never over them; past five the oldest goes.
 TEST_F(ProgressionTest, TheLastFiveUnreadableRecordsAreKept) {
     const std::vector<std::string> texts = {"bad 1", "bad 2", "bad 3", "bad 4", "bad 5", "bad 6", "bad 6"};

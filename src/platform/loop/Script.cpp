@@ -2,13 +2,44 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
+#include "platform/data/RegularFile.h"
+#include "platform/data/Utf8.h"
 #include "platform/input/KeyCode.h"
 #include "platform/loop/Time.h"
 
 namespace Platform {
+
+ScriptError::ScriptError(std::string_view message) : FatalError(ShowBytes(message)) {}
+
+std::string ShowBytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto escape = [&](std::string_view bytes) {
+        for (const char c : bytes) out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const std::size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            escape(text.substr(i, 1));
+            ++i;
+            continue;
+        }
+        const bool c0 = byte < 0x20 || byte == 0x7f;
+        const bool c1 = length == 2 && byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
+        if (c0 || c1) {
+            escape(text.substr(i, length));
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    return out;
+}
 
 namespace {
 std::string ExpectCount(const Script::Args& a, std::size_t min, std::size_t max, const char* usage) {
@@ -117,12 +148,18 @@ void Script::Load(const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec))
         throw ScriptError(file.string() + ": is a folder, not a script");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot open the script");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw ScriptError(file.string() + ": cannot read the script");
-    LoadText(buffer.str(), file.string());
+    // Only a plain file of a sensible size: /dev/zero or a FIFO would be read without end or wait forever.
+    std::string text;
+    std::string error;
+    switch (ReadRegularFile(file, text, error, kMaxScriptBytes)) {
+        case FileRead::Missing:
+            throw ScriptError(file.string() + ": cannot open the script: it does not exist");
+        case FileRead::Failed:
+            throw ScriptError(file.string() + ": the script " + error);
+        case FileRead::Read:
+            break;
+    }
+    LoadText(text, file.string());
 }
 
 void Script::LoadText(const std::string& text, const std::string& sourceName) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/InputState.h"
@@ -11,11 +12,16 @@
 
 namespace Platform {
 
-/// A malformed script: names the file, the line and the problem.
+/// A malformed script: names the file, the line and the problem. The script's own bytes are shown as
+/// `ShowBytes` writes them, so an error never sends the terminal a control sequence.
 class ScriptError : public FatalError {
 public:
-    using FatalError::FatalError;
+    explicit ScriptError(std::string_view message);
 };
+
+/// Text safe to print on a terminal: control characters (C0, DEL and C1) and bytes that are not UTF-8 are
+/// written as "\xhh" (ESC as "\x1b"); everything else is left as it is.
+std::string ShowBytes(std::string_view text);
 
 /// Drives a run without a person: one command a line, `#` starts a comment. The commands between two
 /// waits take effect together at the start of the next frame that runs, before any component sees it.
@@ -39,7 +45,11 @@ public:
     /// key-press lets go of its key).
     void ApplyNextFrame(std::function<void(InputState&)> change) { _nextFrame.push_back(std::move(change)); }
 
-    /// Parses and checks every line; a malformed line is a `ScriptError` naming it.
+    /// A script file larger than this is refused: 1 MiB is thousands of times the longest real one.
+    static constexpr std::size_t kMaxScriptBytes = 1u << 20;
+
+    /// Parses and checks every line; a malformed line is a `ScriptError` naming it. A file that is not a
+    /// regular file (a FIFO, a device) or is larger than `kMaxScriptBytes` is refused before it is read.
     void Load(const std::filesystem::path& file);
     void LoadText(const std::string& text, const std::string& sourceName);
 

@@ -60,9 +60,10 @@ public:
     ///   starts empty. A file whose only fault is bytes that are not UTF-8 inside strings is not: only the
     ///   entries holding them go, to "unreadable".
     /// - Single entries that cannot be loaded are logged and kept under "unreadable".
-    /// - A folder that cannot be made, a file that exists but cannot be read (permissions, an I/O error), or
-    ///   an unusable file that cannot be set aside, is logged and left as it is: the store works in memory,
-    ///   never writes, and `IsSaved()` is false for as long as it is open.
+    /// - A folder that cannot be made, a file that exists but cannot be read (permissions, an I/O error, or
+    ///   not a regular file: a FIFO or device there is refused without waiting on it), or an unusable file
+    ///   that cannot be set aside, is logged and left as it is: the store works in memory, never writes, and
+    ///   `IsSaved()` is false for as long as it is open.
     static void Open(const std::filesystem::path& dataDir);
 
     /// Starts an empty store that is never saved (tests, tools). Closes any store that was open.

@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 
 #include "platform/data/Json.h"
-#include "platform/data/ReadFile.h"
+#include "platform/data/RegularFile.h"
 #include "platform/data/Utf8.h"
 #include "platform/loop/Log.h"
 #include "platform/services/AtomicFile.h"
@@ -403,7 +403,8 @@ void PreferencesStore::SetAside(std::string_view problem) {
 void PreferencesStore::Load() {
     std::string bytes;
     std::string error;
-    switch (ReadWholeFile(_file, bytes, error)) {
+    // A FIFO or device named prefs.json must not hang the start or be read without end.
+    switch (ReadRegularFile(_file, bytes, error)) {
         case FileRead::Missing:
             return;
         case FileRead::Failed:

@@ -11,12 +11,19 @@
 
 #include <fmt/format.h>
 
+#include "platform/data/RegularFile.h"
+
 namespace Platform {
 
 namespace {
 std::filesystem::path& Folder() {
     static std::filesystem::path folder;
     return folder;
+}
+
+std::uint64_t& RotationLimit() {
+    static std::uint64_t limit = SdkRecordFile::kDefaultRotationBytes;
+    return limit;
 }
 
 std::string SystemError(const std::string& step, const std::filesystem::path& file) {
@@ -44,6 +51,14 @@ std::string SdkRecordFile::Timestamp() {
     return fmt::format("{}.{:03}Z", text, millis);
 }
 
+void SdkRecordFile::SetRotationBytes(std::uint64_t bytes) {
+    RotationLimit() = bytes;
+}
+
+std::uint64_t SdkRecordFile::RotationBytes() {
+    return RotationLimit();
+}
+
 bool SdkRecordFile::Append(const std::string& fileName, const Json& record, std::string& error) {
     if (Folder().empty()) return true;
     const std::filesystem::path file = Folder() / fileName;
@@ -51,13 +66,34 @@ bool SdkRecordFile::Append(const std::string& fileName, const Json& record, std:
     // A run that keeps its preferences in memory never made the data folder; the records still belong there.
     std::error_code made;
     std::filesystem::create_directories(Folder(), made);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link: one planted in the data folder would make the game append to whatever it names.
+    const RegularFileOptions options{
+        .flags = O_WRONLY | O_APPEND | O_CREAT, .mode = 0644, .followLinks = false};
+    std::string problem;
+    int fd = OpenRegularFile(file, options, problem);
     if (fd < 0) {
-        error = SystemError("cannot open", file);
+        error = fmt::format("cannot write {}: it {}", file.string(), problem);
         return false;
     }
     struct stat before {};
-    const bool sized = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    bool sized = ::fstat(fd, &before) == 0;
+    const auto size = static_cast<std::uint64_t>(before.st_size);
+    if (sized && size > 0 && size + line.size() > RotationLimit()) {
+        ::close(fd);
+        std::filesystem::path older = file;
+        older += ".1";
+        if (::rename(file.c_str(), older.c_str()) != 0) {
+            error = fmt::format("cannot rotate {} to {}: {}", file.string(), older.filename().string(),
+                                std::strerror(errno));
+            return false;
+        }
+        fd = OpenRegularFile(file, options, problem);
+        if (fd < 0) {
+            error = fmt::format("cannot write {}: it {}", file.string(), problem);
+            return false;
+        }
+        sized = ::fstat(fd, &before) == 0;
+    }
     std::size_t written = 0;
     bool ok = true;
     while (written < line.size()) {

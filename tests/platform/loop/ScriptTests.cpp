@@ -1,5 +1,10 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -171,6 +176,72 @@ TEST_F(ScriptTest, FacilitiesAddTheirOwnCommands) {
     EXPECT_THROW(_script.LoadText("mark\n", "x"), ScriptError);
     EXPECT_THROW(_script.Load(_assets / "missing.txt"), ScriptError);
     EXPECT_THROW(_script.Load(_assets), ScriptError);  // a folder
+}
+
+// A script file must be a plain file of a sensible size: a device or FIFO would be read without end or
+// waited on for ever.
+TEST_F(ScriptTest, AScriptThatIsNotAPlainFileOrIsTooLargeIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path fifo = _assets / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path large = _assets / "large.txt";
+    std::ofstream(large) << std::string(Script::kMaxScriptBytes, '#') << "\nwait 1\n";
+    const fs::path limit = _assets / "limit.txt";
+    std::ofstream(limit) << "wait 1\n" << std::string(Script::kMaxScriptBytes - 8, '#') << "\n";
+    ASSERT_EQ(fs::file_size(limit), Script::kMaxScriptBytes);
+    struct Case {
+        fs::path file;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "is a character device, not a regular file"},
+        {fifo, "is a FIFO, not a regular file"},
+        {large, "is larger than 1048576 bytes"},
+        {_assets / "missing.txt", "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        ::alarm(20);  // a load that waits on the FIFO ends the test instead of hanging it
+        try {
+            _script.Load(c.file);
+            ADD_FAILURE() << "accepted";
+        } catch (const ScriptError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.file.string() + ": "));
+            EXPECT_THAT(e.what(), HasSubstr(c.problem));
+        }
+        ::alarm(0);
+    }
+    EXPECT_NO_THROW(_script.Load(limit));
+}
+
+// A script's bytes in an error never reach the terminal raw: control characters and stray bytes are shown
+// escaped, the rest (UTF-8 text too) as written.
+TEST_F(ScriptTest, ControlBytesInErrorsAreShownEscaped) {
+    struct Case {
+        std::string line;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"\x1b[2J\x1b]0;owned\x07", "unknown command '\\x1b[2J\\x1b]0;owned\\x07'"},
+        {"key-down \x1b[31mA", "unknown key '\\x1b[31mA'"},
+        {"key-down A\001B", "unknown key 'A\\x01B'"},
+        {"\x7f\xff\xc2\x9b", "unknown command '\\x7f\\xff\\xc2\\x9b'"},
+        {"сдвиг", "unknown command 'сдвиг'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ShowBytes(c.line));
+        try {
+            _script.LoadText(c.line + "\n", "run\x1b.txt");
+            ADD_FAILURE() << "accepted";
+        } catch (const ScriptError& e) {
+            const std::string what = e.what();
+            EXPECT_THAT(what, HasSubstr("run\\x1b.txt:1: "));
+            EXPECT_THAT(what, HasSubstr(c.shown));
+            for (const char ch : what) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f);
+        }
+    }
+    // Errors raised while the script runs are shown the same way.
+    EXPECT_STREQ(ScriptError("tap \x1b[H: no such element").what(), "tap \\x1b[H: no such element");
 }
 
 }  // namespace

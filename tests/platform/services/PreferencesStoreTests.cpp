@@ -23,6 +23,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -515,7 +516,22 @@ TEST_F(PreferencesStoreTest, StoreThatCannotSeeItsFileNeverWritesAndSaysSo) {
              WriteFile(dir_ / "a" / "prefs.json" / "inside", "x");
              return dir_ / "a";
          },
-         "cannot be read"},
+         "is a folder, not a regular file"},
+        // Opening either for reading would wait for a writer or read without end.
+        {"prefs.json is a FIFO",
+         [&] {
+             fs::create_directories(dir_ / "f");
+             EXPECT_EQ(::mkfifo((dir_ / "f" / "prefs.json").c_str(), 0600), 0);
+             return dir_ / "f";
+         },
+         "is a FIFO, not a regular file"},
+        {"prefs.json links to a device",
+         [&] {
+             fs::create_directories(dir_ / "z");
+             fs::create_symlink("/dev/zero", dir_ / "z" / "prefs.json");
+             return dir_ / "z";
+         },
+         "is a character device, not a regular file"},
         {"prefs.json cannot be read",
          [&] {
              fs::create_directories(dir_ / "b");
@@ -553,7 +569,9 @@ TEST_F(PreferencesStoreTest, StoreThatCannotSeeItsFileNeverWritesAndSaysSo) {
         const fs::path data = c.prepare();
         const auto before = Snapshot(dir_);
 
+        ::alarm(20);  // a store that waits on a FIFO ends the test instead of hanging it
         store_.Open(data);
+        ::alarm(0);
         ASSERT_EQ(errors_.size(), 1u) << ErrorText();
         EXPECT_NE(errors_[0].find(c.problem), std::string::npos) << errors_[0];
         EXPECT_NE(errors_[0].find("not saved"), std::string::npos) << errors_[0];

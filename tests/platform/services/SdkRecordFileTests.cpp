@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/data/Json.h"
 #include "platform/services/AnalyticsSdk.h"
@@ -38,6 +45,11 @@ protected:
         std::string line;
         while (std::getline(in, line)) lines.push_back(ParseJson(line, name));
         return lines;
+    }
+    std::set<std::string> Names() {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(_dir)) names.insert(entry.path().filename().string());
+        return names;
     }
     static void SendSome() {
         AnalyticsSdk::Initialize();
@@ -82,7 +94,7 @@ TEST_F(SdkRecordFileTest, ALineThatCannotBeWrittenIsCountedAndNeverRecordedAsSen
         std::function<void(const fs::path&)> spoil;
     };
     const Case cases[] = {
-        {"a full disk", [](const fs::path& file) { fs::create_symlink("/dev/full", file); }},
+        {"a link to a full device", [](const fs::path& file) { fs::create_symlink("/dev/full", file); }},
         {"a folder where the file should be", [](const fs::path& file) { fs::create_directory(file); }},
         {"a data folder that cannot be made",
          [](const fs::path& file) {
@@ -100,6 +112,141 @@ TEST_F(SdkRecordFileTest, ALineThatCannotBeWrittenIsCountedAndNeverRecordedAsSen
         EXPECT_TRUE(AnalyticsSdk::Records().empty());
         EXPECT_TRUE(AnalyticsSdk::IsInitialized()) << "the SDK works on; only its record is missing";
         fs::remove_all(_dir);
+    }
+}
+
+// A disk that fills part way through a line: the line is cut back, so the file holds only whole lines.
+TEST_F(SdkRecordFileTest, ALineCutShortByAFullDiskIsRemoved) {
+    std::string error;
+    ASSERT_TRUE(SdkRecordFile::Append("analytics.jsonl", Json{{"event", "first"}}, error)) << error;
+    const auto size = fs::file_size(_dir / "analytics.jsonl");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = size + 5;  // room for five bytes of the next line
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool written = SdkRecordFile::Append("analytics.jsonl", Json{{"event", "second, longer"}}, error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(fs::file_size(_dir / "analytics.jsonl"), size);
+    ASSERT_EQ(Lines("analytics.jsonl").size(), 1u);
+}
+
+// What stands in a record's place instead of a file of its own is refused at once, never written through or
+// waited on, and the record goes unwritten with the reason.
+TEST_F(SdkRecordFileTest, ARecordIsNeverWrittenThroughALinkOrIntoAFifo) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        const char* problem;
+    };
+    const fs::path passwd = _dir / "passwd";  // stands for a file of the system's
+    const std::string passwdText = "root:x:0:0:root:/root:/bin/bash\n";
+    const Case cases[] = {
+        {"a link to another file", [&](const fs::path& file) { fs::create_symlink(passwd, file); },
+         "is a symbolic link, which is not followed"},
+        {"a link to a missing file", [&](const fs::path& file) { fs::create_symlink(_dir / "new", file); },
+         "is a symbolic link, which is not followed"},
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "is a FIFO, not a regular file"},
+        {"a link to a device", [](const fs::path& file) { fs::create_symlink("/dev/null", file); },
+         "is a symbolic link, which is not followed"},
+    };
+    for (const char* name : {"analytics.jsonl", "social.jsonl"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + ": " + c.name);
+            fs::remove_all(_dir);
+            fs::create_directories(_dir);
+            std::ofstream(passwd) << passwdText;
+            c.plant(_dir / name);
+            std::string error;
+            ::alarm(20);  // an open that waits on the FIFO ends the test instead of hanging it
+            EXPECT_FALSE(SdkRecordFile::Append(name, Json{{"event", "start"}}, error));
+            ::alarm(0);
+            EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+            EXPECT_NE(error.find(name), std::string::npos) << error;
+            std::ifstream in(passwd);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), passwdText);
+            EXPECT_FALSE(fs::exists(_dir / "new"));
+        }
+    }
+    // Through the SDKs: counted as not written, and nothing recorded as sent.
+    fs::remove_all(_dir);
+    fs::create_directories(_dir);
+    std::ofstream(passwd) << passwdText;
+    fs::create_symlink(passwd, _dir / "analytics.jsonl");
+    fs::create_symlink(passwd, _dir / "social.jsonl");
+    SendSome();
+    SocialSdk::Start();
+    EXPECT_EQ(AnalyticsSdk::WriteFailures(), 5);
+    EXPECT_TRUE(AnalyticsSdk::Records().empty());
+    EXPECT_EQ(SocialSdk::WriteFailures(), 1);
+    EXPECT_EQ(fs::file_size(passwd), passwdText.size());
+}
+
+// A record stops at the rotation size: the file before it is kept as "<name>.1" and older ones go, so the
+// two files hold the latest lines in order and neither grows past the limit.
+TEST_F(SdkRecordFileTest, ARecordRotatesAtItsLimitKeepingOneOlderFile) {
+    EXPECT_EQ(SdkRecordFile::kDefaultRotationBytes, 1024u * 1024u);
+    EXPECT_EQ(SdkRecordFile::RotationBytes(), SdkRecordFile::kDefaultRotationBytes);
+    constexpr std::uint64_t kLimit = 600;
+    SdkRecordFile::SetRotationBytes(kLimit);
+    AnalyticsSdk::Initialize();
+    for (int i = 0; i < 100; ++i) AnalyticsSdk::NewDesignEvent("LevelProgression_Start_" + std::to_string(i));
+    SdkRecordFile::SetRotationBytes(SdkRecordFile::kDefaultRotationBytes);
+    EXPECT_EQ(AnalyticsSdk::WriteFailures(), 0);
+    EXPECT_EQ(Names(), (std::set<std::string>{"analytics.jsonl", "analytics.jsonl.1"}));
+    EXPECT_LE(fs::file_size(_dir / "analytics.jsonl"), kLimit);
+    EXPECT_LE(fs::file_size(_dir / "analytics.jsonl.1"), kLimit);
+    std::vector<Json> lines = Lines("analytics.jsonl.1");
+    const std::vector<Json> latest = Lines("analytics.jsonl");
+    lines.insert(lines.end(), latest.begin(), latest.end());
+    ASSERT_GE(lines.size(), 6u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int number = 100 - static_cast<int>(lines.size()) + static_cast<int>(i);
+        EXPECT_EQ(lines[i]["eventId"], "LevelProgression_Start_" + std::to_string(number));
+    }
+}
+
+TEST_F(SdkRecordFileTest, ARotationThatCannotHappenWritesNothingMore) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;  // in the place of the older file
+        bool rotates;
+    };
+    const fs::path other = _dir / "other";
+    const Case cases[] = {
+        // The link itself is replaced, not written through.
+        {"the older file is a link", [&](const fs::path& older) { fs::create_symlink(other, older); }, true},
+        {"the older file is a folder with files",
+         [](const fs::path& older) {
+             fs::create_directory(older);
+             std::ofstream(older / "inside") << "x";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        std::ofstream(other) << "left alone\n";
+        std::ofstream(_dir / "social.jsonl") << std::string(99, 'x') << "\n";
+        c.plant(_dir / "social.jsonl.1");
+        SdkRecordFile::SetRotationBytes(100);
+        std::string error;
+        const bool written = SdkRecordFile::Append("social.jsonl", Json{{"event", "start"}}, error);
+        SdkRecordFile::SetRotationBytes(SdkRecordFile::kDefaultRotationBytes);
+        EXPECT_EQ(written, c.rotates) << error;
+        if (!c.rotates) {
+            EXPECT_NE(error.find("cannot rotate"), std::string::npos) << error;
+        }
+        EXPECT_LE(fs::file_size(_dir / "social.jsonl"), 100u);
+        std::ifstream in(other);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "left alone\n");
     }
 }
 
