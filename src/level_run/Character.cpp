@@ -134,10 +134,19 @@ void Character::OnCollisionEnter(const Platform::Collision& collision) {
     const glm::vec3 p = Normalized(Horizontal(v));
     const float m = glm::length(Horizontal(v));
 
+    // The wall probe looks towards what was hit: along the walker's heading that is straight ahead, but a
+    // wall met at an angle is touched by a front corner, off the heading's line. It reaches the collider's
+    // side facing the contact and a little beyond (0.55 of the depth head-on). A contact from below (a
+    // landing) has no side, so the probe looks straight ahead.
+    const glm::vec3 towards = -Normalized(Horizontal(n));
+    const bool fromSide = glm::length(towards) > 0.5f;
+    const glm::vec3 direction = fromSide ? towards : transform().forward();
+    const glm::vec3 size = col->size();
+    const float reach = 0.5f * (std::abs(glm::dot(direction, transform().right())) * size.x +
+                                std::abs(glm::dot(direction, transform().forward())) * size.z) +
+                        0.05f * size.z;
     const glm::vec3 origin = transform().position() + transform().up() * 0.1f;
-    const float probe = 0.55f * col->size().z;
-    if (Platform::Physics::Raycast(origin, transform().forward(), probe,
-                                   Platform::Layers::GetMask({kFloorLayer}),
+    if (Platform::Physics::Raycast(origin, direction, reach, Platform::Layers::GetMask({kFloorLayer}),
                                    Platform::QueryTriggerInteraction::Ignore)) {
         const float dot = glm::dot(p, n);
         if (dot < GameSettings::Required().ReverseDot()) {
@@ -148,12 +157,10 @@ void Character::OnCollisionEnter(const Platform::Collision& collision) {
         }
         return;
     }
-    // Nothing of the level straight ahead: whatever was bumped into is climbed. The highest touching
-    // point stands for the obstacle's top, so a walker lands on a low crate instead of pushing at it.
-    float top = contact.point.y;
-    for (const auto& c : collision.contacts) top = std::max(top, c.point.y);
+    // Nothing of the level there: whatever was bumped into (a crate, a kerb, the floor on landing) is
+    // stepped onto at the first point of contact.
     glm::vec3 position = transform().position();
-    position.y = top + 0.01f;
+    position.y = contact.point.y + 0.01f;
     transform().SetPosition(position);
 }
 

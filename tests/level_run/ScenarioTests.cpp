@@ -78,5 +78,33 @@ TEST_F(ScenarioTest, TheLastWalkerEndsTheLevelBeforeItsFinishedSoundAndADrowning
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "drown"), 2) << "one splash for each of the two walkers";
 }
 
+TEST_F(ScenarioTest, InLevelTwoWalkersSentAtTheRailsAtAnAngleBounceOffThemAndNeverClimbThem) {
+    // A redirector turned 60 degrees left of the path sends each walker into the left rail 30 degrees from
+    // head-on; reflected, it crosses the path the other way. The rails are 0.6 high, the floor's top is 0.
+    AddLevelNode("Level2", R"({"template": "templates/interactables/Redirector.json",
+                               "position": [0, 0, 2.5], "rotation": [0, 300, 0]})");
+    PlayLevel("Level2");
+    Level().StartRun();
+    float highest = -1.0f;
+    int bounced = 0;
+    std::vector<Platform::Ref<Character>> seen;
+    RunUntil(
+        [&] {
+            for (Character* c : Walkers()) {
+                if (!c->IsActive()) continue;
+                highest = std::max(highest, c->transform().position().y);
+                const Platform::Ref<Character> ref(c);
+                if (c->Direction().x > 0.8f && std::find(seen.begin(), seen.end(), ref) == seen.end()) {
+                    seen.push_back(ref);
+                    ++bounced;
+                }
+            }
+            return Level().GetLevel()->LevelState() == LevelState::End;
+        },
+        30.0f);
+    EXPECT_LT(highest, 0.1f) << "a walker climbed a rail";
+    EXPECT_EQ(bounced, Level().CharactersNum()) << "every walker came off the left rail heading right";
+}
+
 }  // namespace
 }  // namespace Walkers::Test
