@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "interactables/GameSettings.h"
 #include "level_run/LevelRunFixture.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "progression/Level.h"
+#include "ui/UILevelRoot.h"
+#include "ui/UIScreenFail.h"
 
 namespace Walkers::Test {
 namespace {
@@ -39,7 +42,7 @@ TEST_F(ScenarioTest, AWalkerWalksToTheFinishAndCompletesTheLevel) {
     EXPECT_EQ(Level().StatusController()->Stars(), 3);
 }
 
-TEST_F(ScenarioTest, TheLastWalkerEndsTheLevelBeforeItsFinishedSoundAndADrowningSoundsOnce) {
+TEST_F(ScenarioTest, TheLastWalkerEndsTheLevelBeforeItsFinishedSoundAndDrowningsAndTheLossSoundOnce) {
     PlayLevel("fixtures/Walk");
     std::vector<std::string> atCompletion;
     const auto token = Level().GetLevel()->LevelCompleted.Subscribe([&] { atCompletion = NewSounds(); });
@@ -76,6 +79,9 @@ TEST_F(ScenarioTest, TheLastWalkerEndsTheLevelBeforeItsFinishedSoundAndADrowning
         },
         1.0f));
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "drown"), 2) << "one splash for each of the two walkers";
+    // With none reached the last death fails the level: the loss sounds once, the win never.
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "loose"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "win"), 0);
 }
 
 TEST_F(ScenarioTest, InLevelTwoWalkersSentAtTheRailsAtAnAngleBounceOffThemAndNeverClimbThem) {
@@ -104,6 +110,62 @@ TEST_F(ScenarioTest, InLevelTwoWalkersSentAtTheRailsAtAnAngleBounceOffThemAndNev
         30.0f);
     EXPECT_LT(highest, 0.1f) << "a walker climbed a rail";
     EXPECT_EQ(bounced, Level().CharactersNum()) << "every walker came off the left rail heading right";
+}
+
+TEST_F(ScenarioTest, ARunInWhichNoWalkerIsCountedEndsAfterTheStallTimeWithTheWalkersStillOutLost) {
+    // Turned back along the start, the walkers pace between the left rail and the redirector for ever.
+    AddLevelNode("Level2", R"({"template": "templates/interactables/Redirector.json",
+                               "position": [0, 0, 1], "rotation": [0, 270, 0]})");
+    PlayLevel("Level2");
+    Level().StartRun();
+    NewSounds();
+    const float started = Now();
+    const float stall = GameSettings::Required().RunStallTime();
+    ASSERT_EQ(stall, 45.0f);
+    std::vector<std::string> heard;
+    const auto listen = [&] {
+        for (const std::string& id : NewSounds()) heard.push_back(id);
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            listen();
+            return Level().GetLevel()->LevelState() == LevelState::End;
+        },
+        stall + 2.0f));
+    EXPECT_NEAR(Now() - started, stall, 2.0f / 60.0f);
+    LevelStatusController& tally = *Level().StatusController();
+    EXPECT_EQ(tally.DeadNum(), 10);
+    EXPECT_EQ(tally.LeftNum(), 0);
+    EXPECT_EQ(Walkers().size(), 10u) << "they were still out, pacing";
+    EXPECT_TRUE(Level().GetLevel()->UILevelRoot()->FailScreen()->gameObject().activeSelf());
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "loose"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "drown"), 0);
+}
+
+TEST_F(ScenarioTest, TheStallClockStartsAgainAtEveryCountAndWalkersNotYetOutAreLostToo) {
+    // Two walkers 3 s apart walk about 4 s to the finish: the first arrives after about 7 s, the second
+    // 3 s later. A stall time between those keeps the run going; a shorter one ends it before anyone
+    // arrives, with the second walker still in its spawner.
+    struct Case {
+        float stall;
+        int reached, dead;
+    } cases[] = {{7.5f, 2, 0}, {5.0f, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stall);
+        TearDown();
+        SetUp();
+        PatchGameSettings(R"({"charactersSpawnInterval": 3, "runStallTime": )" + std::to_string(c.stall) + "}");
+        PatchTemplateComponent("levels/fixtures/Walk.json", "GameLevel", R"({"charactersNum": 2})");
+        PlayLevel("fixtures/Walk");
+        Level().StartRun();
+        ASSERT_TRUE(RunUntil([&] { return Level().GetLevel()->LevelState() == LevelState::End; }, 15.0f));
+        RunFor(8.0f);  // whatever was still out walks on
+        LevelStatusController& tally = *Level().StatusController();
+        EXPECT_EQ(tally.ReachedNum(), c.reached);
+        EXPECT_EQ(tally.DeadNum(), c.dead);
+        EXPECT_EQ(tally.LeftNum(), 0);
+        EXPECT_LE(Walkers().size(), static_cast<std::size_t>(c.reached == 2 ? 2 : 1)) << "released after the end";
+    }
 }
 
 }  // namespace
