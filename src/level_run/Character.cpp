@@ -4,6 +4,7 @@
 
 #include "core/TemplateExt.h"
 #include "core/sfx/SfxController.h"
+#include "core/vfx/VfxController.h"
 #include "interactables/AInteractable.h"
 #include "interactables/GameSettings.h"
 #include "interactables/InteractableFinish.h"
@@ -39,6 +40,12 @@ glm::vec3 Normalized(const glm::vec3& v) {
 
 glm::vec3 Horizontal(const glm::vec3& v) {
     return {v.x, 0.0f, v.z};
+}
+
+// Every walker event is seen and heard: a muted phone still shows it.
+void Feedback(const char* sound, const char* effect, const glm::vec3& at) {
+    if (auto* vfx = Vfx::VfxController::Instance()) vfx->Spawn(effect, at);
+    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play(sound);
 }
 
 }  // namespace
@@ -111,7 +118,10 @@ void Character::FixedUpdate() {
         _isOnFloor = onFloor;
         if (CharacterAnimator* animator = characterAnimator.Get()) animator->SetOnFloor(onFloor);
     }
-    if (_isOnFloor && _isFreeFall && _isFreeFallTimerDone) _isFreeFall = false;
+    if (_isOnFloor && _isFreeFall && _isFreeFallTimerDone) {
+        _isFreeFall = false;
+        Feedback("land", "landing", transform().position());
+    }
     if (_isGoingToFinish) {
         if (CharacterAnimator* animator = characterAnimator.Get()) animator->SetOnFloor(true);
     }
@@ -250,7 +260,9 @@ void Character::Die() {
     body.SetIsKinematic(true);
     col->SetEnabled(false);
     if (_statusController) _statusController->AddDead(this);
-    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("drown");
+    glm::vec3 surface = transform().position();
+    surface.y = WaterHeight();
+    Feedback("drown", "splash", surface);
 }
 
 // ---- Reactions ---------------------------------------------------------------------------------------
@@ -284,6 +296,7 @@ void Character::LaunchJump(InteractableJump* interactableJump, bool takenBusy) {
         body.AddForce(_direction * interactableJump->ForwardVelocity(), Platform::ForceMode::VelocityChange);
         if (takenBusy) interactableJump->SetIsBusy(false);
     }
+    Feedback("jump", "puff", transform().position());
 }
 
 void Character::Redirect(InteractableRedirector& interactableRedirector) {
@@ -342,6 +355,7 @@ void Character::LaunchThrow(InteractableThrower* interactableThrower) {
     }
     if (CharacterAnimator* animator = characterAnimator.Get()) animator->SetFlip(false);
     if (interactableThrower) interactableThrower->SetIsBusy(false);
+    Feedback("throw", "puff", transform().position());
 }
 
 void Character::Hammer(InteractableHammer& interactableHammer) {
@@ -375,7 +389,7 @@ void Character::Finish(InteractableFinish& interactableFinish) {
     // Counted at once, not on arrival; the last count ends the level here.
     if (_statusController) _statusController->AddReached(this);
     _isGoingToFinish = true;
-    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("finished");
+    Feedback("finished", "finished", transform().position());
 }
 
 void Character::Reflect(Platform::Fields& f) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/vfx/AutoDestroyAfterTime.h"
 #include "interactables/GameSettings.h"
 #include "level_run/LevelRunFixture.h"
 #include "level_run/LevelStatusController.h"
@@ -32,6 +33,51 @@ protected:
     }
     std::set<const Platform::GameObject*> _heard;
 };
+
+TEST_F(ScenarioTest, EveryWalkerEventIsSeenAndHeardAtOnce) {
+    // Each event's sound and effect start in the same frame, so a muted phone loses nothing.
+    struct Case {
+        const char* fixture;
+        std::vector<std::pair<std::string, std::string>> soundAndEffect;
+    } cases[] = {
+        {"fixtures/Jump", {{"jump", "Puff"}, {"land", "Landing"}}},
+        {"fixtures/Throw", {{"throw", "Puff"}, {"land", "Landing"}}},
+        {"fixtures/Edge", {{"drown", "Splash"}}},
+        {"fixtures/Walk", {{"finished", "Finished"}}},
+        {"fixtures/Hammer", {{"hammerHit", "HammerHit"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TearDown();
+        SetUp();
+        _heard.clear();
+        std::set<const Platform::GameObject*> seen;
+        std::set<std::pair<std::string, std::string>> together;
+        std::vector<glm::vec3> splashes;
+        PlayLevel(c.fixture);
+        Level().StartRun();
+        RunUntil(
+            [&] {
+                std::vector<std::string> effects;
+                for (Platform::GameObject* go : Platform::Engine::Current().AllGameObjects()) {
+                    if (go->GetComponent<Hypercasual::Template::Vfx::AutoDestroyAfterTime>() &&
+                        seen.insert(go).second) {
+                        effects.push_back(go->name());
+                        if (go->name() == "Splash") splashes.push_back(go->transform().position());
+                    }
+                }
+                for (const std::string& sound : NewSounds())
+                    for (const std::string& effect : effects) together.insert({sound, effect});
+                return false;
+            },
+            8.0f);
+        for (const auto& pair : c.soundAndEffect) {
+            EXPECT_TRUE(together.count(pair)) << pair.first << " without " << pair.second;
+        }
+        // A splash rises from the water's surface where the walker went in.
+        for (const glm::vec3& at : splashes) EXPECT_FLOAT_EQ(at.y, Level().Water()->position().y);
+    }
+}
 
 TEST_F(ScenarioTest, AWalkerWalksToTheFinishAndCompletesTheLevel) {
     PlayLevel("fixtures/Walk");
