@@ -61,6 +61,28 @@ layer bubble2 synth 0.05 sine 760-1150 fade h 0.005 0.05 0.04 pad 0.48
 layer bubble3 synth 0.07 sine 540-880 fade h 0.005 0.07 0.06 pad 0.6
 mixto drown splash bubble1 bubble2 bubble3
 
+# jump: a spring's boing under a short rush of air as a jumper fires a walker up.
+layer spring synth 0.2 sine 240-760 fade q 0.002 0.2 0.14 vol 0.7
+layer jumpair synth 0.32 pinknoise fade q 0.08 0.32 0.2 bandpass 1400 0.9q vol 0.9
+mixto jump spring jumpair
+
+# throw: the catapult arm's thwack, then a longer, deeper whoosh as the walker flies.
+layer thwack synth 0.09 sine 150-60 fade q 0.001 0.09 0.08
+layer thwackcrack synth 0.03 whitenoise vol 0.5 fade l 0.001 0.03 0.025 highpass 1800
+layer throwair synth 0.5 pinknoise fade q 0.18 0.5 0.3 bandpass 800 0.7q vol 1.6 pad 0.04
+mixto throw thwack thwackcrack throwair
+
+# land: a soft, low footfall with a breath of dust, quieter than a tool being placed.
+layer landthud synth 0.16 sine 120-48 fade q 0.002 0.16 0.14
+layer landdust synth 0.1 brownnoise fade h 0.002 0.1 0.09 lowpass 600 vol 0.4
+mixto land landthud landdust
+
+# hammerHit: a crack, a heavy thump and the rubble of a wall coming down.
+layer crack synth 0.05 whitenoise vol 0.6 fade l 0.001 0.05 0.045 highpass 1500
+layer hitthump synth 0.22 sine 110-38 fade q 0.001 0.22 0.2
+layer rubble synth 0.4 brownnoise fade h 0.01 0.4 0.3 tremolo 23 70 lowpass 1600 vol 0.7 pad 0.03
+mixto hammerHit crack hitthump rubble
+
 # finished: a bright little chime when a walker makes it.
 layer chime1 synth 0.8 sine E6 fade q 0.004 fade l 0 0.8 0.77
 layer chime2 synth 0.6 sine B6 fade q 0.004 fade l 0 0.6 0.58 vol 0.35 pad 0.06

@@ -17,7 +17,7 @@ Platform::Material* GameSettings::BlueprintUnavailable() const {
 
 void GameSettings::Reflect(Platform::Fields& f) {
     f("charactersSpeed", charactersSpeed)("charactersSpawnInterval", charactersSpawnInterval)(
-        "reverseDot", reverseDot)("hammerDistance", hammerDistance)(
+        "reverseDot", reverseDot)("runStallTime", runStallTime)("hammerDistance", hammerDistance)(
         "cameraMovementSpeed", cameraMovementSpeed)("wrongSpawnThreshold", wrongSpawnThreshold)(
         "blueprintAvailable", blueprintAvailable)("blueprintSecondStage", blueprintSecondStage)(
         "blueprintUnavailable", blueprintUnavailable)("characterPrefab", characterPrefab)("interactables",

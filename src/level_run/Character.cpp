@@ -4,6 +4,7 @@
 
 #include "core/TemplateExt.h"
 #include "core/sfx/SfxController.h"
+#include "core/vfx/VfxController.h"
 #include "interactables/AInteractable.h"
 #include "interactables/GameSettings.h"
 #include "interactables/InteractableFinish.h"
@@ -39,6 +40,12 @@ glm::vec3 Normalized(const glm::vec3& v) {
 
 glm::vec3 Horizontal(const glm::vec3& v) {
     return {v.x, 0.0f, v.z};
+}
+
+// Every walker event is seen and heard: a muted phone still shows it.
+void Feedback(const char* sound, const char* effect, const glm::vec3& at) {
+    if (auto* vfx = Vfx::VfxController::Instance()) vfx->Spawn(effect, at);
+    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play(sound);
 }
 
 }  // namespace
@@ -111,7 +118,10 @@ void Character::FixedUpdate() {
         _isOnFloor = onFloor;
         if (CharacterAnimator* animator = characterAnimator.Get()) animator->SetOnFloor(onFloor);
     }
-    if (_isOnFloor && _isFreeFall && _isFreeFallTimerDone) _isFreeFall = false;
+    if (_isOnFloor && _isFreeFall && _isFreeFallTimerDone) {
+        _isFreeFall = false;
+        Feedback("land", "landing", transform().position());
+    }
     if (_isGoingToFinish) {
         if (CharacterAnimator* animator = characterAnimator.Get()) animator->SetOnFloor(true);
     }
@@ -134,10 +144,19 @@ void Character::OnCollisionEnter(const Platform::Collision& collision) {
     const glm::vec3 p = Normalized(Horizontal(v));
     const float m = glm::length(Horizontal(v));
 
+    // The wall probe looks towards what was hit: along the walker's heading that is straight ahead, but a
+    // wall met at an angle is touched by a front corner, off the heading's line. It reaches the collider's
+    // side facing the contact and a little beyond (0.55 of the depth head-on). A contact from below (a
+    // landing) has no side, so the probe looks straight ahead.
+    const glm::vec3 towards = -Normalized(Horizontal(n));
+    const bool fromSide = glm::length(towards) > 0.5f;
+    const glm::vec3 direction = fromSide ? towards : transform().forward();
+    const glm::vec3 size = col->size();
+    const float reach = 0.5f * (std::abs(glm::dot(direction, transform().right())) * size.x +
+                                std::abs(glm::dot(direction, transform().forward())) * size.z) +
+                        0.05f * size.z;
     const glm::vec3 origin = transform().position() + transform().up() * 0.1f;
-    const float probe = 0.55f * col->size().z;
-    if (Platform::Physics::Raycast(origin, transform().forward(), probe,
-                                   Platform::Layers::GetMask({kFloorLayer}),
+    if (Platform::Physics::Raycast(origin, direction, reach, Platform::Layers::GetMask({kFloorLayer}),
                                    Platform::QueryTriggerInteraction::Ignore)) {
         const float dot = glm::dot(p, n);
         if (dot < GameSettings::Required().ReverseDot()) {
@@ -148,12 +167,10 @@ void Character::OnCollisionEnter(const Platform::Collision& collision) {
         }
         return;
     }
-    // Nothing of the level straight ahead: whatever was bumped into is climbed. The highest touching
-    // point stands for the obstacle's top, so a walker lands on a low crate instead of pushing at it.
-    float top = contact.point.y;
-    for (const auto& c : collision.contacts) top = std::max(top, c.point.y);
+    // Nothing of the level there: whatever was bumped into (a crate, a kerb, the floor on landing) is
+    // stepped onto at the first point of contact.
     glm::vec3 position = transform().position();
-    position.y = top + 0.01f;
+    position.y = contact.point.y + 0.01f;
     transform().SetPosition(position);
 }
 
@@ -243,7 +260,9 @@ void Character::Die() {
     body.SetIsKinematic(true);
     col->SetEnabled(false);
     if (_statusController) _statusController->AddDead(this);
-    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("drown");
+    glm::vec3 surface = transform().position();
+    surface.y = WaterHeight();
+    Feedback("drown", "splash", surface);
 }
 
 // ---- Reactions ---------------------------------------------------------------------------------------
@@ -277,6 +296,7 @@ void Character::LaunchJump(InteractableJump* interactableJump, bool takenBusy) {
         body.AddForce(_direction * interactableJump->ForwardVelocity(), Platform::ForceMode::VelocityChange);
         if (takenBusy) interactableJump->SetIsBusy(false);
     }
+    Feedback("jump", "puff", transform().position());
 }
 
 void Character::Redirect(InteractableRedirector& interactableRedirector) {
@@ -335,6 +355,7 @@ void Character::LaunchThrow(InteractableThrower* interactableThrower) {
     }
     if (CharacterAnimator* animator = characterAnimator.Get()) animator->SetFlip(false);
     if (interactableThrower) interactableThrower->SetIsBusy(false);
+    Feedback("throw", "puff", transform().position());
 }
 
 void Character::Hammer(InteractableHammer& interactableHammer) {
@@ -368,7 +389,7 @@ void Character::Finish(InteractableFinish& interactableFinish) {
     // Counted at once, not on arrival; the last count ends the level here.
     if (_statusController) _statusController->AddReached(this);
     _isGoingToFinish = true;
-    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("finished");
+    Feedback("finished", "finished", transform().position());
 }
 
 void Character::Reflect(Platform::Fields& f) {

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/sfx/SfxController.h"
 #include "core/vfx/VfxController.h"
 #include "interactables/GameSettings.h"
 #include "level_run/CharacterAnimatorCallbacksReciever.h"
@@ -61,6 +62,7 @@ void CharacterAnimator::OnHammerDownHit() {
     if (!hit) return;
     const glm::vec3 impact = hit->position();
     if (auto* vfx = Vfx::VfxController::Instance()) vfx->Spawn("hammerHit", impact);
+    if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("hammerHit");
     const float reach = GameSettings::Required().HammerDistance();
     // A copy: a wall's own callbacks must not change the list under the scan.
     const auto walls = DestructableCollection::DestructableObjs;

@@ -1,13 +1,17 @@
 #include "level_run/GameLevel.h"
 
 #include "core/sfx/SfxController.h"
+#include "interactables/GameSettings.h"
 #include "interactables/InteractablePlacer.h"
 #include "level_run/CameraMovement.h"
+#include "level_run/Character.h"
 #include "level_run/CharactersSpawner.h"
 #include "level_run/EnergyController.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/data/Reflect.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Log.h"
+#include "platform/loop/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Transform.h"
@@ -66,7 +70,43 @@ void GameLevel::StartRun() {
     if (auto* screen = Platform::Engine::Current().FindFirstObjectOfType<UI::UIScreenGameplay>())
         screen->RunStarted();
     _isRunStarted = true;
+    _sinceLastCount = 0.0f;
+    _leftAtLastCount = _statusController ? _statusController->LeftNum() : 0;
     if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("uiClick");
+}
+
+void GameLevel::Update() {
+    if (!_isRunStarted || !_statusController) return;
+    // Only a run still under way; a level ended some other way (skip, cheats) is left to its tally.
+    const Level* l = level.Get();
+    if (!l || l->LevelState() != LevelState::Started) return;
+    const int left = _statusController->LeftNum();
+    if (left <= 0) return;
+    if (left != _leftAtLastCount) {
+        _leftAtLastCount = left;
+        _sinceLastCount = 0.0f;
+    }
+    _sinceLastCount += Platform::Time::DeltaTime();
+    const float stall = GameSettings::Required().RunStallTime();
+    if (stall > 0.0f && _sinceLastCount >= stall) CountStalledAsLost();
+}
+
+void GameLevel::CountStalledAsLost() {
+    // The spawners stop first, at once: a walker released after this would be one more than the tally
+    // expects.
+    for (const auto& ref : _spawners) {
+        if (CharactersSpawner* spawner = ref.Get()) {
+            spawner->gameObject().SetActive(false);
+            Platform::Destroy(&spawner->gameObject());
+        }
+    }
+    std::vector<Character*> stillOut;
+    if (Platform::Transform* parent = charactersParent.Get())
+        for (Character* walker : parent->gameObject().GetComponentsInChildren<Character>())
+            if (walker->IsActive()) stillOut.push_back(walker);
+    Platform::Log::Info("GameLevel - No walker counted for {} s; {} still out are lost",
+                        GameSettings::Required().RunStallTime(), _statusController->LeftNum());
+    _statusController->AddLost(stillOut);
 }
 
 void GameLevel::OnLevelCompleted() {

@@ -73,9 +73,13 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    /// Ends a run in which nothing was counted for `GameSettings::RunStallTime`: the walkers still out,
+    /// released or not, are lost.
+    void CountStalledAsLost();
     void OnLevelPreStarted();
     void OnLevelStarted() {}
     void OnLevelCompleted();
@@ -100,6 +104,9 @@ private:
     std::unique_ptr<EnergyController> _energyController;
     std::vector<Platform::Ref<CharactersSpawner>> _spawners;
     bool _isRunStarted = false;
+    /// Game time since the tally last counted a walker (or since the run started), and its count then.
+    float _sinceLastCount = 0.0f;
+    int _leftAtLastCount = 0;
     std::vector<Platform::Subscription> _subscriptions;
 
     static inline Platform::Ref<GameLevel> _instance;

@@ -34,11 +34,25 @@ void LevelStatusController::AddDead(Character* character) {
     AddedAny(character);
 }
 
+void LevelStatusController::AddLost(const std::vector<Character*>& stillOut) {
+    if (_leftNum <= 0) return;
+    for (Character* character : stillOut)
+        if (character && !IsCounted(character)) _countedCharacters.emplace_back(character);
+    _deadNum += _leftNum;
+    _leftNum = 0;
+    OnStatusUpdated.Invoke();
+    End();
+}
+
 void LevelStatusController::AddedAny(Character* character) {
     _leftNum--;
     _countedCharacters.emplace_back(character);
     OnStatusUpdated.Invoke();
     if (_leftNum > 0) return;
+    End();
+}
+
+void LevelStatusController::End() {
     Level* level = _level.Get();
     if (_reachedNum < 1) {
         if (level) level->FailLevel();

@@ -33,6 +33,9 @@ public:
 
     void AddReached(Character* character);
     void AddDead(Character* character);
+    /// Counts every walker not yet counted as dead at once, `stillOut` (the live ones) and any not yet
+    /// released alike, and ends the level; later reports of those walkers are ignored.
+    void AddLost(const std::vector<Character*>& stillOut);
 
     /// Raised after each count, the last one included, before the level ends.
     Platform::Event<> OnStatusUpdated;
@@ -40,6 +43,7 @@ public:
 private:
     bool IsCounted(const Character* character) const;
     void AddedAny(Character* character);
+    void End();
 
     Platform::Ref<Level> _level;
     int _charactersNum;

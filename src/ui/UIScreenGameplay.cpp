@@ -18,12 +18,13 @@ void SetLabel(Platform::GameObject* go, const std::string& id) {
 
 void UIScreenGameplay::Reflect(Platform::Fields& f) {
     UIScreen::Reflect(f);
-    f("trovaksProgress", trovaksProgress)("runButton", runButton)("planningText", planningText)("startText",
+    f("trovaksProgress", trovaksProgress)("runButton", runButton)("restartButton", restartButton)("planningText", planningText)("startText",
                                                                                                 startText);
 }
 
 void UIScreenGameplay::Init() {
     if (auto* progress = trovaksProgress.Get()) progress->SetActive(false);
+    if (auto* restart = restartButton.Get()) restart->SetActive(false);
     SetLabel(planningText.Get(), "planning");
     SetLabel(startText.Get(), "start");
 }
@@ -32,6 +33,7 @@ void UIScreenGameplay::RunStarted() {
     if (auto* button = runButton.Get()) button->SetActive(false);
     if (auto* progress = trovaksProgress.Get()) progress->SetActive(true);
     if (auto* caption = planningText.Get()) caption->SetActive(false);
+    if (auto* restart = restartButton.Get()) restart->SetActive(true);
 }
 
 void UIScreenGameplay::Hide() {

@@ -15,7 +15,7 @@ public:
     /// The planning layout, with its captions.
     void Init();
     /// The run layout: no run button (so it cannot be pressed twice), no planning caption, the walker
-    /// progress shown.
+    /// progress and the restart button shown (a run the player gives up on is retried from here).
     void RunStarted();
     void Hide() override;
 
@@ -24,6 +24,7 @@ public:
 private:
     Platform::Ref<Platform::GameObject> trovaksProgress;
     Platform::Ref<Platform::GameObject> runButton;
+    Platform::Ref<Platform::GameObject> restartButton;
     Platform::Ref<Platform::GameObject> planningText;
     Platform::Ref<Platform::GameObject> startText;
 };

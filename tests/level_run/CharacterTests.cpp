@@ -47,6 +47,46 @@ TEST_F(CharacterTest, AWallStraightAheadTurnsTheWalkerBackBelowReverseDot) {
     }
 }
 
+TEST_F(CharacterTest, AWallMetAtAnAngleReflectsTheWalkerUpToSixtyDegreesAndIsNeverClimbed) {
+    // The wall stage's wall turned by `angle` about the vertical: the walker, coming along +z, meets it
+    // that far from head-on. Below ReverseDot (-0.5: up to 60 degrees, the boundary itself glancing) it is
+    // reflected about the wall's face; beyond that it glances along the wall. Either way it stays down.
+    struct Case {
+        float angle;
+        bool reverses;
+    } cases[] = {{0.0f, true},   {20.0f, true},  {30.0f, true}, {45.0f, true},
+                 {59.5f, true}, {60.5f, false}, {65.0f, false}, {75.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        TearDown();
+        SetUp();
+        PatchLevelNode("fixtures/Wall", "wall",
+                       R"({"rotation": [0, )" + std::to_string(c.angle) + R"(, 0], "scale": [4, 1, 0.4]})");
+        Character& walker = StartWith("fixtures/Wall");
+        const Platform::Ref<Character> ref(&walker);
+        float highest = 0.0f;
+        const bool turned = RunUntil(
+            [&] {
+                if (!ref) return true;
+                highest = std::max(highest, walker.transform().position().y);
+                return walker.Direction().z < 0.999f;
+            },
+            3.0f);
+        ASSERT_TRUE(ref);
+        EXPECT_LT(highest, 0.05f) << "climbed the wall";
+        if (c.reverses) {
+            EXPECT_TRUE(turned);
+            // The walker came along +z into a face whose normal is -(sin a, 0, cos a).
+            const float a = glm::radians(c.angle);
+            EXPECT_NEAR(walker.Direction().x, -std::sin(2.0f * a), 0.02f);
+            EXPECT_NEAR(walker.Direction().z, -std::cos(2.0f * a), 0.02f);
+        } else {
+            EXPECT_FALSE(turned);
+            EXPECT_GT(walker.transform().position().z, 2.0f);  // it went on along the wall
+        }
+    }
+}
+
 TEST_F(CharacterTest, ObstaclesLowerThanTheWallProbeAreClimbedTallerOnesTurnTheWalker) {
     // The probe ray runs 0.1 above the walker's feet: a kerb below it is stepped onto, one above it is a
     // wall.

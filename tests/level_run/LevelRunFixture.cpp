@@ -72,6 +72,13 @@ void LevelRunFixture::PatchLevelNode(const std::string& path, const std::string&
     WriteAsset(file, json.dump());
 }
 
+void LevelRunFixture::AddLevelNode(const std::string& path, const std::string& nodeJson) {
+    const std::string file = "levels/" + path + ".json";
+    Platform::Json json = Platform::Json::parse(std::ifstream(_assets / file));
+    json["children"].push_back(Platform::Json::parse(nodeJson));
+    WriteAsset(file, json.dump());
+}
+
 void LevelRunFixture::PatchTemplateComponent(const std::string& path, const std::string& type,
                                              const std::string& jsonObject) {
     Platform::Json json = Platform::Json::parse(std::ifstream(_assets / path));

@@ -32,6 +32,8 @@ public:
     }
     /// Merges a JSON object over the child node `id` of level `levels/<path>.json`.
     void PatchLevelNode(const std::string& path, const std::string& id, const std::string& jsonObject);
+    /// Adds a child node (an interactable where a player would place it) to level `levels/<path>.json`.
+    void AddLevelNode(const std::string& path, const std::string& nodeJson);
     /// Merges fields over the walker template's component of `type`.
     void PatchWalker(const std::string& type, const std::string& jsonObject);
     /// Merges fields over the component of `type` on the root of template `path`.

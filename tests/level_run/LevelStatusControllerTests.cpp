@@ -4,6 +4,10 @@
 #include "level_run/LevelRunFixture.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Slider.h"
+#include "progression/Level.h"
+#include "ui/UILevelRoot.h"
+#include "ui/UIScreenComplete.h"
 
 namespace Walkers::Test {
 namespace {
@@ -86,6 +90,60 @@ TEST_F(LevelStatusControllerTest, EachWalkerCountsOnceAndTheLastCountEndsTheLeve
         EXPECT_EQ(TheLevel().LevelState(), c.end);
         EXPECT_EQ(TheLevel().CollectedMoney(), c.money);
     }
+}
+
+TEST_F(LevelStatusControllerTest, TheCompleteScreenFillsToTheReachedFraction) {
+    struct Case {
+        int walkers, reached;
+        float fraction;
+        int stars;
+    } cases[] = {{10, 3, 0.3f, 1}, {25, 8, 0.32f, 1}, {4, 3, 0.75f, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.reached) + " of " + std::to_string(c.walkers));
+        TearDown();
+        SetUp();
+        LevelStatusController tally(&TheLevel(), c.walkers);
+        const auto walkers = MakeWalkers(c.walkers);
+        for (int i = 0; i < c.walkers; ++i) {
+            if (i < c.reached) tally.AddReached(walkers[static_cast<std::size_t>(i)]);
+            else tally.AddDead(walkers[static_cast<std::size_t>(i)]);
+        }
+        UI::UIScreenComplete& screen = *TheLevel().UILevelRoot()->CompleteScreen();
+        RunFor(screen.ProgressionDelay() + screen.ProgressFillTime() + 0.5f);
+        auto* bar = screen.gameObject().GetComponentInChildren<Platform::Slider>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FLOAT_EQ(bar->value(), c.fraction);
+        EXPECT_EQ(screen.StarsShown(), c.stars);
+    }
+}
+
+TEST_F(LevelStatusControllerTest, LostWalkersCountAsDeadAtOnceAndEndTheLevelByTheUsualRule) {
+    // Ten walkers: three reached, two drowned, three still pacing and two never released.
+    LevelStatusController tally(&TheLevel(), 10);
+    int updates = 0;
+    Platform::Subscription s = tally.OnStatusUpdated.Subscribe([&] { ++updates; });
+    const auto walkers = MakeWalkers(8);
+    for (int i = 0; i < 3; ++i) tally.AddReached(walkers[static_cast<std::size_t>(i)]);
+    tally.AddDead(walkers[3]);
+    tally.AddDead(walkers[4]);
+    // A counted walker among those still out is passed over.
+    tally.AddLost({walkers[0], walkers[5], walkers[6], walkers[7]});
+    EXPECT_EQ(updates, 6);
+    EXPECT_EQ(tally.ReachedNum(), 3);
+    EXPECT_EQ(tally.DeadNum(), 7);
+    EXPECT_EQ(tally.LeftNum(), 0);
+    EXPECT_EQ(tally.Stars(), 1);
+    EXPECT_EQ(TheLevel().LevelState(), LevelState::End);
+    EXPECT_EQ(TheLevel().CollectedMoney(), 1);
+    // A lost walker that drowns or reaches the finish later, or a second stall, changes nothing.
+    tally.AddDead(walkers[5]);
+    tally.AddReached(walkers[6]);
+    tally.AddLost({walkers[7]});
+    EXPECT_EQ(updates, 6);
+    EXPECT_EQ(tally.ReachedNum(), 3);
+    EXPECT_EQ(tally.DeadNum(), 7);
+    EXPECT_EQ(tally.LeftNum(), 0);
+    EXPECT_EQ(TheLevel().CollectedMoney(), 1);
 }
 
 TEST(EnergyControllerTest, SpendsAndAddsWithoutBoundsAndNotifiesEveryChange) {

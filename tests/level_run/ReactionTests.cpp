@@ -14,6 +14,7 @@
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/Template.h"
 #include "platform/loop/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -243,6 +244,60 @@ TEST_F(ReactionTest, AWallAtExactlyTheHammerReachBreaksAndOneJustBeyondDoesNot) 
     EXPECT_FALSE(walker->Animator()->Hammer()->gameObject().activeSelf());
     EXPECT_TRUE(near.IsBroken());
     EXPECT_FALSE(far.IsBroken());
+}
+
+TEST_F(ReactionTest, OneHitBreaksEveryWallInReachAndABrokenWallHitAgainIsPushedAgain) {
+    // A wide floor, so the scattered pieces come to rest on it.
+    AddLevelNode("fixtures/Walk", R"({"template": "templates/blocks/Floor.json", "position": [0, -0.25, 0],
+                                     "scale": [30, 0.5, 30]})");
+    PlayLevel("fixtures/Walk");
+    auto* wallTemplate = Platform::Engine::Current().assets().Load<Platform::Template>(
+        "templates/blocks/BreakableWall.json");
+    // Two walls either side of the point of impact, both within the hammer's reach.
+    DestructableObj* walls[] = {Platform::Instantiate<DestructableObj>(*wallTemplate),
+                                Platform::Instantiate<DestructableObj>(*wallTemplate)};
+    walls[0]->transform().SetPosition({0.0f, 0.5f, 1.2f});
+    walls[1]->transform().SetPosition({0.0f, 0.5f, -1.2f});
+    Character* walker = Platform::Instantiate<Character>(*GameSettings::Required().CharacterPrefab());
+    walker->Body()->SetIsKinematic(true);
+    walker->transform().SetPosition({0.0f, 0.0f, 8.0f});
+    Tick();
+    auto* relay = walker->gameObject().GetComponentInChildren<CharacterAnimatorCallbacksReciever>();
+    const auto strike = [&] {
+        walker->Animator()->SetHammerDown();
+        walker->Animator()->HammerHitVfxPos()->SetPosition({0.0f, 0.3f, 0.0f});
+        relay->HammerDownHit();
+    };
+    const auto pieces = [&] {
+        std::vector<glm::vec3> at;
+        for (DestructableObj* wall : walls)
+            for (auto* body : wall->gameObject().GetComponentsInChildren<Platform::Rigidbody>())
+                at.push_back(body->transform().position());
+        return at;
+    };
+    const auto moved = [](const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) {
+        float most = 0.0f;
+        for (std::size_t i = 0; i < a.size(); ++i) most = std::max(most, glm::distance(a[i], b[i]));
+        return most;
+    };
+    strike();
+    for (DestructableObj* wall : walls) {
+        EXPECT_TRUE(wall->IsBroken());
+        EXPECT_FALSE(wall->GetComponent<Platform::BoxCollider>()->enabled());
+    }
+    RunFor(3.0f);  // the pieces come to rest on the floor
+    const std::vector<glm::vec3> resting = pieces();
+    ASSERT_EQ(resting.size(), 16u);
+    RunFor(0.2f);
+    EXPECT_LT(moved(resting, pieces()), 0.02f) << "the pieces had not settled";
+    const std::vector<glm::vec3> before = pieces();
+    strike();
+    RunFor(0.2f);
+    EXPECT_GT(moved(before, pieces()), 0.1f) << "the second hit did not push the pieces";
+    for (DestructableObj* wall : walls) {
+        EXPECT_TRUE(wall->IsBroken());
+        EXPECT_FALSE(wall->GetComponent<Platform::BoxCollider>()->enabled());
+    }
 }
 
 TEST_F(ReactionTest, TheFinishCountsTheWalkerAtOnceAndItDancesWithinTheRadius) {

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/vfx/AutoDestroyAfterTime.h"
+#include "interactables/GameSettings.h"
 #include "level_run/LevelRunFixture.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "progression/Level.h"
+#include "ui/UILevelRoot.h"
+#include "ui/UIScreenFail.h"
 
 namespace Walkers::Test {
 namespace {
@@ -30,6 +34,51 @@ protected:
     std::set<const Platform::GameObject*> _heard;
 };
 
+TEST_F(ScenarioTest, EveryWalkerEventIsSeenAndHeardAtOnce) {
+    // Each event's sound and effect start in the same frame, so a muted phone loses nothing.
+    struct Case {
+        const char* fixture;
+        std::vector<std::pair<std::string, std::string>> soundAndEffect;
+    } cases[] = {
+        {"fixtures/Jump", {{"jump", "Puff"}, {"land", "Landing"}}},
+        {"fixtures/Throw", {{"throw", "Puff"}, {"land", "Landing"}}},
+        {"fixtures/Edge", {{"drown", "Splash"}}},
+        {"fixtures/Walk", {{"finished", "Finished"}}},
+        {"fixtures/Hammer", {{"hammerHit", "HammerHit"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TearDown();
+        SetUp();
+        _heard.clear();
+        std::set<const Platform::GameObject*> seen;
+        std::set<std::pair<std::string, std::string>> together;
+        std::vector<glm::vec3> splashes;
+        PlayLevel(c.fixture);
+        Level().StartRun();
+        RunUntil(
+            [&] {
+                std::vector<std::string> effects;
+                for (Platform::GameObject* go : Platform::Engine::Current().AllGameObjects()) {
+                    if (go->GetComponent<Hypercasual::Template::Vfx::AutoDestroyAfterTime>() &&
+                        seen.insert(go).second) {
+                        effects.push_back(go->name());
+                        if (go->name() == "Splash") splashes.push_back(go->transform().position());
+                    }
+                }
+                for (const std::string& sound : NewSounds())
+                    for (const std::string& effect : effects) together.insert({sound, effect});
+                return false;
+            },
+            8.0f);
+        for (const auto& pair : c.soundAndEffect) {
+            EXPECT_TRUE(together.count(pair)) << pair.first << " without " << pair.second;
+        }
+        // A splash rises from the water's surface where the walker went in.
+        for (const glm::vec3& at : splashes) EXPECT_FLOAT_EQ(at.y, Level().Water()->position().y);
+    }
+}
+
 TEST_F(ScenarioTest, AWalkerWalksToTheFinishAndCompletesTheLevel) {
     PlayLevel("fixtures/Walk");
     Level().StartRun();
@@ -39,7 +88,7 @@ TEST_F(ScenarioTest, AWalkerWalksToTheFinishAndCompletesTheLevel) {
     EXPECT_EQ(Level().StatusController()->Stars(), 3);
 }
 
-TEST_F(ScenarioTest, TheLastWalkerEndsTheLevelBeforeItsFinishedSoundAndADrowningSoundsOnce) {
+TEST_F(ScenarioTest, TheLastWalkerEndsTheLevelBeforeItsFinishedSoundAndDrowningsAndTheLossSoundOnce) {
     PlayLevel("fixtures/Walk");
     std::vector<std::string> atCompletion;
     const auto token = Level().GetLevel()->LevelCompleted.Subscribe([&] { atCompletion = NewSounds(); });
@@ -76,6 +125,93 @@ TEST_F(ScenarioTest, TheLastWalkerEndsTheLevelBeforeItsFinishedSoundAndADrowning
         },
         1.0f));
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "drown"), 2) << "one splash for each of the two walkers";
+    // With none reached the last death fails the level: the loss sounds once, the win never.
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "loose"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "win"), 0);
+}
+
+TEST_F(ScenarioTest, InLevelTwoWalkersSentAtTheRailsAtAnAngleBounceOffThemAndNeverClimbThem) {
+    // A redirector turned 60 degrees left of the path sends each walker into the left rail 30 degrees from
+    // head-on; reflected, it crosses the path the other way. The rails are 0.6 high, the floor's top is 0.
+    AddLevelNode("Level2", R"({"template": "templates/interactables/Redirector.json",
+                               "position": [0, 0, 2.5], "rotation": [0, 300, 0]})");
+    PlayLevel("Level2");
+    Level().StartRun();
+    float highest = -1.0f;
+    int bounced = 0;
+    std::vector<Platform::Ref<Character>> seen;
+    RunUntil(
+        [&] {
+            for (Character* c : Walkers()) {
+                if (!c->IsActive()) continue;
+                highest = std::max(highest, c->transform().position().y);
+                const Platform::Ref<Character> ref(c);
+                if (c->Direction().x > 0.8f && std::find(seen.begin(), seen.end(), ref) == seen.end()) {
+                    seen.push_back(ref);
+                    ++bounced;
+                }
+            }
+            return Level().GetLevel()->LevelState() == LevelState::End;
+        },
+        30.0f);
+    EXPECT_LT(highest, 0.1f) << "a walker climbed a rail";
+    EXPECT_EQ(bounced, Level().CharactersNum()) << "every walker came off the left rail heading right";
+}
+
+TEST_F(ScenarioTest, ARunInWhichNoWalkerIsCountedEndsAfterTheStallTimeWithTheWalkersStillOutLost) {
+    // Turned back along the start, the walkers pace between the left rail and the redirector for ever.
+    AddLevelNode("Level2", R"({"template": "templates/interactables/Redirector.json",
+                               "position": [0, 0, 1], "rotation": [0, 270, 0]})");
+    PlayLevel("Level2");
+    Level().StartRun();
+    NewSounds();
+    const float started = Now();
+    const float stall = GameSettings::Required().RunStallTime();
+    ASSERT_EQ(stall, 45.0f);
+    std::vector<std::string> heard;
+    const auto listen = [&] {
+        for (const std::string& id : NewSounds()) heard.push_back(id);
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            listen();
+            return Level().GetLevel()->LevelState() == LevelState::End;
+        },
+        stall + 2.0f));
+    EXPECT_NEAR(Now() - started, stall, 2.0f / 60.0f);
+    LevelStatusController& tally = *Level().StatusController();
+    EXPECT_EQ(tally.DeadNum(), 10);
+    EXPECT_EQ(tally.LeftNum(), 0);
+    EXPECT_EQ(Walkers().size(), 10u) << "they were still out, pacing";
+    EXPECT_TRUE(Level().GetLevel()->UILevelRoot()->FailScreen()->gameObject().activeSelf());
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "loose"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "drown"), 0);
+}
+
+TEST_F(ScenarioTest, TheStallClockStartsAgainAtEveryCountAndWalkersNotYetOutAreLostToo) {
+    // Two walkers 3 s apart walk about 4 s to the finish: the first arrives after about 7 s, the second
+    // 3 s later. A stall time between those keeps the run going; a shorter one ends it before anyone
+    // arrives, with the second walker still in its spawner.
+    struct Case {
+        float stall;
+        int reached, dead;
+    } cases[] = {{7.5f, 2, 0}, {5.0f, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stall);
+        TearDown();
+        SetUp();
+        PatchGameSettings(R"({"charactersSpawnInterval": 3, "runStallTime": )" + std::to_string(c.stall) + "}");
+        PatchTemplateComponent("levels/fixtures/Walk.json", "GameLevel", R"({"charactersNum": 2})");
+        PlayLevel("fixtures/Walk");
+        Level().StartRun();
+        ASSERT_TRUE(RunUntil([&] { return Level().GetLevel()->LevelState() == LevelState::End; }, 15.0f));
+        RunFor(8.0f);  // whatever was still out walks on
+        LevelStatusController& tally = *Level().StatusController();
+        EXPECT_EQ(tally.ReachedNum(), c.reached);
+        EXPECT_EQ(tally.DeadNum(), c.dead);
+        EXPECT_EQ(tally.LeftNum(), 0);
+        EXPECT_LE(Walkers().size(), static_cast<std::size_t>(c.reached == 2 ? 2 : 1)) << "released after the end";
+    }
 }
 
 }  // namespace

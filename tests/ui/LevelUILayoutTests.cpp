@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "level_run/GameLevel.h"
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/services/PlayerPrefs.h"
@@ -64,6 +65,8 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Check("start", {"StartScreen"}, {"StartButton"});
     Click("StartButton");
     Check("gameplay with the HUD", {"GameplayScreen", "Hud"}, {"RunButton", "PaletteJumper"});
+    GameplaySystem::GameLevel::Instance()->StartRun();
+    Check("run with the HUD", {"GameplayScreen", "Hud", "HudProgress"}, {"RestartRunButton"});
     Gameplay::Instance()->CurrentLevel()->CompleteLevel();
     Get<UI::UIScreenComplete>().AnimateProgression(1.0f);
     Check("complete", {"CompleteScreen"}, {"NextButton"});

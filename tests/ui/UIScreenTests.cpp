@@ -94,17 +94,35 @@ TEST_F(UIScreenTest, TheGameplayScreenGoesAtOnceWhenTheLevelEnds) {
     EXPECT_FALSE(gameplay.gameObject().activeSelf());
 }
 
-TEST_F(UIScreenTest, TheGameplayScreenSwapsTheRunButtonForTheWalkerProgress) {
+TEST_F(UIScreenTest, TheGameplayScreenSwapsTheRunButtonForTheWalkerProgressAndTheRestartButton) {
     Play();
     Click("StartButton");
     auto& gameplay = Get<UI::UIScreenGameplay>();
     EXPECT_TRUE(Find("RunButton").activeSelf());
     EXPECT_TRUE(Find("PlanningText").activeSelf());
     EXPECT_FALSE(Find("WalkersProgress").activeSelf());
+    EXPECT_FALSE(Find("RestartRunButton").activeSelf());
     gameplay.RunStarted();
     EXPECT_FALSE(Find("RunButton").activeSelf());
     EXPECT_FALSE(Find("PlanningText").activeSelf());
     EXPECT_TRUE(Find("WalkersProgress").activeSelf());
+    EXPECT_TRUE(Find("RestartRunButton").activeSelf());
+}
+
+TEST_F(UIScreenTest, TheRestartButtonOfARunUnderWayReloadsTheLevel) {
+    Play();
+    Click("StartButton");
+    const Platform::Ref<GameplaySystem::Level> before(Gameplay::Instance()->CurrentLevel());
+    Click("RunButton");
+    TickSeconds(2.0f);  // walkers are out
+    ASSERT_EQ(before->LevelState(), GameplaySystem::LevelState::Started);
+    Click("RestartRunButton");
+    Tick();
+    EXPECT_FALSE(before);
+    GameplaySystem::Level* now = Gameplay::Instance()->CurrentLevel();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(Gameplay::Instance()->IsRestartedLevel());
+    EXPECT_NE(now->LevelState(), GameplaySystem::LevelState::End);
 }
 
 }  // namespace

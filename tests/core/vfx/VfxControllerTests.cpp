@@ -138,7 +138,7 @@ TEST(VfxContentTest, ShippedEffectsBurstAndFadeWithinTheirLifetime) {
     Hypercasual::Template::RegisterGameTypes(engine.types());
     Platform::GameObject::Create("Vfx")->AddComponent<VfxController>();
     const float timer = VfxSettings::Required().Timer();
-    for (const char* id : {"hammerHit", "kek"}) {
+    for (const char* id : {"hammerHit", "splash", "puff", "landing", "finished", "kek"}) {
         SCOPED_TRACE(id);
         Platform::GameObject* go = VfxController::Instance()->Spawn(id, {3.0f, 0.0f, 1.0f});
         ASSERT_NE(go, nullptr);
