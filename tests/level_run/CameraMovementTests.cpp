@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "interactables/InteractableFinish.h"
 #include "interactables/PlacementFixture.h"
 #include "level_run/CameraMovement.h"
+#include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiSystem.h"
@@ -65,15 +69,16 @@ TEST_F(CameraMovementTest, TheLevelFollowsTheFingerUnlessPlacingOrPressingTheUi)
 TEST_F(CameraMovementTest, AStepPastTheLimitsLeavesThatAxisAndMovesTheOther) {
     PatchGameSettings(R"({"cameraMovementSpeed": 2.0})");
     Play();
-    // The fixture's limits box is 6 wide around x 0 and 8 deep around z 2: put the rig just inside its
-    // right edge.
+    // Put the rig just inside the right edge of the fixture's limits box (6 wide, 8 deep), halfway along.
+    Platform::BoxCollider& limits = *Level().LimitsCol();
+    const glm::vec3 centre = limits.transform().position();
     glm::vec3 p = Rig().position();
-    p.x = 2.99f;
-    p.z = 2.0f;
+    p.x = centre.x + limits.size().x / 2 - 0.01f;
+    p.z = centre.z;
     Rig().SetPosition(p);
     // Dragging left and down moves the rig right (past the edge) and forward.
     Drag({300, 600}, {-100, -100});
-    EXPECT_FLOAT_EQ(Rig().position().x, 2.99f);
+    EXPECT_FLOAT_EQ(Rig().position().x, p.x);
     EXPECT_GT(Rig().position().z, p.z);
 }
 
@@ -98,6 +103,51 @@ TEST_F(CameraMovementTest, WithoutAFinishPanningStopsAndNothingFlies) {
     RunFor(1.1f);
     EXPECT_FALSE(Level().GetCameraMovement()->IsInited());
     EXPECT_EQ(Rig().position(), start);
+}
+
+
+// Every level of the list, played as shipped: the player can pan it both ways along both axes, and
+// however far the finger goes, the rig stays inside the level's limits box.
+class ShippedLevelCameraTest : public CameraMovementTest {
+protected:
+    Platform::BoxCollider& Limits() const { return *Level().LimitsCol(); }
+    void ExpectInsideLimits() const {
+        const glm::vec3 centre = Limits().transform().position();
+        const glm::vec3 half = Limits().size() * 0.5f;
+        const glm::vec3 p = Rig().position();
+        EXPECT_LE(std::abs(p.x - centre.x), half.x + 1e-4f) << "x " << p.x;
+        EXPECT_LE(std::abs(p.z - centre.z), half.z + 1e-4f) << "z " << p.z;
+    }
+};
+
+TEST_F(ShippedLevelCameraTest, EveryLevelPansSidewaysAndForwardInsideItsLimits) {
+    const std::vector<std::string> levels = ShippedLevels();
+    ASSERT_FALSE(levels.empty());
+    for (const std::string& name : levels) {
+        SCOPED_TRACE(name);
+        PlayLevel(name);
+        Tick(2);
+        ExpectInsideLimits();
+        const glm::vec2 middle(Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.5f);
+        const struct {
+            const char* what;
+            glm::vec2 delta;
+            int axis;  // 0 x, 2 z
+            float sign;
+        } drags[] = {{"drag right", {120, 0}, 0, -1}, {"drag left", {-120, 0}, 0, 1},
+                     {"drag up", {0, 120}, 2, -1},    {"drag down", {0, -120}, 2, 1}};
+        const glm::vec3 start = Rig().position();
+        for (const auto& d : drags) {
+            SCOPED_TRACE(d.what);
+            Rig().SetPosition(start);
+            Drag(middle, d.delta);
+            EXPECT_GT((Rig().position()[d.axis] - start[d.axis]) * d.sign, 0.01f) << "the level follows the finger";
+            // A long drag the same way ends at the edge of the box, not past it.
+            for (int i = 0; i < 12; ++i) Drag(middle, d.delta * 3.0f);
+            ExpectInsideLimits();
+        }
+        _engine.reset();
+    }
 }
 
 }  // namespace
