@@ -5,9 +5,21 @@
 #include "interactables/InteractableFinish.h"
 #include "interactables/PlacementFixture.h"
 #include "level_run/CameraMovement.h"
+#include "level_run/CharactersSpawner.h"
+#include "level_run/GameLevel.h"
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
+#include "progression/Level.h"
+#include "ui/ScreenRules.h"
+#include "ui/UICharactersStatus.h"
+#include "ui/UIInteractables.h"
+#include "ui/UIScreenGameplay.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiSystem.h"
@@ -15,6 +27,7 @@
 namespace Walkers::Test {
 namespace {
 
+using namespace Hypercasual::Template;
 using namespace Hypercasual::Template::GameplaySystem;
 
 TEST(CameraStepTest, AStepOverAnEdgeIsDroppedWhileTheEdgeItselfIsInside) {
@@ -123,9 +136,9 @@ protected:
 TEST_F(ShippedLevelCameraTest, EveryLevelPansSidewaysAndForwardInsideItsLimits) {
     const std::vector<std::string> levels = ShippedLevels();
     ASSERT_FALSE(levels.empty());
-    for (const std::string& name : levels) {
-        SCOPED_TRACE(name);
-        PlayLevel(name);
+    for (const std::string& name : levels) for (const PhoneShape& shape : kPhoneShapes) {
+        SCOPED_TRACE(name + " at " + shape.name);
+        PlayLevel(name, shape.width, shape.height);
         Tick(2);
         ExpectInsideLimits();
         const glm::vec2 middle(Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.5f);
@@ -145,6 +158,69 @@ TEST_F(ShippedLevelCameraTest, EveryLevelPansSidewaysAndForwardInsideItsLimits) 
             // A long drag the same way ends at the edge of the box, not past it.
             for (int i = 0; i < 12; ++i) Drag(middle, d.delta * 3.0f);
             ExpectInsideLimits();
+        }
+        _engine.reset();
+    }
+}
+
+// The screen rects of the shown graphics under `root`.
+void AddShownRects(Platform::GameObject& root, std::vector<std::pair<std::string, Platform::Rect>>& out) {
+    for (auto* graphic : root.GetComponentsInChildren<Platform::Graphic>()) {
+        if (!graphic->enabled()) continue;
+        const auto c = graphic->GetComponent<Platform::RectTransform>()->GetWorldCorners();
+        out.emplace_back(graphic->gameObject().name(), Platform::Rect::MinMax(glm::vec2(c[0]), glm::vec2(c[2])));
+    }
+}
+
+// The level's spawners and its finish (pad, poles and banner), as the player must see them at the start.
+std::vector<std::pair<std::string, glm::vec3>> KeyPoints(GameLevel& level) {
+    std::vector<std::pair<std::string, glm::vec3>> out;
+    for (auto* spawner : level.gameObject().GetComponentsInChildren<CharactersSpawner>())
+        out.emplace_back("spawner", spawner->transform().position());
+    for (auto* finish : level.gameObject().GetComponentsInChildren<InteractableFinish>()) {
+        for (auto* r : finish->gameObject().GetComponentsInChildren<Platform::MeshRenderer>()) {
+            const Platform::Mesh& mesh = r->sharedMesh();
+            for (int i = 0; i < 8; ++i) {
+                const glm::vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+                const glm::vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+                out.emplace_back("finish " + r->gameObject().name(),
+                                 glm::vec3(r->MeshToWorld() * glm::vec4(corner, 1.0f)));
+            }
+        }
+    }
+    return out;
+}
+
+// At the start of every level, on every phone shape, the spawners and the finish are on screen, out of
+// the safe areas and clear of everything the HUD shows over the planning and the run.
+TEST_F(ShippedLevelCameraTest, EveryLevelStartsWithItsSpawnersAndFinishInTheFreePartOfTheScreen) {
+    for (const std::string& name : ShippedLevels()) for (const PhoneShape& shape : kPhoneShapes) {
+        SCOPED_TRACE(name + " at " + shape.name);
+        PlayLevel(name, shape.width, shape.height);
+        Level().GetLevel()->StartLevel();
+        Tick(40);  // the gameplay screen is in
+        const Platform::Camera& camera = *Level().GetCameraMovement()->Camera();
+        std::vector<std::pair<std::string, glm::vec3>> pixels;
+        for (const auto& [what, world] : KeyPoints(Level())) pixels.emplace_back(what, camera.WorldToScreenPoint(world));
+        ASSERT_FALSE(pixels.empty());
+        auto& engine = Platform::Engine::Current();
+        std::vector<std::pair<std::string, Platform::Rect>> hud;
+        AddShownRects(engine.FindFirstObjectOfType<UI::UIScreenGameplay>()->gameObject(), hud);
+        AddShownRects(engine.FindFirstObjectOfType<UI::UIInteractables>()->gameObject(), hud);
+        Level().StartRun();
+        Tick(40);  // the progress bars are in
+        AddShownRects(engine.FindFirstObjectOfType<UI::UICharactersStatus>()->gameObject(), hud);
+        ASSERT_GE(hud.size(), 6u);
+        const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+        for (const auto& [what, p] : pixels) {
+            SCOPED_TRACE(what + " at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+            EXPECT_GT(p.z, 0.0f);
+            EXPECT_GE(p.x, 0.0f);
+            EXPECT_LE(p.x, w);
+            EXPECT_GE(p.y, 0.03f * h);
+            EXPECT_LE(p.y, 0.95f * h);
+            for (const auto& [element, r] : hud)
+                EXPECT_FALSE(r.Contains(glm::vec2(p))) << "under " << element;
         }
         _engine.reset();
     }
