@@ -50,8 +50,9 @@ std::optional<Rect> CameraFraming::RestScreenRect(Platform::GameObject& element,
     // chain.back() is the root canvas; walk down to the element.
     for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
         const auto* rect = (*it)->GetComponent<Platform::RectTransform>();
-        const auto p = rect ? rect->Place(local)
-                            : Platform::RectTransform::Place(local, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        const auto p =
+            rect ? rect->Place(local)
+                 : Platform::RectTransform::Place(local, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         offset += p.pivotInParent;
         local = p.local;
     }
@@ -71,7 +72,8 @@ void CollectHud(Platform::GameObject& object, const glm::vec2& screen, std::vect
         }
     }
     if (group) return;
-    for (Platform::Transform* child : object.transform().children()) CollectHud(child->gameObject(), screen, out);
+    for (Platform::Transform* child : object.transform().children())
+        CollectHud(child->gameObject(), screen, out);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ public:
     /// The rect (pixels) that a UI element of a screen canvas takes at rest on a screen of the given size:
     /// its layout alone, without the motion of its transform and whether or not it is shown now, so a
     /// HUD that appears later counts as well. Empty when the element is under no screen canvas.
-    static std::optional<Platform::Rect> RestScreenRect(Platform::GameObject& element, const glm::vec2& screen);
+    static std::optional<Platform::Rect> RestScreenRect(Platform::GameObject& element,
+                                                        const glm::vec2& screen);
 
     /// The drawn parts of the UI under `root` that a world view must keep clear of, at rest (as
     /// `RestScreenRect`): graphics and controls, except full-screen backdrops; a layout group counts as

@@ -10,8 +10,8 @@
 #include "level_run/GameLevel.h"
 #include "platform/data/Reflect.h"
 #include "platform/input/Input.h"
-#include "platform/input/Touch.h"
 #include "platform/input/Screen.h"
+#include "platform/input/Touch.h"
 #include "platform/loop/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -80,12 +80,14 @@ std::vector<glm::vec3> CameraMovement::LevelContent() const {
     GameLevel* level = GameLevel::Instance();
     if (!level) return points;
     const int floor = Platform::Layers::NameToLayer("Floor");
-    for (const Platform::BoxCollider* box : level->gameObject().GetComponentsInChildren<Platform::BoxCollider>()) {
+    for (const Platform::BoxCollider* box :
+         level->gameObject().GetComponentsInChildren<Platform::BoxCollider>()) {
         if (box->gameObject().layer() != floor || box->isTrigger() || !box->enabled()) continue;
         AddCorners(box->transform().localToWorldMatrix(), box->center() - box->size() * 0.5f,
                    box->center() + box->size() * 0.5f, points);
     }
-    for (const CharactersSpawner* spawner : level->gameObject().GetComponentsInChildren<CharactersSpawner>()) {
+    for (const CharactersSpawner* spawner :
+         level->gameObject().GetComponentsInChildren<CharactersSpawner>()) {
         points.push_back(spawner->transform().position());
         AddRenderers(spawner->gameObject(), points);
     }
@@ -95,6 +97,7 @@ std::vector<glm::vec3> CameraMovement::LevelContent() const {
 }
 
 void CameraMovement::FrameLevel() {
+    _framedFor = glm::ivec2(Platform::Screen::width(), Platform::Screen::height());
     Platform::Camera* cam = camera.Get();
     if (!cam || cam->orthographic) return;
     const glm::vec2 screen(static_cast<float>(Platform::Screen::width()),
@@ -110,12 +113,14 @@ void CameraMovement::FrameLevel() {
     const glm::vec4 bounds(ndc(free.xMin(), screen.x, vp.x, vp.z), ndc(free.yMin(), screen.y, vp.y, vp.w),
                            ndc(free.xMax(), screen.x, vp.x, vp.z), ndc(free.yMax(), screen.y, vp.y, vp.w));
     const Platform::Transform& eye = cam->transform();
-    const CameraFraming::View view{eye.right(), eye.up(), eye.forward(), cam->fieldOfView, cam->aspect(),
-                                   cam->nearClipPlane};
-    // The camera may sit below the rig's origin; the rig moves by what the camera must.
-    const glm::vec3 from = eye.position();
+    const CameraFraming::View view{eye.right(),      eye.up(),      eye.forward(),
+                                   cam->fieldOfView, cam->aspect(), cam->nearClipPlane};
+    // The camera may sit on a child of the rig; the rig moves by what the camera must. Framed again (the
+    // window was resized), the rig and its box move from the last framing, so a pan is kept.
+    const glm::vec3 from = _framedEye.value_or(eye.position());
     const glm::vec3 to = CameraFraming::Fit(view, bounds, LevelContent(), from);
     const glm::vec3 shift = to - from;
+    _framedEye = to;
     transform().SetPosition(transform().position() + shift);
     if (Platform::BoxCollider* limits = _limitsCol.Get())
         limits->transform().SetPosition(limits->transform().position() + shift);
@@ -129,6 +134,7 @@ float CameraMovement::StepAxis(float value, float delta, float centre, float siz
 
 void CameraMovement::Update() {
     if (!_isInited) return;
+    if (_framedFor != glm::ivec2(Platform::Screen::width(), Platform::Screen::height())) FrameLevel();
     if (InteractablePlacer* p = placer.Get(); p && p->IsPlacing()) return;
     if (Platform::EventSystem* events = eventSystem.Get(); events && events->IsPointerOverUI()) return;
     if (Platform::Input::GetMouseButton(1) && !Platform::Input::GetMouseButton(0)) return;

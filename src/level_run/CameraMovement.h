@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ public:
     /// Frames the level for the current screen and starts panning inside `limitsCol` (its transform's
     /// world position and its authored size).
     void Init(Platform::BoxCollider* limitsCol);
-    /// Moves the rig (and the limits box with it) so that the level's content fills the screen's free part.
+    /// Moves the rig (and the limits box with it) so that the level's content fills the screen's free part;
+    /// done again whenever the screen changes size while panning is allowed.
     void FrameLevel();
     /// The part of the current screen (pixels) that the HUD leaves to the level, safe areas excluded.
     Platform::Rect FreeScreenRect() const;
@@ -68,6 +70,9 @@ private:
     std::vector<std::string> hudPaths;
     Platform::Ref<Platform::BoxCollider> _limitsCol;
     bool _isInited = false;
+    // Where the last framing put the camera, and for which screen size.
+    std::optional<glm::vec3> _framedEye;
+    glm::ivec2 _framedFor{0};
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

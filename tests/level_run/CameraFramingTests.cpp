@@ -111,7 +111,8 @@ TEST_F(CameraFramingLevelTest, RestRectsAreTheLaidOutRectsOfTheShownHud) {
         PlayLevel("Level1", shape.width, shape.height);
         Level().GetLevel()->StartLevel();
         Tick(40);
-        auto* screen = Platform::Engine::Current().FindFirstObjectOfType<Hypercasual::Template::UI::UIScreenGameplay>();
+        auto* screen =
+            Platform::Engine::Current().FindFirstObjectOfType<Hypercasual::Template::UI::UIScreenGameplay>();
         ASSERT_NE(screen, nullptr);
         const glm::vec2 size(static_cast<float>(shape.width), static_cast<float>(shape.height));
         int checked = 0;
