@@ -1,10 +1,15 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/Rect.h"
 
 namespace Platform {
 class BoxCollider;
@@ -16,16 +21,31 @@ namespace Hypercasual::Template::GameplaySystem {
 
 class InteractablePlacer;
 
-/// The level's camera rig: pans with a dragging finger inside the level's limits box while nothing is
-/// being placed and the finger is not on the UI; flies to the finish's viewpoint when the level completes.
+/// The level's camera rig: frames the level for the screen at the start, pans with a dragging finger inside
+/// the level's limits box while nothing is being placed and the finger is not on the UI; flies to the
+/// finish's viewpoint when the level completes.
+///
+/// The authored pose gives the view's angle and field of view; its position is only where the framing
+/// starts from. The framing moves the rig, keeping its angle, so that the level's floor, spawners and
+/// finish fill the part of the screen that the UI named by `hudPaths` leaves free, and moves the limits
+/// box with it, so the player pans as far around the framed view as the box allows around the authored one.
 class CameraMovement final : public Platform::Component {
 public:
     PLATFORM_TYPE(CameraMovement)
 
     /// The level camera, through which the placer and the placed interactables see the level.
     Platform::Camera* Camera() const { return camera.Get(); }
-    /// Starts panning inside `limitsCol` (its transform's world position and its authored size).
+    /// Frames the level for the current screen and starts panning inside `limitsCol` (its transform's
+    /// world position and its authored size).
     void Init(Platform::BoxCollider* limitsCol);
+    /// Moves the rig (and the limits box with it) so that the level's content fills the screen's free part;
+    /// done again whenever the screen changes size while panning is allowed.
+    void FrameLevel();
+    /// The part of the current screen (pixels) that the HUD leaves to the level, safe areas excluded.
+    Platform::Rect FreeScreenRect() const;
+    /// World points the start view must show: the corners of the level's floors and walls, its spawners and
+    /// its finish.
+    std::vector<glm::vec3> LevelContent() const;
     /// Ends panning, flies to the finish's viewpoint in one second and starts its fireworks.
     void OnLevelComplete();
     /// Whether panning is allowed (from `Init` until `OnLevelComplete`).
@@ -46,8 +66,13 @@ private:
     Platform::Ref<InteractablePlacer> placer;
     Platform::Ref<Platform::EventSystem> eventSystem;
     Platform::Ref<Platform::Camera> camera;
+    /// Paths of names from the level's root to the UI shown over the planning view and the run.
+    std::vector<std::string> hudPaths;
     Platform::Ref<Platform::BoxCollider> _limitsCol;
     bool _isInited = false;
+    // Where the last framing put the camera, and for which screen size.
+    std::optional<glm::vec3> _framedEye;
+    glm::ivec2 _framedFor{0};
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

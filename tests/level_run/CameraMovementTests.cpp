@@ -1,16 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "interactables/InteractableFinish.h"
 #include "interactables/PlacementFixture.h"
 #include "level_run/CameraMovement.h"
+#include "level_run/CharactersSpawner.h"
+#include "level_run/GameLevel.h"
+#include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "progression/Level.h"
+#include "ui/ScreenRules.h"
+#include "ui/UICharactersStatus.h"
+#include "ui/UIInteractables.h"
+#include "ui/UIScreenGameplay.h"
 
 namespace Walkers::Test {
 namespace {
 
+using namespace Hypercasual::Template;
 using namespace Hypercasual::Template::GameplaySystem;
 
 TEST(CameraStepTest, AStepOverAnEdgeIsDroppedWhileTheEdgeItselfIsInside) {
@@ -65,15 +82,16 @@ TEST_F(CameraMovementTest, TheLevelFollowsTheFingerUnlessPlacingOrPressingTheUi)
 TEST_F(CameraMovementTest, AStepPastTheLimitsLeavesThatAxisAndMovesTheOther) {
     PatchGameSettings(R"({"cameraMovementSpeed": 2.0})");
     Play();
-    // The fixture's limits box is 6 wide around x 0 and 8 deep around z 2: put the rig just inside its
-    // right edge.
+    // Put the rig just inside the right edge of the fixture's limits box (6 wide, 8 deep), halfway along.
+    Platform::BoxCollider& limits = *Level().LimitsCol();
+    const glm::vec3 centre = limits.transform().position();
     glm::vec3 p = Rig().position();
-    p.x = 2.99f;
-    p.z = 2.0f;
+    p.x = centre.x + limits.size().x / 2 - 0.01f;
+    p.z = centre.z;
     Rig().SetPosition(p);
     // Dragging left and down moves the rig right (past the edge) and forward.
     Drag({300, 600}, {-100, -100});
-    EXPECT_FLOAT_EQ(Rig().position().x, 2.99f);
+    EXPECT_FLOAT_EQ(Rig().position().x, p.x);
     EXPECT_GT(Rig().position().z, p.z);
 }
 
@@ -98,6 +116,129 @@ TEST_F(CameraMovementTest, WithoutAFinishPanningStopsAndNothingFlies) {
     RunFor(1.1f);
     EXPECT_FALSE(Level().GetCameraMovement()->IsInited());
     EXPECT_EQ(Rig().position(), start);
+}
+
+// Every level of the list, played as shipped: the player can pan it both ways along both axes, and
+// however far the finger goes, the rig stays inside the level's limits box.
+class ShippedLevelCameraTest : public CameraMovementTest {
+protected:
+    Platform::BoxCollider& Limits() const { return *Level().LimitsCol(); }
+    void ExpectInsideLimits() const {
+        const glm::vec3 centre = Limits().transform().position();
+        const glm::vec3 half = Limits().size() * 0.5f;
+        const glm::vec3 p = Rig().position();
+        EXPECT_LE(std::abs(p.x - centre.x), half.x + 1e-4f) << "x " << p.x;
+        EXPECT_LE(std::abs(p.z - centre.z), half.z + 1e-4f) << "z " << p.z;
+    }
+};
+
+TEST_F(ShippedLevelCameraTest, EveryLevelPansSidewaysAndForwardInsideItsLimits) {
+    const std::vector<std::string> levels = ShippedLevels();
+    ASSERT_FALSE(levels.empty());
+    for (const std::string& name : levels)
+        for (const PhoneShape& shape : kPhoneShapes) {
+            SCOPED_TRACE(name + " at " + shape.name);
+            PlayLevel(name, shape.width, shape.height);
+            Tick(2);
+            ExpectInsideLimits();
+            const glm::vec2 middle(Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.5f);
+            const struct {
+                const char* what;
+                glm::vec2 delta;
+                int axis;  // 0 x, 2 z
+                float sign;
+            } drags[] = {{"drag right", {120, 0}, 0, -1},
+                         {"drag left", {-120, 0}, 0, 1},
+                         {"drag up", {0, 120}, 2, -1},
+                         {"drag down", {0, -120}, 2, 1}};
+            const glm::vec3 start = Rig().position();
+            for (const auto& d : drags) {
+                SCOPED_TRACE(d.what);
+                Rig().SetPosition(start);
+                Drag(middle, d.delta);
+                EXPECT_GT((Rig().position()[d.axis] - start[d.axis]) * d.sign, 0.01f)
+                    << "the level follows the finger";
+                // A long drag the same way ends at the edge of the box, not past it.
+                for (int i = 0; i < 12; ++i) Drag(middle, d.delta * 3.0f);
+                ExpectInsideLimits();
+            }
+            _engine.reset();
+        }
+}
+
+// The screen rects of the shown graphics under `root`.
+void AddShownRects(Platform::GameObject& root, std::vector<std::pair<std::string, Platform::Rect>>& out) {
+    for (auto* graphic : root.GetComponentsInChildren<Platform::Graphic>()) {
+        if (!graphic->enabled()) continue;
+        const auto c = graphic->GetComponent<Platform::RectTransform>()->GetWorldCorners();
+        out.emplace_back(graphic->gameObject().name(),
+                         Platform::Rect::MinMax(glm::vec2(c[0]), glm::vec2(c[2])));
+    }
+}
+
+// The level's spawners and its finish (pad, poles and banner), as the player must see them at the start.
+std::vector<std::pair<std::string, glm::vec3>> KeyPoints(GameLevel& level) {
+    std::vector<std::pair<std::string, glm::vec3>> out;
+    for (auto* spawner : level.gameObject().GetComponentsInChildren<CharactersSpawner>())
+        out.emplace_back("spawner", spawner->transform().position());
+    for (auto* finish : level.gameObject().GetComponentsInChildren<InteractableFinish>()) {
+        for (auto* r : finish->gameObject().GetComponentsInChildren<Platform::MeshRenderer>()) {
+            const Platform::Mesh& mesh = r->sharedMesh();
+            for (int i = 0; i < 8; ++i) {
+                const glm::vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+                const glm::vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+                out.emplace_back("finish " + r->gameObject().name(),
+                                 glm::vec3(r->MeshToWorld() * glm::vec4(corner, 1.0f)));
+            }
+        }
+    }
+    return out;
+}
+
+// At the start of every level, on every phone shape, the spawners and the finish are on screen, out of
+// the safe areas and clear of everything the HUD shows over the planning and the run. A level started on
+// one shape and then resized (a window, a turned tablet) is framed anew.
+TEST_F(ShippedLevelCameraTest, EveryLevelStartsWithItsSpawnersAndFinishInTheFreePartOfTheScreen) {
+    for (const std::string& name : ShippedLevels())
+        for (const PhoneShape& shape : kPhoneShapes)
+            for (bool resized : {false, true}) {
+                SCOPED_TRACE(name + " at " + shape.name + (resized ? ", resized to it" : ""));
+                if (resized) {
+                    PlayLevel(name, 1920, 1080);
+                    Tick(2);
+                    Platform::Screen::SetResolution(shape.width, shape.height);
+                } else {
+                    PlayLevel(name, shape.width, shape.height);
+                }
+                Level().GetLevel()->StartLevel();
+                Tick(40);  // the gameplay screen is in
+                ExpectInsideLimits();
+                const Platform::Camera& camera = *Level().GetCameraMovement()->Camera();
+                std::vector<std::pair<std::string, glm::vec3>> pixels;
+                for (const auto& [what, world] : KeyPoints(Level()))
+                    pixels.emplace_back(what, camera.WorldToScreenPoint(world));
+                ASSERT_FALSE(pixels.empty());
+                auto& engine = Platform::Engine::Current();
+                std::vector<std::pair<std::string, Platform::Rect>> hud;
+                AddShownRects(engine.FindFirstObjectOfType<UI::UIScreenGameplay>()->gameObject(), hud);
+                AddShownRects(engine.FindFirstObjectOfType<UI::UIInteractables>()->gameObject(), hud);
+                Level().StartRun();
+                Tick(40);  // the progress bars are in
+                AddShownRects(engine.FindFirstObjectOfType<UI::UICharactersStatus>()->gameObject(), hud);
+                ASSERT_GE(hud.size(), 6u);
+                const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+                for (const auto& [what, p] : pixels) {
+                    SCOPED_TRACE(what + " at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+                    EXPECT_GT(p.z, 0.0f);
+                    EXPECT_GE(p.x, 0.0f);
+                    EXPECT_LE(p.x, w);
+                    EXPECT_GE(p.y, 0.03f * h);
+                    EXPECT_LE(p.y, 0.95f * h);
+                    for (const auto& [element, r] : hud)
+                        EXPECT_FALSE(r.Contains(glm::vec2(p))) << "under " << element;
+                }
+                _engine.reset();
+            }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/data/Json.h"
+#include "platform/input/Screen.h"
 #include "platform/loop/Time.h"
 
 namespace Walkers::Test {
@@ -13,12 +14,32 @@ namespace Walkers::Test {
 using namespace Hypercasual::Template::GameplaySystem;
 
 void LevelRunFixture::PlayLevel(const std::string& path) {
+    PlayLevel(path, 0, 0);
+}
+
+void LevelRunFixture::PlayLevel(const std::string& path, int width, int height) {
+    if (_shippedLevels.empty()) _shippedLevels = ShippedLevels();
     WriteAsset("HC_Settings/GameplaySettings.json",
                R"({"gameplayInitialLoading": 0, "levelInitialLoading": 0, "levelsRepeatableIndex": 0,
                    "levels": {"Fixture": "levels/)" +
                    path + R"(.json"}})");
     StartGame();
+    if (width > 0 && height > 0) Platform::Screen::SetResolution(width, height);
     Tick();
+}
+
+std::vector<std::string> LevelRunFixture::ShippedLevels() const {
+    if (!_shippedLevels.empty()) return _shippedLevels;
+    const Platform::Json settings =
+        Platform::Json::parse(std::ifstream(_assets / "HC_Settings/GameplaySettings.json"));
+    std::vector<std::string> out;
+    for (const auto& entry : settings.at("levels").items()) {
+        std::string file = entry.value().get<std::string>();
+        // "levels/Level1.json" -> "Level1"
+        file = file.substr(file.find('/') + 1);
+        out.push_back(file.substr(0, file.size() - 5));
+    }
+    return out;
 }
 
 GameLevel& LevelRunFixture::Level() const {

@@ -15,6 +15,10 @@ class LevelRunFixture : public GameFixture {
 public:
     /// Plays `levels/<path>.json`; `patch` may rewrite authored files before the engine starts.
     void PlayLevel(const std::string& path);
+    /// Plays it on a screen of `width` x `height` pixels (set before the level's first frame).
+    void PlayLevel(const std::string& path, int width, int height);
+    /// The level files of the shipped level list (`GameplaySettings.levels`), as `PlayLevel` takes them.
+    std::vector<std::string> ShippedLevels() const;
     Hypercasual::Template::GameplaySystem::GameLevel& Level() const;
     /// The live walkers, in spawn order.
     std::vector<Hypercasual::Template::GameplaySystem::Character*> Walkers() const;
@@ -41,6 +45,10 @@ public:
                                 const std::string& jsonObject);
     /// Game time since the engine started.
     static float Now();
+
+private:
+    // Read before `PlayLevel` replaces the list with the one level it plays.
+    std::vector<std::string> _shippedLevels;
 };
 
 }  // namespace Walkers::Test
