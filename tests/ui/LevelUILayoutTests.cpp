@@ -59,9 +59,10 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Play(GetParam());
     // A Russian device skips the consent panel; its English texts are checked all the same.
     if (std::string(GetParam()) == "ru") Get<UI::UIScreenStart>().OpenGDPR();
-    Check("consent panel", {"StartScreen"}, {"AcceptButton", "DeclineButton"});
+    // The HUD stands beside the screens; on the start screen it must stay out of the way.
+    Check("consent panel with the HUD", {"StartScreen", "Hud"}, {"AcceptButton", "DeclineButton"});
     Click("AcceptButton");
-    Check("start", {"StartScreen"}, {"StartButton"});
+    Check("start with the HUD", {"StartScreen", "Hud"}, {"StartButton"});
     Click("StartButton");
     Check("gameplay with the HUD", {"GameplayScreen", "Hud"}, {"RunButton", "PaletteJumper"});
     Gameplay::Instance()->CurrentLevel()->CompleteLevel();
