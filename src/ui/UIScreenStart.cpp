@@ -67,6 +67,11 @@ void UIScreenStart::Init(int levelIndexDisplay, const std::string& tipId) {
     }
 }
 
+bool UIScreenStart::IsConsentOpen() const {
+    const Platform::GameObject* panel = GDPR.Get();
+    return panel && panel->activeInHierarchy();
+}
+
 void UIScreenStart::ShowStartContent() {
     if (auto* content = startScreen.Get()) content->SetActive(true);
 }

@@ -34,6 +34,8 @@ public:
 
     /// The level number `Init` was given (0 before it ran).
     int LevelIndexDisplay() const { return _levelIndexDisplay; }
+    /// The consent panel is up (the start content is hidden behind it).
+    bool IsConsentOpen() const;
     /// The tip id `Init` was given.
     const std::string& TipId() const { return _tipId; }
 
