@@ -5,6 +5,10 @@
 
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/UiRaster.h"
 #include "platform/ui/UiSystem.h"
@@ -82,5 +86,38 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelUILanguageTest, ::testing::Values("en", "ru", "es", "de", "fr"));
+
+Platform::Rect ScreenRect(Platform::GameObject& go) {
+    const auto corners = go.GetComponent<Platform::RectTransform>()->GetWorldCorners();
+    return Platform::Rect::MinMax(glm::vec2(corners[0]), glm::vec2(corners[2]));
+}
+
+// A second tap on Next, or a finger still resting there, must not rate the game or close the prompt.
+TEST_F(LevelUILayoutTest, NoButtonOfTheRateUsPromptCoversTheNextButtonThatOpenedIt) {
+    Platform::PlayerPrefs::SetInt("npa", 1);
+    Platform::PlayerPrefs::SetString("savegame", R"({"_level":2})");  // the prompt is due on this level
+    Play();
+    Gameplay::Instance()->CurrentLevel()->CompleteLevel();
+    TickSeconds(1.5f);
+    Click("NextButton");
+    TickSeconds(1.5f);
+    ASSERT_TRUE(Root().RateUsButton()->activeSelf());
+    for (const auto& shape : Walkers::Test::kPhoneShapes) {
+        SCOPED_TRACE(shape.name);
+        Platform::Screen::SetResolution(shape.width, shape.height);
+        _engine->System<Platform::UiSystem>().UpdateLayout();
+        const Platform::Rect next = ScreenRect(Find("NextButton"));
+        int buttons = 0;
+        for (auto* button : Root().RateUsButton()->GetComponentsInChildren<Platform::Button>()) {
+            SCOPED_TRACE(button->gameObject().name());
+            ++buttons;
+            const Platform::Rect r = ScreenRect(button->gameObject());
+            const bool overlap = r.xMin() < next.xMax() && next.xMin() < r.xMax() && r.yMin() < next.yMax() &&
+                                 next.yMin() < r.yMax();
+            EXPECT_FALSE(overlap);
+        }
+        EXPECT_EQ(buttons, 2);
+    }
+}
 
 }  // namespace
