@@ -1,5 +1,8 @@
 #include "StateDump.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "level_run/Character.h"
 #include "level_run/EnergyController.h"
 #include "level_run/GameLevel.h"
@@ -7,13 +10,23 @@
 #include "PlayCommands.h"
 #include "interactables/AInteractable.h"
 #include "interactables/InteractablePlacer.h"
-#include "level_run/GameLevel.h"
 #include "platform/data/JsonUtility.h"
+#include "platform/input/Screen.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
 #include "services/AdsProxy.h"
+#include "ui/UILevelRoot.h"
+#include "ui/UIScreen.h"
+#include "ui/UIScreenStart.h"
 
 namespace Walkers {
 
@@ -97,11 +110,96 @@ void DumpPlacement(Platform::Json& state) {
                        {"selected", selected}};
 }
 
+// Active objects of a laid-out canvas in the order the UI draws them: each before its children.
+void InDrawingOrder(Platform::GameObject& go, std::vector<Platform::GameObject*>& out) {
+    out.push_back(&go);
+    for (Platform::Transform* child : go.transform().children()) {
+        if (child->gameObject().activeInHierarchy()) InDrawingOrder(child->gameObject(), out);
+    }
+}
+
+// A text a player can read: drawn, not transparent, and, on a screen canvas, at least partly on screen.
+bool IsReadable(Platform::Text& text, bool screenCanvas) {
+    if (!text.IsActiveAndEnabled() || text.text().empty() || text.DrawColor().a <= 0.0f) return false;
+    if (!screenCanvas) return true;
+    auto* rect = text.rectTransform();
+    if (!rect) return true;
+    const auto corners = rect->GetWorldCorners();
+    float xMin = corners[0].x, xMax = corners[0].x, yMin = corners[0].y, yMax = corners[0].y;
+    for (const auto& c : corners) {
+        xMin = std::min(xMin, c.x);
+        xMax = std::max(xMax, c.x);
+        yMin = std::min(yMin, c.y);
+        yMax = std::max(yMax, c.y);
+    }
+    return xMax > 0.0f && yMax > 0.0f && xMin < static_cast<float>(Platform::Screen::width()) &&
+           yMin < static_cast<float>(Platform::Screen::height());
+}
+
+// The control a press at that spot goes to: the nearest selectable at or above the element hit.
+const Platform::Selectable* PressedAt(Platform::UiSystem& ui, const glm::vec2& spot) {
+    for (Platform::GameObject* go = ui.Raycast(spot); go;) {
+        if (auto* s = go->GetComponent<Platform::Selectable>(); s && s->IsActiveAndEnabled()) return s;
+        Platform::Transform* up = go->transform().parent();
+        go = up ? &up->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+// What the player sees of the UI: the level's screen and consent panel, every readable text in drawing
+// order, and the buttons a finger pressed on their centre would press now (not covered, interactable).
+Platform::Json UiState() {
+    using namespace Hypercasual::Template::UI;
+    Platform::Json screen = nullptr;
+    bool consent = false;
+    Gameplay* gameplay = Gameplay::Instance();
+    Level* level = gameplay ? gameplay->CurrentLevel() : nullptr;
+    if (UILevelRoot* root = level ? level->UILevelRoot() : nullptr) {
+        if (UIScreen* shown = root->ShownScreen()) screen = std::string(shown->TypeName());
+        if (UIScreenStart* start = root->StartScreen()) consent = start->IsConsentOpen();
+    }
+    Platform::Json texts = Platform::Json::array();
+    Platform::Json buttons = Platform::Json::array();
+    if (auto* ui = Platform::Engine::Current().FindSystem<Platform::UiSystem>()) {
+        ui->UpdateLayout();
+        for (Platform::Canvas* canvas : ui->RootCanvases()) {
+            const bool screenCanvas = canvas->renderMode() != Platform::RenderMode::WorldSpace;
+            std::vector<Platform::GameObject*> objects;
+            InDrawingOrder(canvas->gameObject(), objects);
+            for (Platform::GameObject* go : objects) {
+                for (Platform::Text* text : go->GetComponents<Platform::Text>()) {
+                    if (IsReadable(*text, screenCanvas)) texts.push_back(text->text());
+                }
+                auto* button = go->GetComponent<Platform::Button>();
+                if (!button || !button->IsInteractable()) continue;
+                const auto found = ui->FindActiveElement(go->name());
+                if (found.object == go && found.screenCenter && PressedAt(*ui, *found.screenCenter) == button)
+                    buttons.push_back(go->name());
+            }
+        }
+    }
+    return {{"screen", screen}, {"consent", consent}, {"texts", texts}, {"buttons", buttons}};
+}
+
+// The sounds of the current level so far.
+Platform::Json SoundsState() {
+    Platform::Json sounds = Platform::Json::array();
+    Gameplay* gameplay = Gameplay::Instance();
+    Level* level = gameplay ? gameplay->CurrentLevel() : nullptr;
+    if (auto* root = level ? level->UILevelRoot() : nullptr) {
+        for (const std::string& id : root->PlayedSounds()) sounds.push_back(id);
+    }
+    return sounds;
+}
+
 }  // namespace
 
 Platform::Json DumpState() {
     Platform::Json state = Platform::Json::object();
     state["ads"] = DumpAds();
+    state["ui"] = UiState();
+    state["sounds"] = SoundsState();
+    state["timeScale"] = Platform::Time::TimeScale();
     Gameplay* gameplay = Gameplay::Instance();
     if (!gameplay) {
         state["progression"] = nullptr;

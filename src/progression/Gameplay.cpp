@@ -83,7 +83,11 @@ void Gameplay::LoadSelectedLevel() {
 }
 
 void Gameplay::UnloadCurrentLevel() {
-    if (Level* level = _currentLevel.Get()) Destroy(&level->gameObject());
+    Level* level = _currentLevel.Get();
+    if (!level) return;
+    // Out of sight at once: it goes at the end of the frame, and that frame draws the new level alone.
+    level->gameObject().SetActive(false);
+    Destroy(&level->gameObject());
 }
 
 void Gameplay::RestartLevel() {

@@ -3,6 +3,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/UiOperations.h"
 #include "ui/UICharactersStatus.h"
+#include "ui/UIHud.h"
 #include "ui/UIEnergyStatus.h"
 #include "ui/UIInteractableElement.h"
 #include "ui/UIInteractables.h"
@@ -11,6 +12,7 @@
 namespace Hypercasual::Template {
 
 void RegisterHudTypes(Platform::TypeRegistry& registry) {
+    registry.Register<UI::UIHud>();
     registry.Register<UI::UIInteractables>();
     registry.Register<UI::UIInteractableElement>();
     registry.Register<UI::UIEnergyStatus>();

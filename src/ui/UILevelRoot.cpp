@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/CommonSettings.h"
+#include "core/sfx/SfxController.h"
 #include "platform/data/Reflect.h"
 #include "platform/services/Application.h"
 #include "progression/Gameplay.h"
@@ -27,6 +28,19 @@ constexpr const char* kClick = "uiClick";
 void UILevelRoot::Reflect(Platform::Fields& f) {
     f("startScreen", startScreen)("gameplayScreen", gameplayScreen)("completeScreen", completeScreen)(
         "failScreen", failScreen)("rateUsButton", rateUsButton)("skipButton", skipButton);
+}
+
+void UILevelRoot::Awake() {
+    if (auto* sfx = Sfx::SfxController::Instance())
+        _soundsPlayed = sfx->Played.Subscribe([this](const std::string& id) { _playedSounds.push_back(id); });
+}
+
+UIScreen* UILevelRoot::ShownScreen() const {
+    for (UIScreen* screen : {static_cast<UIScreen*>(startScreen.Get()), static_cast<UIScreen*>(gameplayScreen.Get()),
+                             static_cast<UIScreen*>(completeScreen.Get()), static_cast<UIScreen*>(failScreen.Get())}) {
+        if (screen && screen->gameObject().activeInHierarchy() && !screen->IsHiding()) return screen;
+    }
+    return nullptr;
 }
 
 UIScreenStart* UILevelRoot::StartScreen() const {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
@@ -26,6 +28,12 @@ public:
     UIScreenFail* FailScreen() const;
     Platform::GameObject* RateUsButton() const { return rateUsButton.Get(); }
     Platform::GameObject* SkipButton() const { return skipButton.Get(); }
+    /// The screen that is up and not on its way out (the first of start, gameplay, complete, fail), or
+    /// null while none is.
+    UIScreen* ShownScreen() const;
+    /// The ids of the sounds played since this level's UI was created, in order: what the player heard
+    /// on this level.
+    const std::vector<std::string>& PlayedSounds() const { return _playedSounds; }
 
     /// Registers the screens, hides them all and dresses them from the settings; hides the skip button.
     void Init();
@@ -47,6 +55,9 @@ public:
 
     void Reflect(Platform::Fields& fields) override;
 
+protected:
+    void Awake() override;
+
 private:
     void ShowOnlyOne(UIScreen* screen);
 
@@ -58,6 +69,8 @@ private:
     Platform::Ref<Platform::GameObject> skipButton;
     std::vector<Platform::Ref<UIScreen>> _screens;
     bool _showedRateUs = false;
+    std::vector<std::string> _playedSounds;
+    Platform::Subscription _soundsPlayed;
 };
 
 }  // namespace Hypercasual::Template::UI

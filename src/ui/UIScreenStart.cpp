@@ -21,8 +21,8 @@ constexpr float kSkippedIntroMultiplier = 100000.0f;
 
 void UIScreenStart::Reflect(Platform::Fields& f) {
     UIScreen::Reflect(f);
-    f("levelText", levelText)("tipText", tipText)("startButtonImage", startButtonImage)("GDPR", GDPR)(
-        "startScreen", startScreen);
+    f("levelText", levelText)("tipText", tipText)("tipCard", tipCard)("startButtonImage", startButtonImage)(
+        "GDPR", GDPR)("startScreen", startScreen);
 }
 
 void UIScreenStart::ApplySettings() {
@@ -47,7 +47,10 @@ void UIScreenStart::Init(int levelIndexDisplay, const std::string& tipId) {
     _levelIndexDisplay = levelIndexDisplay;
     _tipId = tipId;
     if (auto* label = levelText.Get()) label->SetText(LevelCaption(levelIndexDisplay));
-    if (auto* label = tipText.Get()) label->SetText(OptionalText(tipId));
+    const std::string tip = OptionalText(tipId);
+    if (auto* label = tipText.Get()) label->SetText(tip);
+    // Past the last advice there is no tip: no empty card either.
+    if (auto* card = tipCard.Get()) card->SetActive(!tip.empty());
     if (UISettings::Required().AnimSkipStartIntro()) {
         if (auto* a = animator.Get()) a->SetFloat(IntroMultiplier, kSkippedIntroMultiplier);
     }
@@ -65,6 +68,11 @@ void UIScreenStart::Init(int levelIndexDisplay, const std::string& tipId) {
     } else {
         OpenGDPR();
     }
+}
+
+bool UIScreenStart::IsConsentOpen() const {
+    const Platform::GameObject* panel = GDPR.Get();
+    return panel && panel->activeInHierarchy();
 }
 
 void UIScreenStart::ShowStartContent() {

@@ -19,7 +19,8 @@ public:
 
     static constexpr const char* kConsentKey = "npa";
 
-    /// Fills the caption and the tip, then shows the consent panel or the start content.
+    /// Fills the caption and the tip (its card hidden when there is none), then shows the consent panel or
+    /// the start content.
     void Init(int levelIndexDisplay, const std::string& tipId);
     /// Opens the consent panel over the start content and marks the question as open.
     void OpenGDPR();
@@ -34,6 +35,8 @@ public:
 
     /// The level number `Init` was given (0 before it ran).
     int LevelIndexDisplay() const { return _levelIndexDisplay; }
+    /// The consent panel is up (the start content is hidden behind it).
+    bool IsConsentOpen() const;
     /// The tip id `Init` was given.
     const std::string& TipId() const { return _tipId; }
 
@@ -47,6 +50,7 @@ private:
 
     Platform::Ref<Platform::Text> levelText;
     Platform::Ref<Platform::Text> tipText;
+    Platform::Ref<Platform::GameObject> tipCard;
     Platform::Ref<Platform::Image> startButtonImage;
     Platform::Ref<Platform::GameObject> GDPR;
     Platform::Ref<Platform::GameObject> startScreen;

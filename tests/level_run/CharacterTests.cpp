@@ -235,9 +235,37 @@ TEST_F(CharacterTest, AnimatorParametersAreSentOnlyOnChange) {
     RunFor(0.5f);
     ASSERT_TRUE(walker.IsOnFloor());
     auto* animator = walker.gameObject().GetComponentInChildren<Platform::Animator>();
+    auto* poses = walker.gameObject().GetComponentInChildren<CharacterAnimator>();
     ASSERT_NE(animator, nullptr);
+    ASSERT_NE(poses, nullptr);
     EXPECT_TRUE(animator->GetBool(CharacterAnimator::IsOnFloor));
     EXPECT_EQ(animator->GetCurrentStateName(), "Walk");
+
+    // Written behind the walker's back, a parameter keeps that value for as long as nothing changes: a
+    // value sent again on every step would overwrite it.
+    animator->SetBool(CharacterAnimator::IsOnFloor, false);
+    RunFor(0.3f);
+    ASSERT_TRUE(walker.IsOnFloor());
+    EXPECT_FALSE(animator->GetBool(CharacterAnimator::IsOnFloor)) << "IsOnFloor was sent again unchanged";
+
+    // The same value asked again is not sent; a new one is.
+    struct Case {
+        const char* name;
+        int parameter;
+        void (CharacterAnimator::*set)(bool);
+        bool stored;  // the value the walker last sent
+    };
+    const Case cases[] = {{"IsOnFloor", CharacterAnimator::IsOnFloor, &CharacterAnimator::SetOnFloor, true},
+                          {"IsFlip", CharacterAnimator::IsFlip, &CharacterAnimator::SetFlip, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        animator->SetBool(c.parameter, !c.stored);
+        (poses->*c.set)(c.stored);
+        EXPECT_EQ(animator->GetBool(c.parameter), !c.stored);
+        (poses->*c.set)(!c.stored);
+        (poses->*c.set)(c.stored);
+        EXPECT_EQ(animator->GetBool(c.parameter), c.stored);
+    }
 }
 
 }  // namespace

@@ -315,6 +315,25 @@ TEST_F(ProgressionTest, RestartKeepsTheRecordAndStaysRestartedUntilACompletion) 
     EXPECT_FALSE(Session().IsRestartedLevel());
 }
 
+// The frame that replaces a level draws the new one alone, not both on top of each other.
+TEST_F(ProgressionTest, AReplacedLevelIsOutOfSightAtOnceAndGoesAtTheEndOfTheFrame) {
+    const std::pair<const char*, void (Gameplay::*)()> cases[] = {{"next", &Gameplay::LoadSelectedLevel},
+                                                                  {"restart", &Gameplay::RestartLevel}};
+    UseFiveLevels();
+    StartGame();
+    Tick();
+    for (const auto& [name, replace] : cases) {
+        SCOPED_TRACE(name);
+        Platform::Ref<Level> old(Session().CurrentLevel());
+        (Session().*replace)();
+        ASSERT_TRUE(old);
+        EXPECT_FALSE(old->gameObject().activeInHierarchy());
+        EXPECT_TRUE(Session().CurrentLevel()->gameObject().activeInHierarchy());
+        Tick();
+        EXPECT_FALSE(old);
+    }
+}
+
 TEST_F(ProgressionTest, OnlyFirstInstantiatesForNewPlayersOnly) {
     WriteAsset("HC_Settings/GameplaySettings.json", R"({
         "gameplayInitialLoading": 1, "levelInitialLoading": 0, "levelsRepeatableIndex": 0,

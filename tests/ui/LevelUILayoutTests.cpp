@@ -6,6 +6,10 @@
 #include "level_run/GameLevel.h"
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/UiRaster.h"
 #include "platform/ui/UiSystem.h"
@@ -60,9 +64,10 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Play(GetParam());
     // A Russian device skips the consent panel; its English texts are checked all the same.
     if (std::string(GetParam()) == "ru") Get<UI::UIScreenStart>().OpenGDPR();
-    Check("consent panel", {"StartScreen"}, {"AcceptButton", "DeclineButton"});
+    // The HUD stands beside the screens; on the start screen it must stay out of the way.
+    Check("consent panel with the HUD", {"StartScreen", "Hud"}, {"AcceptButton", "DeclineButton"});
     Click("AcceptButton");
-    Check("start", {"StartScreen"}, {"StartButton"});
+    Check("start with the HUD", {"StartScreen", "Hud"}, {"StartButton"});
     Click("StartButton");
     Check("gameplay with the HUD", {"GameplayScreen", "Hud"}, {"RunButton", "PaletteJumper"});
     GameplaySystem::GameLevel::Instance()->StartRun();
@@ -84,5 +89,38 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelUILanguageTest, ::testing::Values("en", "ru", "es", "de", "fr"));
+
+Platform::Rect ScreenRect(Platform::GameObject& go) {
+    const auto corners = go.GetComponent<Platform::RectTransform>()->GetWorldCorners();
+    return Platform::Rect::MinMax(glm::vec2(corners[0]), glm::vec2(corners[2]));
+}
+
+// A second tap on Next, or a finger still resting there, must not rate the game or close the prompt.
+TEST_F(LevelUILayoutTest, NoButtonOfTheRateUsPromptCoversTheNextButtonThatOpenedIt) {
+    Platform::PlayerPrefs::SetInt("npa", 1);
+    Platform::PlayerPrefs::SetString("savegame", R"({"_level":2})");  // the prompt is due on this level
+    Play();
+    Gameplay::Instance()->CurrentLevel()->CompleteLevel();
+    TickSeconds(1.5f);
+    Click("NextButton");
+    TickSeconds(1.5f);
+    ASSERT_TRUE(Root().RateUsButton()->activeSelf());
+    for (const auto& shape : Walkers::Test::kPhoneShapes) {
+        SCOPED_TRACE(shape.name);
+        Platform::Screen::SetResolution(shape.width, shape.height);
+        _engine->System<Platform::UiSystem>().UpdateLayout();
+        const Platform::Rect next = ScreenRect(Find("NextButton"));
+        int buttons = 0;
+        for (auto* button : Root().RateUsButton()->GetComponentsInChildren<Platform::Button>()) {
+            SCOPED_TRACE(button->gameObject().name());
+            ++buttons;
+            const Platform::Rect r = ScreenRect(button->gameObject());
+            const bool overlap = r.xMin() < next.xMax() && next.xMin() < r.xMax() && r.yMin() < next.yMax() &&
+                                 next.yMin() < r.yMax();
+            EXPECT_FALSE(overlap);
+        }
+        EXPECT_EQ(buttons, 2);
+    }
+}
 
 }  // namespace

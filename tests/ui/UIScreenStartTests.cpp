@@ -112,18 +112,30 @@ TEST_F(UIScreenStartTest, AnAnswerHoldsOnLaterLaunches) {
 }
 
 TEST_F(UIScreenStartTest, CaptionAndTip) {
-    Platform::PlayerPrefs::SetInt("npa", 0);
-    Platform::PlayerPrefs::SetString("savegame", R"({"_level":6})");
-    Play();
-    EXPECT_EQ(Find("LevelCaption").GetComponent<Platform::Text>()->text(), UI::UIText("level") + " 7");
-    // Six advices by level index: the seventh level has none, and the label stays empty without a lookup.
-    EXPECT_EQ(Find("Tip").GetComponent<Platform::Text>()->text(), "");
-    EXPECT_TRUE(_log->errors.empty());
-    _engine.reset();
-
-    Platform::PlayerPrefs::SetString("savegame", R"({"_level":2})");
-    Play();
-    EXPECT_EQ(Find("Tip").GetComponent<Platform::Text>()->text(), UI::UIText("adviceThrower"));
+    struct Case {
+        int level;  // progression index: the level shown is one more
+        const char* tipId;
+        bool card;
+    };
+    // Six advices by level index: the seventh level and the later ones have none, and the label stays
+    // empty without a lookup, its card hidden.
+    const Case cases[] = {{0, "adviceJumper", true}, {2, "adviceThrower", true}, {5, "adviceEnergy", true},
+                          {6, "", false}, {11, "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Platform::PlayerPrefs::OpenInMemory();
+        Platform::PlayerPrefs::SetInt("npa", 0);
+        Platform::PlayerPrefs::SetString("savegame", R"({"_level":)" + std::to_string(c.level) + "}");
+        Play();
+        EXPECT_EQ(Find("LevelCaption").GetComponent<Platform::Text>()->text(),
+                  UI::UIText("level") + " " + std::to_string(c.level + 1));
+        const std::string tip = *c.tipId ? UI::UIText(c.tipId) : "";
+        EXPECT_EQ(Find("Tip").GetComponent<Platform::Text>()->text(), tip);
+        EXPECT_FALSE(tip.empty() && *c.tipId) << "a shipped advice has a text";
+        EXPECT_EQ(Find("TipCard").activeInHierarchy(), c.card);
+        EXPECT_TRUE(_log->errors.empty());
+        _engine.reset();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/data/Json.h"
+#include "platform/scene/Transform.h"
+
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -153,6 +160,79 @@ TEST_F(UIScreenTest, TheSettingsDressTheButtonsAndTheMainLabels) {
             auto* t = Find(label).GetComponent<Platform::Text>();
             EXPECT_NEAR(t->color().r, text.r, 1e-4f) << label;
             EXPECT_NEAR(t->color().b, text.b, 1e-4f) << label;
+        }
+        _engine.reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Which localization id fills which label: a swap of two ids, or a label left to its authored text, shows
+// here. The expected texts are read straight from the shipped translations.
+TEST_F(UIScreenTest, EveryScreenLabelShowsTheTranslationOfItsOwnId) {
+    std::ifstream in(_assets / "HC_Settings/LocalizationSettings.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const Platform::Json translations = Platform::Json::parse(text.str())["localizationList"];
+    struct Label {
+        const char* path;  // under the UI root
+        const char* id;
+        int levelShown;  // the caption "<level> N" when above 0
+    };
+    struct Screen {
+        const char* name;
+        std::function<void()> reach;
+        std::vector<Label> labels;
+    };
+    // The third level: its tip is the catapult's, and the rate-us prompt is due when it is won.
+    const Screen screens[] = {
+        {"start",
+         [] {},
+         {{"StartScreen/Content/LevelPill/LevelCaption", "level", 3},
+          {"StartScreen/Content/TipCard/Tip", "adviceThrower", 0}}},
+        {"gameplay",
+         [&] { Click("StartButton"); },
+         {{"GameplayScreen/PlanningText/Label", "planning", 0}, {"GameplayScreen/RunButton/Label", "start", 0}}},
+        {"complete",
+         [] { Gameplay::Instance()->CurrentLevel()->CompleteLevel(); },
+         {{"CompleteScreen/Card/LevelCaption", "level", 3}, {"CompleteScreen/Card/Title", "complete", 0}}},
+        {"rate-us prompt",
+         [&] { Click("NextButton"); },
+         {{"RateUsPrompt/Card/Message", "rateUsText", 0},
+          {"RateUsPrompt/RateButton/Label", "rateUsRate", 0},
+          {"RateUsPrompt/SkipRateButton/Label", "rateUsSkip", 0}}},
+        {"fail",
+         [&] {
+             Gameplay::Instance()->RestartLevel();  // the fourth level, as the third was counted
+             Tick();
+             Click("StartButton");
+             Gameplay::Instance()->CurrentLevel()->FailLevel();
+         },
+         {{"FailScreen/Card/LevelCaption", "level", 4}, {"FailScreen/Card/Title", "fail", 0}}},
+    };
+    const std::pair<const char*, int> languages[] = {{"en", 0}, {"ru", 1}};
+    for (const auto& [language, column] : languages) {
+        SCOPED_TRACE(language);
+        Platform::PlayerPrefs::OpenInMemory();
+        Platform::PlayerPrefs::SetInt("npa", 0);
+        Platform::PlayerPrefs::SetString("savegame", R"({"_level":2,"_levelListedIndex":2})");
+        Play(language);
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(screen.name);
+            screen.reach();
+            for (const Label& label : screen.labels) {
+                SCOPED_TRACE(label.path);
+                Platform::Transform* found = Root().transform().Find(label.path);
+                ASSERT_NE(found, nullptr);
+                EXPECT_TRUE(found->gameObject().activeInHierarchy());
+                const std::string translation =
+                    translations.at(label.id).at("translations").at(column).get<std::string>();
+                const std::string expected =
+                    label.levelShown > 0 ? translation + " " + std::to_string(label.levelShown) : translation;
+                EXPECT_EQ(found->gameObject().GetComponent<Platform::Text>()->text(), expected);
+            }
         }
         _engine.reset();
     }

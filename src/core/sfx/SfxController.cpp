@@ -34,6 +34,7 @@ Platform::AudioSource* SfxController::Play(const SfxArgs& args) {
     source->spatialBlend = params->Is3D() ? 1.0f : 0.0f;
 
     go->AddComponent<SfxMono>();
+    Played.Invoke(args.id);
     return source;
 }
 

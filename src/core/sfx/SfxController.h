@@ -4,6 +4,7 @@
 
 #include "core/SingletonMono.h"
 #include "core/sfx/SfxArgs.h"
+#include "platform/scene/Event.h"
 
 namespace Platform {
 class AudioSource;
@@ -22,6 +23,9 @@ public:
     /// The playing source. An id missing from `SfxSettings` logs "No sfx id - <id>", creates nothing and
     /// gives null.
     Platform::AudioSource* Play(const SfxArgs& args);
+
+    /// Raised with the id of every sound that starts playing (not for a missing id).
+    Platform::Event<const std::string&> Played;
 };
 
 }  // namespace Hypercasual::Template::Sfx

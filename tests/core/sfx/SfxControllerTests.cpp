@@ -136,6 +136,17 @@ TEST_F(SfxTest, AnUnknownIdLogsAndLeavesNothingBehind) {
     EXPECT_LE(_engine->AllGameObjects().size(), before + 1);  // at most the SfxParent holder
 }
 
+TEST_F(SfxTest, EveryPlayIsAnnouncedWithItsIdAndAnUnknownIdIsNot) {
+    std::vector<std::string> played;
+    const Platform::Subscription listening =
+        _sfx->Played.Subscribe([&](const std::string& id) { played.push_back(id); });
+    _sfx->Play("flat");
+    _sfx->Play("nope");
+    _sfx->Play(SfxArgs("positional"));
+    _sfx->Play("flat");
+    EXPECT_EQ(played, (std::vector<std::string>{"flat", "positional", "flat"}));
+}
+
 // The shipped sounds: every id the game plays, with a clip that fits a short effect.
 TEST(SfxContentTest, EveryShippedSoundIdHasAShortMonoClip) {
     Walkers::Test::LogCapture log;

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ProcessFixture.h"
+#include "platform/data/Json.h"
+
+// What `dump-state` says of the screen, the sounds and the time scale, read from the executable's runs.
+namespace {
+
+namespace fs = std::filesystem;
+
+using Walkers::Test::RunResult;
+
+class StateDumpTest : public Walkers::Test::ProcessFixture {
+protected:
+    std::string Common() const {
+        return "--assets " WALKERS_ASSETS_DIR " --lang en --data-dir " + (_dir / "data").string();
+    }
+    /// The path a dump named `name` is written to.
+    std::string DumpPath(const std::string& name) const { return (_dir / (name + ".json")).string(); }
+    Platform::Json Dump(const std::string& name) const { return Platform::Json::parse(Read(DumpPath(name))); }
+    static std::vector<std::string> Strings(const Platform::Json& list) {
+        return list.get<std::vector<std::string>>();
+    }
+    static bool Has(const Platform::Json& list, const std::string& what) {
+        const auto strings = Strings(list);
+        return std::find(strings.begin(), strings.end(), what) != strings.end();
+    }
+};
+
+constexpr const char* kWinByCheat = "key-down LeftShift\nwait 1\nkey-press W\nwait 2\nkey-up LeftShift\n";
+
+TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel) {
+    const std::string script = "wait 20\ndump-state " + DumpPath("consent") +
+                               "\ntap DeclineButton\nwait 30\ndump-state " + DumpPath("start") +
+                               "\ntap StartButton\nwait 30\ndump-state " + DumpPath("gameplay") + "\n" +
+                               kWinByCheat + "wait 90\ndump-state " + DumpPath("complete") +
+                               "\ntap NextButton\nwait 40\ndump-state " + DumpPath("next") + "\nquit\n";
+    const RunResult r = RunGame("", "--headless --script " + Write("s.txt", script) + " " + Common());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    struct Case {
+        const char* dump;
+        const char* screen;
+        bool consent;
+        std::vector<std::string> buttons;
+        const char* text;  // one of the texts shown
+        std::vector<std::string> sounds;
+    };
+    const Case cases[] = {
+        {"consent",
+         "UIScreenStart",
+         true,
+         {"PrivacyButton", "DeclineButton", "AcceptButton"},
+         "Your privacy",
+         {}},
+        {"start", "UIScreenStart", false, {"StartButton"}, "Level 1", {"uiClick"}},
+        {"gameplay", "UIScreenGameplay", false, {"PaletteJumper", "RunButton"}, "Plan the route",
+         {"uiClick", "uiClick"}},
+        {"complete", "UIScreenComplete", false, {"NextButton"}, "Level complete!",
+         {"uiClick", "uiClick", "win"}},
+        // A new level: its own sounds, none yet.
+        {"next", "UIScreenStart", false, {"StartButton"}, "Level 2", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dump);
+        const Platform::Json state = Dump(c.dump);
+        const Platform::Json& ui = state["ui"];
+        EXPECT_EQ(ui["screen"], c.screen);
+        EXPECT_EQ(ui["consent"], c.consent);
+        EXPECT_EQ(Strings(ui["buttons"]), c.buttons);
+        EXPECT_TRUE(Has(ui["texts"], c.text)) << ui["texts"].dump();
+        EXPECT_EQ(Strings(state["sounds"]), c.sounds);
+        EXPECT_EQ(state["timeScale"], 1.0);
+    }
+    // The texts come in drawing order: the card's title first, the labels of the buttons over it last.
+    EXPECT_EQ(Strings(Dump("consent")["ui"]["texts"]).front(), "Your privacy");
+    EXPECT_EQ(Strings(Dump("consent")["ui"]["texts"]).back(), "Accept");
+}
+
+TEST_F(StateDumpTest, OutsideALevelTheUiHasNoScreenAndTheTimeScaleFollowsTheSlowMotion) {
+    // The template's demo scene: T with 1 slows time down to 0.5 for a moment.
+    const std::string script = "wait 2\ndump-state " + DumpPath("before") +
+                               "\nkey-down T\nwait 1\nkey-press Alpha1\nwait 20\ndump-state " +
+                               DumpPath("slow") + "\nquit\n";
+    const RunResult r = RunGame(
+        "", "--headless --scene TemplateTest --script " + Write("s.txt", script) + " " + Common());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Platform::Json before = Dump("before");
+    EXPECT_EQ(before["timeScale"], 1.0);
+    const double slow = Dump("slow")["timeScale"].get<double>();
+    EXPECT_LT(slow, 1.0);
+    EXPECT_GE(slow, 0.5);
+
+    const RunResult gallery = RunGame(
+        "", "--headless --scene LookAround --script " +
+                Write("g.txt", "wait 2\ndump-state " + DumpPath("gallery") + "\nquit\n") + " " + Common());
+    ASSERT_EQ(gallery.exitCode, 0) << gallery.err;
+    const Platform::Json state = Dump("gallery");
+    EXPECT_EQ(state["ui"]["screen"], nullptr);
+    EXPECT_EQ(state["ui"]["consent"], false);
+    EXPECT_FALSE(state["ui"]["texts"].empty());
+    EXPECT_EQ(state["sounds"], Platform::Json::array());
+}
+
+// A window run (under a virtual display) dumps the same members as headless and offscreen runs.
+TEST_F(StateDumpTest, AWindowRunDumpsTheUiToo) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run here";
+    const std::string script = Write("w.txt", "wait 20\ndump-state " + DumpPath("window") + "\nquit\n");
+    const RunResult r =
+        RunGame("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1080x1920x24' ",
+                "--script " + script + " " + Common());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Platform::Json state = Dump("window");
+    EXPECT_EQ(state["ui"]["screen"], "UIScreenStart");
+    EXPECT_EQ(state["ui"]["consent"], true);
+    EXPECT_EQ(Strings(state["ui"]["buttons"]),
+              (std::vector<std::string>{"PrivacyButton", "DeclineButton", "AcceptButton"}));
+    EXPECT_EQ(state["sounds"], Platform::Json::array());
+    EXPECT_EQ(state["timeScale"], 1.0);
+}
+
+}  // namespace
