@@ -100,6 +100,40 @@ TEST_F(PlayCommandsTest, ARefusedMoveStopsTheRunNamingIt) {
     EXPECT_NE(r.err.find("select 0 2: refused by the game"), std::string::npos) << r.err;
 }
 
+// A point far off the screen (the camera's projection overflows) or with no floor under it is no place
+// a finger can press; the move is refused, not played somewhere else.
+TEST_F(PlayCommandsTest, AMoveWhosePointIsOffTheScreenOrTheFloorIsRefused) {
+    const char* const moves[] = {"place Jumper 1e30 5", "place Jumper 3e38 5", "place Jumper 0 -1e30",
+                                 "place Jumper 40 5.2",  "select 1e30 5",       "select 3e38 3e38"};
+    for (const char* move : moves) {
+        SCOPED_TRACE(move);
+        const fs::path state = _dir / "state.json";
+        fs::remove(state);
+        const RunResult r =
+            RunGame("", Level1(std::string(move) + "\nwait 1\ndump-state " + state.string() + "\n"));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(std::string(move) + ": refused by the game"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(state));
+    }
+}
+
+// Each move is played out before the next command runs, even with no wait after it.
+TEST_F(PlayCommandsTest, AMoveIsDoneBeforeTheNextCommandRuns) {
+    const fs::path placed = _dir / "placed.json", selected = _dir / "selected.json",
+                   removed = _dir / "removed.json", run = _dir / "run.json";
+    const RunResult r = RunGame(
+        "", Level1("place Jumper 0 5.2\ndump-state " + placed.string() + "\nselect 0 5.2\ndump-state " +
+                   selected.string() + "\nremove\ndump-state " + removed.string() +
+                   "\nplace Jumper 0 5.2\nrun\ndump-state " + run.string() + "\nquit\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Platform::Json::parse(Read(placed))["placed"].size(), 1u);
+    EXPECT_EQ(Platform::Json::parse(Read(selected))["placer"]["selected"], 0);
+    EXPECT_EQ(Platform::Json::parse(Read(removed))["placed"].size(), 0u);
+    const auto last = Platform::Json::parse(Read(run));
+    EXPECT_EQ(last["placed"].size(), 1u);
+    EXPECT_EQ(last["run"]["IsRunStarted"], true);
+}
+
 TEST_F(PlayCommandsTest, ALevelNameCannotReachOutsideTheLevelsFolder) {
     for (const char* name : {"../scenes/Game", "/etc/passwd", "Level1.json/..", ""}) {
         SCOPED_TRACE(name);

@@ -155,6 +155,8 @@ void Script::LoadText(const std::string& text, const std::string& sourceName) {
 }
 
 Script::Step Script::Prepare() {
+    const auto busy = [this] { return _busy && _busy(); };
+    if (busy()) return Step::RunFrame;
     if (_framesToRun > 0) {
         --_framesToRun;
         return Step::RunFrame;
@@ -183,6 +185,7 @@ Script::Step Script::Prepare() {
         const CommandDef& def = _commands.at(line.command);
         if (def.run) {
             def.run(line.args);
+            if (busy()) return Step::RunFrame;
         } else if (def.apply) {
             auto apply = def.apply;
             Args args = line.args;

@@ -39,6 +39,11 @@ public:
     /// key-press lets go of its key).
     void ApplyNextFrame(std::function<void(InputState&)> change) { _nextFrame.push_back(std::move(change)); }
 
+    /// For commands that play over frames of their own (a player's moves): while `busy` holds, `Prepare`
+    /// runs frames and no further command, so the next command (a dump-state, quit, the end of the script)
+    /// comes after what they did. Asked before every command, and after each one that ran.
+    void WaitWhile(std::function<bool()> busy) { _busy = std::move(busy); }
+
     /// Parses and checks every line; a malformed line is a `ScriptError` naming it.
     void Load(const std::filesystem::path& file);
     void LoadText(const std::string& text, const std::string& sourceName);
@@ -77,6 +82,7 @@ private:
     double _waitUntil = -1.0;
     std::vector<std::function<void(InputState&)>> _queued;
     std::vector<std::function<void(InputState&)>> _nextFrame;  // key-press releases
+    std::function<bool()> _busy;
 };
 
 }  // namespace Platform

@@ -173,4 +173,45 @@ TEST_F(ScriptTest, FacilitiesAddTheirOwnCommands) {
     EXPECT_THROW(_script.Load(_assets), ScriptError);  // a folder
 }
 
+// A command that plays over frames of its own (a player's move) is done before the next command runs,
+// whether that is a wait, a command between frames, quit or the end of the script.
+TEST_F(ScriptTest, ACommandThatTakesFramesEndsBeforeTheNextCommandRuns) {
+    int framesLeft = 0;
+    std::vector<int> marks;
+    _script.AddCommand(
+        "hold", [](const Script::Args& a) { return a.size() == 1 ? "" : std::string("expected: hold N"); },
+        [&](const Script::Args& a) { framesLeft = std::stoi(a[0]); });
+    _script.AddCommand(
+        "mark", [](const Script::Args&) { return std::string(); },
+        [&](const Script::Args&) { marks.push_back(Time::FrameCount()); });
+    _script.WaitWhile([&] { return framesLeft > 0; });
+    struct Case {
+        const char* script;
+        int frames;
+        std::vector<int> marks;
+    };
+    const Case cases[] = {
+        {"hold 3\nmark\nquit\n", 3, {3}},
+        {"hold 2\nhold 2\nmark\n", 4, {4}},
+        {"mark\nhold 2\nwait 1\nmark\n", 3, {0, 3}},
+        {"hold 0\nmark\n", 0, {0}},
+        {"hold 2\n", 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        RestartEngine();
+        engine().SetInputSource(&_script);
+        marks.clear();
+        _script.LoadText(c.script, "test.script");
+        int frames = 0;
+        while (_script.Prepare() == Script::Step::RunFrame) {
+            engine().Frame(1.0f / 60);
+            ++frames;
+            if (framesLeft > 0) --framesLeft;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(marks, c.marks);
+    }
+}
+
 }  // namespace
