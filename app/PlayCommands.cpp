@@ -14,10 +14,10 @@
 #include "interactables/InteractableType.h"
 #include "level_run/CameraMovement.h"
 #include "level_run/GameLevel.h"
+#include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
 #include "platform/loop/Script.h"
-#include "platform/input/Screen.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -89,7 +89,8 @@ std::string FloorOnScreen(float x, float z, glm::vec2& at) {
     const Platform::Ray ray = camera->ScreenPointToRay(glm::vec3(at, 0.0f));
     Platform::RaycastHit hit;
     constexpr float kSameSpot = 0.05f;
-    if (!Platform::Physics::Raycast(ray.origin, ray.direction, hit, 1000.0f, Platform::Layers::GetMask({"Floor"}),
+    if (!Platform::Physics::Raycast(ray.origin, ray.direction, hit, 1000.0f,
+                                    Platform::Layers::GetMask({"Floor"}),
                                     Platform::QueryTriggerInteraction::Collide) ||
         glm::distance(hit.point, *floor) > kSameSpot)
         return "hidden from the camera";
@@ -222,12 +223,13 @@ void PlayCommands::Register() {
                 *selected = placer ? placer->SelectedPlaced() : nullptr;
                 if (!*selected) Refuse("remove", "nothing is selected");
             });
-            QueueTap([](glm::vec2& at) { return ElementCentre("RemoveControl", at) ? "" : "no remove control"; },
-                     [selected] {
-                         AInteractable* removed = selected->Get();
-                         return !removed || removed->gameObject().IsDestroyed();
-                     },
-                     "remove");
+            QueueTap(
+                [](glm::vec2& at) { return ElementCentre("RemoveControl", at) ? "" : "no remove control"; },
+                [selected] {
+                    AInteractable* removed = selected->Get();
+                    return !removed || removed->gameObject().IsDestroyed();
+                },
+                "remove");
         });
     _script.AddCommand(
         "run", [](const Platform::Script::Args& a) { return Validate(a, 0, 0, "run"); },

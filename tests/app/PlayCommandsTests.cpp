@@ -14,9 +14,10 @@ namespace fs = std::filesystem;
 class PlayCommandsTest : public ProcessFixture {
 protected:
     /// Plays level 1 with these moves, after declining the consent panel and pressing start as a player does.
-    std::string Level1(const std::string& script) {
+    std::string Level1(const std::string& script) { return Level("Level1", script); }
+    std::string Level(const std::string& name, const std::string& script) {
         return "--headless --lang en --assets " WALKERS_ASSETS_DIR " --data-dir " + (_dir / "data").string() +
-               " --level Level1 --script " +
+               " --level " + name + " --script " +
                Write("moves.txt", "wait 2\ntap DeclineButton\nwait 2\ntap StartButton\nwait 2\n" + script);
     }
     /// An assets folder whose level list and solutions are this test's own (the rest linked to the real one).
@@ -100,19 +101,32 @@ TEST_F(PlayCommandsTest, ARefusedMoveStopsTheRunNamingIt) {
     EXPECT_NE(r.err.find("select 0 2: refused by the game"), std::string::npos) << r.err;
 }
 
-// A point far off the screen (the camera's projection overflows) or with no floor under it is no place
-// a finger can press; the move is refused, not played somewhere else.
+// A point far off the screen (the camera's projection overflows), with no floor under it, or hidden from
+// the camera behind a wall is no place a finger can press; the move is refused, not played somewhere else.
 TEST_F(PlayCommandsTest, AMoveWhosePointIsOffTheScreenOrTheFloorIsRefused) {
-    const char* const moves[] = {"place Jumper 1e30 5", "place Jumper 3e38 5", "place Jumper 0 -1e30",
-                                 "place Jumper 40 5.2",  "select 1e30 5",       "select 3e38 3e38"};
-    for (const char* move : moves) {
-        SCOPED_TRACE(move);
+    const struct {
+        const char* level;
+        const char* move;
+        const char* why;
+    } cases[] = {
+        {"Level1", "place Jumper 1e30 5", "no floor there"},
+        {"Level1", "place Jumper 3e38 5", "no floor there"},
+        {"Level1", "place Jumper 0 -1e30", "no floor there"},
+        {"Level1", "place Jumper 40 5.2", "not on the screen"},
+        {"Level1", "select 1e30 5", "no floor there"},
+        {"Level1", "select 3e38 3e38", "no floor there"},
+        {"Level4", "place Box 1.9 1 0", "hidden from the camera"},  // the wall's top is in front of it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move);
         const fs::path state = _dir / "state.json";
         fs::remove(state);
-        const RunResult r =
-            RunGame("", Level1(std::string(move) + "\nwait 1\ndump-state " + state.string() + "\n"));
+        const RunResult r = RunGame(
+            "", Level(c.level, std::string(c.move) + "\nwait 40\ndump-state " + state.string() + "\n"));
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_NE(r.err.find(std::string(move) + ": refused by the game"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::string(c.move) + ": refused by the game (" + c.why + ")"),
+                  std::string::npos)
+            << r.err;
         EXPECT_FALSE(fs::exists(state));
     }
 }
