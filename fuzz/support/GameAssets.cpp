@@ -26,8 +26,17 @@ GameAssets::GameAssets() : _root(ScratchDir() / "assets") {
 }
 
 void GameAssets::Reset() {
-    _engine->Shutdown();
+    Unload();
     _engine->assets().Clear();
+}
+
+void GameAssets::Unload() {
+    _engine->Shutdown();
+    // Keys, buttons and fingers an input left down would still be down for the next one.
+    Platform::InputState& input = _engine->mutableInput();
+    const Platform::ScreenMetrics screen = input.screen();
+    input = Platform::InputState{};
+    input.SetScreen(screen);
     Platform::PlayerPrefs::OpenInMemory();
 }
 
