@@ -148,6 +148,16 @@ TEST_F(PlayCommandsTest, AMoveIsDoneBeforeTheNextCommandRuns) {
     EXPECT_EQ(last["run"]["IsRunStarted"], true);
 }
 
+// A tap just before quit or the end of the script still lands, so a tap of no such button is an error.
+TEST_F(PlayCommandsTest, ATapBeforeQuitOrTheEndStillLands) {
+    for (const char* last : {"quit\n", ""}) {
+        SCOPED_TRACE(last);
+        const RunResult r = RunGame("", Level1(std::string("tap NoSuchButton\n") + last));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("no active UI element is named 'NoSuchButton'"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(PlayCommandsTest, ALevelNameCannotReachOutsideTheLevelsFolder) {
     for (const char* name : {"../scenes/Game", "/etc/passwd", "Level1.json/..", ""}) {
         SCOPED_TRACE(name);

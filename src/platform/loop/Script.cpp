@@ -167,7 +167,14 @@ Script::Step Script::Prepare() {
     }
     while (_next < _lines.size()) {
         const Line& line = _lines[_next++];
-        if (line.command == "quit") return Step::Stop;
+        if (line.command == "quit") {
+            // Input given before quit (a tap, a key) still lands, and a tap of no such button still fails.
+            if (!_queued.empty()) {
+                --_next;
+                return Step::RunFrame;
+            }
+            return Step::Stop;
+        }
         if (line.command == "wait") {
             const int frames = std::stoi(line.args[0]);
             if (frames == 0) continue;
@@ -192,7 +199,7 @@ Script::Step Script::Prepare() {
             _queued.push_back([apply, args](InputState& s) { apply(args, s); });
         }
     }
-    return Step::Stop;
+    return _queued.empty() ? Step::Stop : Step::RunFrame;
 }
 
 void Script::Poll(InputState& state) {

@@ -50,7 +50,7 @@ public:
 
     enum class Step { RunFrame, Stop };
     /// Runs commands up to the next wait; tells whether a frame should run now or the run should stop
-    /// (end of the script or `quit`).
+    /// (end of the script or `quit`, after a last frame for input still queued).
     Step Prepare();
 
     /// Applies this frame's queued input (called by the engine at the start of the frame).

@@ -173,6 +173,21 @@ TEST_F(ScriptTest, FacilitiesAddTheirOwnCommands) {
     EXPECT_THROW(_script.Load(_assets), ScriptError);  // a folder
 }
 
+// Input given just before quit or the end of the script lands in one last frame, so a tap or a lifted
+// finger that cannot apply still stops the run with its error.
+TEST_F(ScriptTest, InputBeforeQuitOrTheEndLandsInALastFrame) {
+    EXPECT_EQ(Run("wait 1\nkey-down A\nquit\nwait 5\n"), 2);
+    EXPECT_THAT(_log->frames, ElementsAre("1:", "2: A-down A"));
+    _log->frames.clear();
+    EXPECT_EQ(Run("key-up A\nkey-down B\n"), 1);
+    EXPECT_THAT(_log->frames, ElementsAre("3: A-up B-down B"));
+    _script.AddInputCommand(
+        "fail", [](const Script::Args&) { return std::string(); },
+        [](const Script::Args&, InputState&) { throw ScriptError("fail: cannot apply"); });
+    EXPECT_THROW(Run("fail\nquit\n"), ScriptError);
+    EXPECT_THROW(Run("fail\n"), ScriptError);
+}
+
 // A command that plays over frames of its own (a player's move) is done before the next command runs,
 // whether that is a wait, a command between frames, quit or the end of the script.
 TEST_F(ScriptTest, ACommandThatTakesFramesEndsBeforeTheNextCommandRuns) {
