@@ -14,8 +14,10 @@ namespace Walkers::Fuzz {
 namespace fs = std::filesystem;
 
 GameAssets& GameAssets::Get() {
-    static GameAssets assets;
-    return assets;
+    // Never destroyed: at exit the engine's object registry may already be gone, and the assets an input
+    // left loaded would unregister from it.
+    static GameAssets* assets = new GameAssets;
+    return *assets;
 }
 
 GameAssets::GameAssets() : _root(ScratchDir() / "assets") {
