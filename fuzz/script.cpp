@@ -1,7 +1,7 @@
-// A headless script, played against Level 1 (or another, see LevelOf) as the game plays it: whatever its bytes, loading gives the
-// commands or a ScriptError naming the line, and running what loaded (a bounded number of frames) never
-// crashes. A player's moves and taps go through the real input path; a move the game cannot carry out
-// is refused with a ScriptError, and a script that ends never leaves a move unplayed.
+// A headless script, played against Level 1 (or another, see LevelOf) as the game plays it: whatever its
+// bytes, loading gives the commands or a ScriptError naming the line, and running what loaded (a bounded
+// number of frames) never crashes. A player's moves and taps go through the real input path; a move the
+// game cannot carry out is refused with a ScriptError, and a script that ends never leaves a move unplayed.
 //
 // The mutator knows the commands: besides byte changes it inserts, drops, repeats and swaps whole lines
 // and puts other numbers into them, so most inputs are scripts that load and reach the moves.

@@ -23,7 +23,8 @@ GameAssets& GameAssets::Get() {
 GameAssets::GameAssets() : _root(ScratchDir() / "assets") {
     fs::copy(WALKERS_ASSETS_DIR, _root, fs::copy_options::recursive);
     Platform::PlayerPrefs::OpenInMemory();
-    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _root, .logSink = QuietSink()});
+    _engine = std::make_unique<Platform::Engine>(
+        Platform::EngineOptions{.assetsRoot = _root, .logSink = QuietSink()});
     Hypercasual::Template::RegisterGameTypes(_engine->types());
 }
 
