@@ -128,8 +128,7 @@ PlayOutcome PlayLevel(const fs::path& assets, const std::string& scriptText, con
     bool scriptDone = false;
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kMaxFrames; ++frame) {
-        if (!scriptDone && !play.Busy() && script.Prepare() == Platform::Script::Step::Stop)
-            scriptDone = true;
+        if (!scriptDone && script.Prepare() == Platform::Script::Step::Stop) scriptDone = true;
         engine.Frame(kFrameTime);
         outcome.frames = frame + 1;
         GameLevel* level = GameLevel::Instance();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "interactables/AInteractable.h"
 #include "interactables/InteractableBox.h"
@@ -13,6 +14,7 @@
 #include "interactables/InteractableType.h"
 #include "level_run/CameraMovement.h"
 #include "level_run/GameLevel.h"
+#include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
 #include "platform/loop/Script.h"
@@ -47,25 +49,52 @@ InteractablePlacer* Placer() {
     return level ? level->Placer() : nullptr;
 }
 
-// The floor point under world X, Z (water surfaces too), else height 0.
-glm::vec3 FloorPoint(float x, float z) {
+// The floor point under world X, Z (water surfaces too), or none where there is no floor.
+std::optional<glm::vec3> FloorPoint(float x, float z) {
     Platform::RaycastHit hit;
     if (Platform::Physics::Raycast({x, 50.0f, z}, {0, -1, 0}, hit, 100.0f,
                                    Platform::Layers::GetMask({"Floor"}),
                                    Platform::QueryTriggerInteraction::Collide))
         return hit.point;
-    return {x, 0.0f, z};
+    return std::nullopt;
 }
 
-bool ToScreen(const glm::vec3& world, glm::vec2& out) {
+Platform::Camera* LevelCamera() {
     GameLevel* level = GameLevel::Instance();
     CameraMovement* rig = level ? level->GetCameraMovement() : nullptr;
-    Platform::Camera* camera = rig ? rig->Camera() : Platform::Camera::main();
+    return rig ? rig->Camera() : Platform::Camera::main();
+}
+
+// Where a finger presses to reach a world point: only a pixel of the screen in front of the camera. A
+// point far away overflows the projection to a pixel that is no pixel at all (not a number).
+bool ToScreen(const glm::vec3& world, glm::vec2& out) {
+    Platform::Camera* camera = LevelCamera();
     if (!camera) return false;
     const glm::vec3 p = camera->WorldToScreenPoint(world);
-    if (p.z <= 0.0f) return false;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !(p.z > 0.0f)) return false;
+    if (p.x < 0.0f || p.y < 0.0f || p.x > static_cast<float>(Platform::Screen::width()) ||
+        p.y > static_cast<float>(Platform::Screen::height()))
+        return false;
     out = {p.x, p.y};
     return true;
+}
+
+// The pixel that shows the floor at world X, Z, or why there is none: a ghost follows the floor that the
+// camera sees under the finger, so a spot hidden behind a wall would put it on the wall instead.
+std::string FloorOnScreen(float x, float z, glm::vec2& at) {
+    const std::optional<glm::vec3> floor = FloorPoint(x, z);
+    if (!floor) return "no floor there";
+    if (!ToScreen(*floor, at)) return "not on the screen";
+    Platform::Camera* camera = LevelCamera();
+    const Platform::Ray ray = camera->ScreenPointToRay(glm::vec3(at, 0.0f));
+    Platform::RaycastHit hit;
+    constexpr float kSameSpot = 0.05f;
+    if (!Platform::Physics::Raycast(ray.origin, ray.direction, hit, 1000.0f,
+                                    Platform::Layers::GetMask({"Floor"}),
+                                    Platform::QueryTriggerInteraction::Collide) ||
+        glm::distance(hit.point, *floor) > kSameSpot)
+        return "hidden from the camera";
+    return {};
 }
 
 bool ElementCentre(const std::string& name, glm::vec2& out) {
@@ -126,7 +155,7 @@ void PlayCommands::QueueWhenReady(const std::string& move) {
         void operator()(Platform::InputState&) const {
             GameLevel* level = GameLevel::Instance();
             if (level && level->GetEnergyController()) return;
-            if (frames + 1 > kReadyFrames) return self->Refuse(move + " (the level never got ready)");
+            if (frames + 1 > kReadyFrames) return self->Refuse(move, "the level never got ready");
             self->_steps.push_front(WaitForLevel{self, frames + 1, move});
         }
     };
@@ -144,17 +173,18 @@ void PlayCommands::Poll(Platform::InputState& state) {
     if (step) step(state);
 }
 
-void PlayCommands::Refuse(const std::string& move) {
+void PlayCommands::Refuse(const std::string& move, const std::string& why) {
     ++refusals;
     _steps.clear();
     if (onRefused) {
-        onRefused(move);
+        onRefused(why.empty() ? move : move + " (" + why + ")");
         return;
     }
-    throw Platform::ScriptError(move + ": refused by the game");
+    throw Platform::ScriptError(move + ": refused by the game" + (why.empty() ? "" : " (" + why + ")"));
 }
 
 void PlayCommands::Register() {
+    _script.WaitWhile([this] { return Busy(); });
     _script.AddCommand(
         "place",
         [](const Platform::Script::Args& a) -> std::string {
@@ -174,8 +204,13 @@ void PlayCommands::Register() {
         "select", [](const Platform::Script::Args& a) { return Validate(a, 2, 2, "select X Z"); },
         [this](const Platform::Script::Args& a) {
             const float x = Platform::Script::ToFloat(a[0]), z = Platform::Script::ToFloat(a[1]);
+            // A little above the floor, where a placed interactable stands.
             QueueTap(
-                [x, z](glm::vec2& at) { return ToScreen(FloorPoint(x, z) + glm::vec3(0, 0.25f, 0), at); },
+                [x, z](glm::vec2& at) -> std::string {
+                    const std::optional<glm::vec3> floor = FloorPoint(x, z);
+                    if (!floor) return "no floor there";
+                    return ToScreen(*floor + glm::vec3(0, 0.25f, 0), at) ? "" : "not on the screen";
+                },
                 [] { return Placer() && Placer()->SelectedPlaced(); }, Join("select", a));
         });
     _script.AddCommand(
@@ -186,30 +221,31 @@ void PlayCommands::Register() {
             Queue([this, selected](Platform::InputState&) {
                 InteractablePlacer* placer = Placer();
                 *selected = placer ? placer->SelectedPlaced() : nullptr;
-                if (!*selected) Refuse("remove");
+                if (!*selected) Refuse("remove", "nothing is selected");
             });
-            QueueTap([](glm::vec2& at) { return ElementCentre("RemoveControl", at); },
-                     [selected] {
-                         AInteractable* removed = selected->Get();
-                         return !removed || removed->gameObject().IsDestroyed();
-                     },
-                     "remove");
+            QueueTap(
+                [](glm::vec2& at) { return ElementCentre("RemoveControl", at) ? "" : "no remove control"; },
+                [selected] {
+                    AInteractable* removed = selected->Get();
+                    return !removed || removed->gameObject().IsDestroyed();
+                },
+                "remove");
         });
     _script.AddCommand(
         "run", [](const Platform::Script::Args& a) { return Validate(a, 0, 0, "run"); },
         [this](const Platform::Script::Args&) {
-            QueueTap([](glm::vec2& at) { return ElementCentre("RunButton", at); },
+            QueueTap([](glm::vec2& at) { return ElementCentre("RunButton", at) ? "" : "no run button"; },
                      [] { return GameLevel::Instance() && GameLevel::Instance()->IsRunStarted(); }, "run");
         });
 }
 
-void PlayCommands::QueueTap(std::function<bool(glm::vec2&)> where, std::function<bool()> done,
+void PlayCommands::QueueTap(std::function<std::string(glm::vec2&)> where, std::function<bool()> done,
                             const std::string& move) {
     QueueWhenReady(move);
     auto id = std::make_shared<int>(0);
     Queue([this, id, where, move](Platform::InputState& s) {
         glm::vec2 at;
-        if (!where(at)) return Refuse(move);
+        if (std::string why = where(at); !why.empty()) return Refuse(move, why);
         *id = FreeTouchId(s);
         s.SetTouch(*id, at);
     });
@@ -229,17 +265,16 @@ void PlayCommands::QueuePlace(const std::string& kindName, float x, float z, flo
     };
     auto drag = std::make_shared<Drag>();
     QueueWhenReady(move);
-    auto target = [x, z](glm::vec2& at) { return ToScreen(FloorPoint(x, z), at); };
     Queue([this, drag, kind, kindName, move](Platform::InputState& s) {
-        if (!ElementCentre("Palette" + kindName, drag->from)) return Refuse(move);
+        if (!ElementCentre("Palette" + kindName, drag->from)) return Refuse(move, "no palette button");
         drag->before = PlacedCount(kind);
         drag->id = FreeTouchId(s);
         s.SetTouch(drag->id, drag->from);
     });
     for (int i = 1; i <= kDragFrames; ++i) {
-        Queue([this, drag, target, i, move](Platform::InputState& s) {
+        Queue([this, drag, x, z, i, move](Platform::InputState& s) {
             glm::vec2 to;
-            if (!target(to)) return Refuse(move);
+            if (std::string why = FloorOnScreen(x, z, to); !why.empty()) return Refuse(move, why);
             s.SetTouch(drag->id, glm::mix(drag->from, to, static_cast<float>(i) / kDragFrames));
         });
     }
@@ -250,7 +285,8 @@ void PlayCommands::QueuePlace(const std::string& kindName, float x, float z, flo
         const glm::vec3 offset(std::sin(radians) * kAimDistance, 0.0f, std::cos(radians) * kAimDistance);
         Queue([this, drag, x, z, offset, move](Platform::InputState& s) {
             glm::vec2 at;
-            if (!ToScreen(FloorPoint(x, z) + offset, at)) return Refuse(move);
+            const std::optional<glm::vec3> floor = FloorPoint(x, z);
+            if (!floor || !ToScreen(*floor + offset, at)) return Refuse(move, "its aim is not on the screen");
             drag->id = FreeTouchId(s);
             s.SetTouch(drag->id, at);
         });

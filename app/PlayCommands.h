@@ -27,12 +27,14 @@ Hypercasual::Template::GameplaySystem::InteractableType KindOf(
 ///   select X Z            press the placed interactable at X, Z
 ///   remove                press the remove control on the selected interactable's panel
 ///   run                   press the run button
-/// Each move takes its frames before the script goes on past its next `wait`. A move the game does not
-/// carry out (no such button, nothing placed or selected) is refused.
+/// Each move plays out over its frames before the script's next command runs. A move whose point has no
+/// floor or is not on the screen, or that the game does not carry out (no such button, nothing placed or
+/// selected), is refused.
 class PlayCommands final : public Platform::InputSource {
 public:
     /// Takes `script`'s input first, then this frame's gesture step.
     explicit PlayCommands(Platform::Script& script);
+    /// Adds the moves to the script, which then waits for each one.
     void Register();
     /// Whether a move still has frames to play: the script waits for it.
     bool Busy() const { return !_steps.empty(); }
@@ -45,11 +47,13 @@ public:
 private:
     using Step = std::function<void(Platform::InputState&)>;
     void Queue(Step step) { _steps.push_back(std::move(step)); }
-    void Refuse(const std::string& move);
+    void Refuse(const std::string& move, const std::string& why = {});
     void QueueWhenReady(const std::string& move);
     void QueuePlace(const std::string& kind, float x, float z, float yaw, bool aimed,
                     const std::string& move);
-    void QueueTap(std::function<bool(glm::vec2&)> where, std::function<bool()> done, const std::string& move);
+    /// `where` gives the pixel to press, or why there is none.
+    void QueueTap(std::function<std::string(glm::vec2&)> where, std::function<bool()> done,
+                  const std::string& move);
 
     Platform::Script& _script;
     std::deque<Step> _steps;

@@ -118,7 +118,7 @@ struct WindowedRun::Impl {
                 continue;
             }
             if (frames && frame >= *frames) break;
-            if (script && !(play && play->Busy()) && script->Prepare() == Platform::Script::Step::Stop) break;
+            if (script && script->Prepare() == Platform::Script::Step::Stop) break;
             FollowDrawable();
             const Clock::time_point now = Clock::now();
             const float dt = offscreen ? kOffscreenFrameTime : static_cast<float>(Seconds(now - last));

@@ -165,8 +165,8 @@ int Run(const Walkers::CommandLine& cl) {
     } else {
         for (long long frame = 0; !g_stopRequested; ++frame) {
             if (cl.frames && frame >= *cl.frames) break;
-            // A move of the player's takes its frames before the script goes on.
-            if (cl.script && !play.Busy() && script.Prepare() == Platform::Script::Step::Stop) break;
+            // A move of the player's takes its frames before the script goes on (the script waits for it).
+            if (cl.script && script.Prepare() == Platform::Script::Step::Stop) break;
             engine.Frame(kHeadlessFrameTime);
         }
     }

@@ -14,20 +14,32 @@ namespace Walkers::Fuzz {
 namespace fs = std::filesystem;
 
 GameAssets& GameAssets::Get() {
-    static GameAssets assets;
-    return assets;
+    // Never destroyed: at exit the engine's object registry may already be gone, and the assets an input
+    // left loaded would unregister from it.
+    static GameAssets* assets = new GameAssets;
+    return *assets;
 }
 
 GameAssets::GameAssets() : _root(ScratchDir() / "assets") {
     fs::copy(WALKERS_ASSETS_DIR, _root, fs::copy_options::recursive);
     Platform::PlayerPrefs::OpenInMemory();
-    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.assetsRoot = _root, .logSink = QuietSink()});
+    _engine = std::make_unique<Platform::Engine>(
+        Platform::EngineOptions{.assetsRoot = _root, .logSink = QuietSink()});
     Hypercasual::Template::RegisterGameTypes(_engine->types());
 }
 
 void GameAssets::Reset() {
-    _engine->Shutdown();
+    Unload();
     _engine->assets().Clear();
+}
+
+void GameAssets::Unload() {
+    _engine->Shutdown();
+    // Keys, buttons and fingers an input left down would still be down for the next one.
+    Platform::InputState& input = _engine->mutableInput();
+    const Platform::ScreenMetrics screen = input.screen();
+    input = Platform::InputState{};
+    input.SetScreen(screen);
     Platform::PlayerPrefs::OpenInMemory();
 }
 

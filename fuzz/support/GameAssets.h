@@ -17,6 +17,9 @@ public:
     Platform::Engine& engine() { return *_engine; }
     /// Unloads every object and forgets every loaded asset, so the next input starts as the first did.
     void Reset();
+    /// Unloads every object but keeps the loaded assets, for targets that never change a file: the next
+    /// input starts as the first did, without reading the authored data again.
+    void Unload();
 
 private:
     GameAssets();

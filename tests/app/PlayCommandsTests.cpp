@@ -14,9 +14,10 @@ namespace fs = std::filesystem;
 class PlayCommandsTest : public ProcessFixture {
 protected:
     /// Plays level 1 with these moves, after declining the consent panel and pressing start as a player does.
-    std::string Level1(const std::string& script) {
+    std::string Level1(const std::string& script) { return Level("Level1", script); }
+    std::string Level(const std::string& name, const std::string& script) {
         return "--headless --lang en --assets " WALKERS_ASSETS_DIR " --data-dir " + (_dir / "data").string() +
-               " --level Level1 --script " +
+               " --level " + name + " --script " +
                Write("moves.txt", "wait 2\ntap DeclineButton\nwait 2\ntap StartButton\nwait 2\n" + script);
     }
     /// An assets folder whose level list and solutions are this test's own (the rest linked to the real one).
@@ -98,6 +99,63 @@ TEST_F(PlayCommandsTest, ARefusedMoveStopsTheRunNamingIt) {
     const RunResult r = RunGame("", Level1("select 0 2\nwait 1\n"));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("select 0 2: refused by the game"), std::string::npos) << r.err;
+}
+
+// A point far off the screen (the camera's projection overflows), with no floor under it, or hidden from
+// the camera behind a wall is no place a finger can press; the move is refused, not played somewhere else.
+TEST_F(PlayCommandsTest, AMoveWhosePointIsOffTheScreenOrTheFloorIsRefused) {
+    const struct {
+        const char* level;
+        const char* move;
+        const char* why;
+    } cases[] = {
+        {"Level1", "place Jumper 1e30 5", "no floor there"},
+        {"Level1", "place Jumper 3e38 5", "no floor there"},
+        {"Level1", "place Jumper 0 -1e30", "no floor there"},
+        {"Level1", "place Jumper 40 5.2", "not on the screen"},
+        {"Level1", "select 1e30 5", "no floor there"},
+        {"Level1", "select 3e38 3e38", "no floor there"},
+        {"Level4", "place Box 1.9 1 0", "hidden from the camera"},  // the wall's top is in front of it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move);
+        const fs::path state = _dir / "state.json";
+        fs::remove(state);
+        const RunResult r = RunGame(
+            "", Level(c.level, std::string(c.move) + "\nwait 40\ndump-state " + state.string() + "\n"));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(std::string(c.move) + ": refused by the game (" + c.why + ")"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(state));
+    }
+}
+
+// Each move is played out before the next command runs, even with no wait after it.
+TEST_F(PlayCommandsTest, AMoveIsDoneBeforeTheNextCommandRuns) {
+    const fs::path placed = _dir / "placed.json", selected = _dir / "selected.json",
+                   removed = _dir / "removed.json", run = _dir / "run.json";
+    const RunResult r = RunGame(
+        "", Level1("place Jumper 0 5.2\ndump-state " + placed.string() + "\nselect 0 5.2\ndump-state " +
+                   selected.string() + "\nremove\ndump-state " + removed.string() +
+                   "\nplace Jumper 0 5.2\nrun\ndump-state " + run.string() + "\nquit\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Platform::Json::parse(Read(placed))["placed"].size(), 1u);
+    EXPECT_EQ(Platform::Json::parse(Read(selected))["placer"]["selected"], 0);
+    EXPECT_EQ(Platform::Json::parse(Read(removed))["placed"].size(), 0u);
+    const auto last = Platform::Json::parse(Read(run));
+    EXPECT_EQ(last["placed"].size(), 1u);
+    EXPECT_EQ(last["run"]["IsRunStarted"], true);
+}
+
+// A tap just before quit or the end of the script still lands, so a tap of no such button is an error.
+TEST_F(PlayCommandsTest, ATapBeforeQuitOrTheEndStillLands) {
+    for (const char* last : {"quit\n", ""}) {
+        SCOPED_TRACE(last);
+        const RunResult r = RunGame("", Level1(std::string("tap NoSuchButton\n") + last));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("no active UI element is named 'NoSuchButton'"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(PlayCommandsTest, ALevelNameCannotReachOutsideTheLevelsFolder) {

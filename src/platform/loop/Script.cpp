@@ -192,6 +192,8 @@ void Script::LoadText(const std::string& text, const std::string& sourceName) {
 }
 
 Script::Step Script::Prepare() {
+    const auto busy = [this] { return _busy && _busy(); };
+    if (busy()) return Step::RunFrame;
     if (_framesToRun > 0) {
         --_framesToRun;
         return Step::RunFrame;
@@ -202,7 +204,14 @@ Script::Step Script::Prepare() {
     }
     while (_next < _lines.size()) {
         const Line& line = _lines[_next++];
-        if (line.command == "quit") return Step::Stop;
+        if (line.command == "quit") {
+            // Input given before quit (a tap, a key) still lands, and a tap of no such button still fails.
+            if (!_queued.empty()) {
+                --_next;
+                return Step::RunFrame;
+            }
+            return Step::Stop;
+        }
         if (line.command == "wait") {
             const int frames = std::stoi(line.args[0]);
             if (frames == 0) continue;
@@ -220,13 +229,14 @@ Script::Step Script::Prepare() {
         const CommandDef& def = _commands.at(line.command);
         if (def.run) {
             def.run(line.args);
+            if (busy()) return Step::RunFrame;
         } else if (def.apply) {
             auto apply = def.apply;
             Args args = line.args;
             _queued.push_back([apply, args](InputState& s) { apply(args, s); });
         }
     }
-    return Step::Stop;
+    return _queued.empty() ? Step::Stop : Step::RunFrame;
 }
 
 void Script::Poll(InputState& state) {

@@ -48,6 +48,11 @@ public:
     /// A script file larger than this is refused: 1 MiB is thousands of times the longest real one.
     static constexpr std::size_t kMaxScriptBytes = 1u << 20;
 
+    /// For commands that play over frames of their own (a player's moves): while `busy` holds, `Prepare`
+    /// runs frames and no further command, so the next command (a dump-state, quit, the end of the script)
+    /// comes after what they did. Asked before every command, and after each one that ran.
+    void WaitWhile(std::function<bool()> busy) { _busy = std::move(busy); }
+
     /// Parses and checks every line; a malformed line is a `ScriptError` naming it. A file that is not a
     /// regular file (a FIFO, a device) or is larger than `kMaxScriptBytes` is refused before it is read.
     void Load(const std::filesystem::path& file);
@@ -55,7 +60,7 @@ public:
 
     enum class Step { RunFrame, Stop };
     /// Runs commands up to the next wait; tells whether a frame should run now or the run should stop
-    /// (end of the script or `quit`).
+    /// (end of the script or `quit`, after a last frame for input still queued).
     Step Prepare();
 
     /// Applies this frame's queued input (called by the engine at the start of the frame).
@@ -87,6 +92,7 @@ private:
     double _waitUntil = -1.0;
     std::vector<std::function<void(InputState&)>> _queued;
     std::vector<std::function<void(InputState&)>> _nextFrame;  // key-press releases
+    std::function<bool()> _busy;
 };
 
 }  // namespace Platform

@@ -242,6 +242,60 @@ TEST_F(ScriptTest, ControlBytesInErrorsAreShownEscaped) {
     }
     // Errors raised while the script runs are shown the same way.
     EXPECT_STREQ(ScriptError("tap \x1b[H: no such element").what(), "tap \\x1b[H: no such element");
+// Input given just before quit or the end of the script lands in one last frame, so a tap or a lifted
+// finger that cannot apply still stops the run with its error.
+TEST_F(ScriptTest, InputBeforeQuitOrTheEndLandsInALastFrame) {
+    EXPECT_EQ(Run("wait 1\nkey-down A\nquit\nwait 5\n"), 2);
+    EXPECT_THAT(_log->frames, ElementsAre("1:", "2: A-down A"));
+    _log->frames.clear();
+    EXPECT_EQ(Run("key-up A\nkey-down B\n"), 1);
+    EXPECT_THAT(_log->frames, ElementsAre("3: A-up B-down B"));
+    _script.AddInputCommand(
+        "fail", [](const Script::Args&) { return std::string(); },
+        [](const Script::Args&, InputState&) { throw ScriptError("fail: cannot apply"); });
+    EXPECT_THROW(Run("fail\nquit\n"), ScriptError);
+    EXPECT_THROW(Run("fail\n"), ScriptError);
+}
+
+// A command that plays over frames of its own (a player's move) is done before the next command runs,
+// whether that is a wait, a command between frames, quit or the end of the script.
+TEST_F(ScriptTest, ACommandThatTakesFramesEndsBeforeTheNextCommandRuns) {
+    int framesLeft = 0;
+    std::vector<int> marks;
+    _script.AddCommand(
+        "hold", [](const Script::Args& a) { return a.size() == 1 ? "" : std::string("expected: hold N"); },
+        [&](const Script::Args& a) { framesLeft = std::stoi(a[0]); });
+    _script.AddCommand(
+        "mark", [](const Script::Args&) { return std::string(); },
+        [&](const Script::Args&) { marks.push_back(Time::FrameCount()); });
+    _script.WaitWhile([&] { return framesLeft > 0; });
+    struct Case {
+        const char* script;
+        int frames;
+        std::vector<int> marks;
+    };
+    const Case cases[] = {
+        {"hold 3\nmark\nquit\n", 3, {3}},
+        {"hold 2\nhold 2\nmark\n", 4, {4}},
+        {"mark\nhold 2\nwait 1\nmark\n", 3, {0, 3}},
+        {"hold 0\nmark\n", 0, {0}},
+        {"hold 2\n", 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        RestartEngine();
+        engine().SetInputSource(&_script);
+        marks.clear();
+        _script.LoadText(c.script, "test.script");
+        int frames = 0;
+        while (_script.Prepare() == Script::Step::RunFrame) {
+            engine().Frame(1.0f / 60);
+            ++frames;
+            if (framesLeft > 0) --framesLeft;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(marks, c.marks);
+    }
 }
 
 }  // namespace
