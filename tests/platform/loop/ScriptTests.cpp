@@ -242,6 +242,8 @@ TEST_F(ScriptTest, ControlBytesInErrorsAreShownEscaped) {
     }
     // Errors raised while the script runs are shown the same way.
     EXPECT_STREQ(ScriptError("tap \x1b[H: no such element").what(), "tap \\x1b[H: no such element");
+}
+
 // Input given just before quit or the end of the script lands in one last frame, so a tap or a lifted
 // finger that cannot apply still stops the run with its error.
 TEST_F(ScriptTest, InputBeforeQuitOrTheEndLandsInALastFrame) {
