@@ -118,8 +118,12 @@ glm::vec3 AInteractableBlueprint::PointerPos() const {
 }
 
 bool AInteractableBlueprint::IsPointerOverHud() const {
+    const glm::vec2 pointer(PointerPos());
+    // The palette hides while placing, so the button that started this placement is looked for by its
+    // rect: a press and release there without a drag is a tap on the button, not a spot under it.
+    if (const InteractablePlacer* p = placer.Get(); p && p->IsOnPressedButton(pointer)) return true;
     if (!Platform::Engine::HasCurrent()) return false;
-    return Platform::Engine::Current().System<Platform::UiSystem>().IsPointerOverUI(glm::vec2(PointerPos()));
+    return Platform::Engine::Current().System<Platform::UiSystem>().IsPointerOverUI(pointer);
 }
 
 bool AInteractableBlueprint::IsInFootprint(const glm::vec3& point) const {

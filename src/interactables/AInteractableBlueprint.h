@@ -68,9 +68,8 @@ protected:
     /// Moves to an acceptable hit, or shows the rejection once the pointer is far enough from the last
     /// good spot; `acceptTrigger` lets water count as floor.
     void ApplySpotRule(const Platform::RaycastHit& hit, bool acceptTrigger);
-    /// Whether the pointer is over a UI element that takes presses (the run button, a shown panel): a
-    /// release there gives the placement up. The palette is hidden while placing, so a tap on its button
-    /// lands on the floor under it.
+    /// Whether the pointer is over a UI element that takes presses (the run button, a shown panel) or over
+    /// the palette button that started the placement: a release there gives the placement up.
     bool IsPointerOverHud() const;
     /// Whether a world point lies inside the footprint, seen from above (the box as `Check` places it
     /// around the ghost's position).

@@ -82,9 +82,10 @@ void InteractablePlacer::Deselect() {
     _selectedPlaced = nullptr;
 }
 
-void InteractablePlacer::StartPlacing(InteractableType interactable) {
+void InteractablePlacer::StartPlacing(InteractableType interactable, const Platform::Rect& pressedButton) {
     Deselect();
     _currentInteractable = interactable;
+    _pressedButton = pressedButton;
     const InteractableData& data = GameSettings::Instance()->Interactables()[interactable];
     Platform::GameObject* ghost = Platform::Instantiate(*data.Blueprint(), &transform());
     _currentBlueprint = ghost ? ghost->GetComponent<AInteractableBlueprint>() : nullptr;
@@ -121,6 +122,10 @@ void InteractablePlacer::Finish() {
     _currentInteractable = InteractableType::None;
     if (Platform::GameObject* layout = uiLayout.Get()) layout->SetActive(true);
     if (UI::UIPlacementAdvice* advice = placementAdvice.Get()) advice->Hide();
+}
+
+bool InteractablePlacer::IsOnPressedButton(const glm::vec2& screenPoint) const {
+    return _pressedButton.width > 0.0f && _pressedButton.height > 0.0f && _pressedButton.Contains(screenPoint);
 }
 
 int InteractablePlacer::RefundOf(const AInteractable* interactable) const {

@@ -5,6 +5,7 @@
 
 #include "interactables/InteractableType.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/Rect.h"
 #include "platform/scene/Ref.h"
 
 namespace Platform {
@@ -34,7 +35,11 @@ public:
 
     /// Takes the budget and the level camera (`GameLevel::Instance()->CameraMovement()->Camera()`).
     void Init(EnergyController* energyController);
-    void StartPlacing(InteractableType interactable);
+    /// Starts a placement; `pressedButton` is the screen rect of the palette button that started it, which
+    /// hides while placing: a release there is a tap on the button, not a spot on the floor.
+    void StartPlacing(InteractableType interactable, const Platform::Rect& pressedButton = {});
+    /// Whether a screen point lies on the palette button that started the current placement.
+    bool IsOnPressedButton(const glm::vec2& screenPoint) const;
     /// Creates the kind's interactable at the blueprint's pose and spends its cost.
     void Place();
     /// Ends the placement with no energy change.
@@ -71,6 +76,7 @@ private:
     Platform::Ref<AInteractable> _selectedPlaced;
     InteractableType _currentInteractable = InteractableType::None;
     Platform::Ref<AInteractableBlueprint> _currentBlueprint;
+    Platform::Rect _pressedButton;
     // What each placed interactable cost when it was placed, so a removal gives back exactly that: the
     // budget is the puzzle, and place-and-remove must never make energy.
     struct Spent {

@@ -9,6 +9,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace Hypercasual::Template::UI {
@@ -47,7 +48,16 @@ void UIInteractableElement::OnEnergyNumChanged() {
 
 void UIInteractableElement::OnClicked() {
     if (!_energyController || !_energyController->CanAfford(Cost())) return;
-    if (GameplaySystem::InteractablePlacer* placer = _placer.Get()) placer->StartPlacing(_interactableType);
+    GameplaySystem::InteractablePlacer* placer = _placer.Get();
+    if (!placer) return;
+    Platform::Rect pressed;
+    if (Platform::Button* b = button.Get()) {
+        if (auto* rect = b->gameObject().GetComponent<Platform::RectTransform>()) {
+            const auto corners = rect->GetWorldCorners();
+            pressed = Platform::Rect::MinMax(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        }
+    }
+    placer->StartPlacing(_interactableType, pressed);
 }
 
 void UIInteractableElement::Reflect(Platform::Fields& f) {

@@ -200,23 +200,26 @@ TEST_F(BlueprintTest, AnUnavailableReleaseInThePositionStageCancels) {
     EXPECT_EQ(Energy(), 10);
 }
 
-TEST_F(BlueprintTest, ATapOnAPaletteButtonPlacesOnTheFloorUnderItAndSpendsTheCost) {
+// A press and release on a palette button, without a drag, is a tap on the button: it places nothing on
+// the floor under it (the palette hides while placing) and spends nothing, quick or held, touch or mouse.
+TEST_F(BlueprintTest, ATapOnAPaletteButtonPlacesNothingAndSpendsNothing) {
     const struct {
         const char* tap;
         InteractableType kind;
         int heldFrames;  // 0: pressed and lifted within one frame
-    } cases[] = {{"quick jumper", InteractableType::Jumper, 0},
-                 {"held jumper", InteractableType::Jumper, 6},
-                 {"held hammer", InteractableType::Hammer, 3},
-                 {"held box, then a confirming tap on it", InteractableType::Box, 6}};
+        glm::vec2 off;   // a thumb lands a few pixels off the centre
+    } cases[] = {{"quick jumper", InteractableType::Jumper, 0, {0, 0}},
+                 {"held jumper, 6 px off", InteractableType::Jumper, 6, {6, -4}},
+                 {"held hammer", InteractableType::Hammer, 3, {-5, 3}},
+                 {"held box", InteractableType::Box, 6, {0, 0}},
+                 {"quick thrower", InteractableType::Thrower, 0, {3, 3}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tap);
         TearDown();
         SetUp();
         Play();
         const std::string name = "Palette" + std::string(InteractableTypeName(c.kind));
-        const glm::vec2 button = ButtonCentre(name);
-        const glm::vec3 under = FloorUnder(button);
+        const glm::vec2 button = ButtonCentre(name) + c.off;
         if (c.heldFrames == 0) {
             _input.Next([button](Platform::InputState& s) {
                 s.SetTouch(0, button);
@@ -228,17 +231,23 @@ TEST_F(BlueprintTest, ATapOnAPaletteButtonPlacesOnTheFloorUnderItAndSpendsTheCos
             for (int i = 1; i < c.heldFrames; ++i) FingerAt(button);
             Lift();
         }
-        if (Placer().IsPlacing()) {
-            // The aimed kinds wait for their aim; a tap on the ghost keeps it as it is.
-            FingerAt(Screen(Ghost().transform().position()));
-            Lift();
-        }
         Tick();
         EXPECT_FALSE(Placer().IsPlacing());
-        ASSERT_EQ(PlacedCount(), 1);
-        EXPECT_NEAR(glm::distance(Placed().transform().position(), under), 0.0f, 0.05f);
-        EXPECT_EQ(Energy(), 10 - GameSettings::Instance()->Interactables()[c.kind].EnergyCost());
+        EXPECT_EQ(PlacedCount(), 0);
+        EXPECT_EQ(Energy(), 10);
     }
+}
+
+// A drag from the button to the floor still places.
+TEST_F(BlueprintTest, ADragFromThePaletteToTheFloorPlaces) {
+    Play();
+    FingerAt(ButtonCentre("PaletteJumper"));
+    FingerAt(Screen({0, 0, 3}));
+    FingerAt(Screen({0, 0, 3}));
+    Lift();
+    Tick();
+    EXPECT_EQ(PlacedCount(), 1);
+    EXPECT_EQ(Energy(), 10 - GameSettings::Instance()->Interactables()[InteractableType::Jumper].EnergyCost());
 }
 
 TEST_F(BlueprintTest, LettingGoOverTheHudGivesThePlacementUp) {
