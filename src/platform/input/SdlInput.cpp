@@ -12,6 +12,14 @@ std::int64_t FingerKey(const SDL_TouchFingerEvent& e) {
     return static_cast<std::int64_t>(e.touchId) * 1000003 + static_cast<std::int64_t>(e.fingerId);
 }
 
+// Keys and mouse buttons in one numbering, to pair a press with its release.
+int KeyControl(KeyCode key) {
+    return static_cast<int>(key);
+}
+int ButtonControl(int button) {
+    return static_cast<int>(KeyCode::Count) + button;
+}
+
 int ButtonIndex(std::uint8_t sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT:
@@ -109,13 +117,14 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
             if (key == KeyCode::None) return true;
             const bool down = event.type == SDL_KEYDOWN;
             _keysDown.set(static_cast<std::size_t>(key), down);
-            _queued.push_back([key, down](InputState& s) { s.SetKey(key, down); });
+            Queue([key, down](InputState& s) { s.SetKey(key, down); }, down ? KeyControl(key) : -1,
+                  down ? -1 : KeyControl(key));
             return true;
         }
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
             const glm::vec2 p = MousePixels(event.motion.x, event.motion.y);
-            _queued.push_back([p](InputState& s) { s.SetMousePosition(p); });
+            Queue([p](InputState& s) { s.SetMousePosition(p); });
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -126,10 +135,12 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             const glm::vec2 p = MousePixels(event.button.x, event.button.y);
             _buttonsDown.set(static_cast<std::size_t>(button), down);
-            _queued.push_back([p, button, down](InputState& s) {
-                s.SetMousePosition(p);
-                s.SetMouseButton(button, down);
-            });
+            Queue(
+                [p, button, down](InputState& s) {
+                    s.SetMousePosition(p);
+                    s.SetMouseButton(button, down);
+                },
+                down ? ButtonControl(button) : -1, down ? -1 : ButtonControl(button));
             return true;
         }
         case SDL_FINGERDOWN:
@@ -138,7 +149,7 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
             const int id = TouchId(FingerKey(event.tfinger), event.type == SDL_FINGERDOWN);
             if (id < 0) return true;  // a move of a finger we never saw touch down
             const glm::vec2 p = TouchPixels(event.tfinger.x, event.tfinger.y);
-            _queued.push_back([id, p](InputState& s) { s.SetTouch(id, p); });
+            Queue([id, p](InputState& s) { s.SetTouch(id, p); });
             return true;
         }
         case SDL_FINGERUP: {
@@ -148,7 +159,7 @@ bool SdlInput::HandleEvent(const SDL_Event& event) {
             const glm::vec2 p = TouchPixels(event.tfinger.x, event.tfinger.y);
             _fingers.erase(FingerKey(event.tfinger));
             _liftedIds.push_back(id);
-            _queued.push_back([id, p](InputState& s) {
+            Queue([id, p](InputState& s) {
                 if (s.HasTouch(id)) s.SetTouch(id, p);
                 s.ReleaseTouch(id);
             });
@@ -163,25 +174,33 @@ void SdlInput::ReleaseAll() {
     for (std::size_t k = 0; k < _keysDown.size(); ++k) {
         if (!_keysDown.test(k)) continue;
         const auto key = static_cast<KeyCode>(k);
-        _queued.push_back([key](InputState& s) { s.SetKey(key, false); });
+        Queue([key](InputState& s) { s.SetKey(key, false); }, -1, KeyControl(key));
     }
     _keysDown.reset();
     for (int b = 0; b < InputState::kMouseButtons; ++b) {
         if (!_buttonsDown.test(static_cast<std::size_t>(b))) continue;
-        _queued.push_back([b](InputState& s) { s.SetMouseButton(b, false); });
+        Queue([b](InputState& s) { s.SetMouseButton(b, false); }, -1, ButtonControl(b));
     }
     _buttonsDown.reset();
     for (const auto& [finger, id] : _fingers) {
         _liftedIds.push_back(id);
-        _queued.push_back([id = id](InputState& s) { s.ReleaseTouch(id); });
+        Queue([id = id](InputState& s) { s.ReleaseTouch(id); });
     }
     _fingers.clear();
 }
 
 void SdlInput::Poll(InputState& state) {
-    auto queued = std::move(_queued);
-    _queued.clear();
-    for (auto& change : queued) change(state);
+    // A click or key press quicker than a frame would go down and up unseen: its release, and whatever
+    // came after it, waits for the next frame, so every press is seen down for at least one frame.
+    std::vector<int> pressed;
+    std::size_t applied = 0;
+    for (; applied < _queued.size(); ++applied) {
+        const Queued& q = _queued[applied];
+        if (q.releases >= 0 && std::find(pressed.begin(), pressed.end(), q.releases) != pressed.end()) break;
+        q.change(state);
+        if (q.presses >= 0) pressed.push_back(q.presses);
+    }
+    _queued.erase(_queued.begin(), _queued.begin() + static_cast<std::ptrdiff_t>(applied));
     // Lifted ids have reached this frame; a new finger may take them from the next event on.
     _liftedIds.clear();
 }

@@ -40,7 +40,17 @@ private:
     glm::vec2 TouchPixels(float x, float y) const;
     int TouchId(std::int64_t finger, bool create);
 
-    std::vector<std::function<void(InputState&)>> _queued;
+    // A change for the next frame, and the key or button (`ControlId`) it presses or lets go of, if any.
+    struct Queued {
+        std::function<void(InputState&)> change;
+        int presses = -1;
+        int releases = -1;
+    };
+    void Queue(std::function<void(InputState&)> change, int presses = -1, int releases = -1) {
+        _queued.push_back({std::move(change), presses, releases});
+    }
+
+    std::vector<Queued> _queued;
     glm::ivec2 _window{540, 960};
     glm::ivec2 _drawable{540, 960};
     std::map<std::int64_t, int> _fingers;  // SDL touch device and finger -> our touch id

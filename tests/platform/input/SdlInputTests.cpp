@@ -148,3 +148,36 @@ TEST_F(SdlInputTest, LettingGoReleasesEverythingHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click or a key press quicker than a frame (down and up between two polls) is still seen down for a
+// frame, then up in the next; what came after the release waits with it.
+TEST_F(SdlInputTest, APressAndItsReleaseInOneFrameAreSeenInTwo) {
+    _input.HandleEvent(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200));
+    _input.HandleEvent(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 200));
+    _input.HandleEvent(Key(SDL_KEYDOWN, SDLK_r));
+    _input.HandleEvent(Key(SDL_KEYUP, SDLK_r));
+    Frame();
+    EXPECT_TRUE(_state.MouseButton(0)) << "the click is down for its first frame";
+    EXPECT_FALSE(_state.KeyDown(KeyCode::R)) << "what came after the release waits with it";
+    Frame();
+    EXPECT_FALSE(_state.MouseButton(0));
+    EXPECT_TRUE(_state.KeyDown(KeyCode::R));
+    Frame();
+    EXPECT_FALSE(_state.Key(KeyCode::R));
+    EXPECT_TRUE(_state.KeyUp(KeyCode::R));
+    Frame();
+    EXPECT_FALSE(_state.KeyUp(KeyCode::R));
+
+    // A press and release of different controls in one frame stay together.
+    _input.HandleEvent(Key(SDL_KEYDOWN, SDLK_a));
+    Frame();
+    _input.HandleEvent(Key(SDL_KEYUP, SDLK_a));
+    _input.HandleEvent(Key(SDL_KEYDOWN, SDLK_b));
+    Frame();
+    EXPECT_TRUE(_state.KeyUp(KeyCode::A));
+    EXPECT_TRUE(_state.KeyDown(KeyCode::B));
+}
+
+}  // namespace
