@@ -2,6 +2,8 @@
 // level) as the session does, and prints where the time goes; loading must stay linear in the blocks.
 //
 //   level load blocks=<n>: <ms> ms (read <ms>, build <ms>, first frame <ms>), <us> us a block
+//
+// Times are this thread's processor time, the best of five loads.
 //   level load scaling 40000/20000: <ratio>      (2.0 is linear)
 //
 // The 40,000-block level is past the level limit: it is built directly, not through the session's check.
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,13 +32,22 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+// Processor time of this thread: other work on a busy machine (builds beside it) weighs far less on it than
+// on the wall clock.
+struct Clock {
+    using time_point = std::chrono::duration<double>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9);
+    }
+};
 using Hypercasual::Template::GameplaySystem::Gameplay;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
 double Ms(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
+    return (to - from).count() * 1000.0;
 }
 
 // Level 1 with `blocks` more floors and walls in a grid beside it.
@@ -102,14 +114,14 @@ int main() {
     for (const int blocks : {10000, 20000, 40000}) {
         const std::string path = BigLevel(assets, blocks);
         std::vector<Timing> runs;
-        for (int i = 0; i < 3; ++i) runs.push_back(Load(assets, path));
+        for (int i = 0; i < 5; ++i) runs.push_back(Load(assets, path));
         std::sort(runs.begin(), runs.end(), [](const Timing& a, const Timing& b) { return a.total() < b.total(); });
-        const Timing& median = runs[1];
+        const Timing& best = runs[0];
         std::printf("level load blocks=%d: %.0f ms (read %.0f, build %.0f, first frame %.0f), %.1f us a block\n",
-                    blocks, median.total(), median.read, median.build, median.frame,
-                    1000.0 * median.total() / blocks);
+                    blocks, best.total(), best.read, best.build, best.frame,
+                    1000.0 * best.total() / blocks);
         std::fflush(stdout);
-        totals.push_back(median.total());
+        totals.push_back(best.total());
     }
     std::printf("level load scaling 40000/20000: %.2f\n", totals[2] / totals[1]);
     std::error_code ec;
