@@ -111,6 +111,16 @@ void GameLevel::CheckAuthored(const Platform::AuthoredOrigins& origins) const {
                                   spawner->gameObject().name()));
     }
     auto checkPlace = [&](const CharactersSpawner& spawner) {
+        // A spawner that never runs never releases its share.
+        if (!spawner.enabled())
+            origins.Field(spawner, "enabled")
+                .Fail(fmt::format("the spawner on '{}' is switched off", spawner.gameObject().name()));
+        for (const Platform::Transform* t = &spawner.transform(); t && t != &transform(); t = t->parent()) {
+            if (!t->gameObject().activeSelf())
+                origins.Node(t->gameObject())
+                    .Member("active")
+                    .Fail(fmt::format("the spawner on '{}' is inactive", spawner.gameObject().name()));
+        }
         const glm::vec3 p = spawner.transform().position();
         for (int axis = 0; axis < 3; ++axis) {
             if (std::isfinite(p[axis]) && std::abs(p[axis]) <= kWorldLimit) continue;

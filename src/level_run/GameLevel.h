@@ -80,8 +80,8 @@ public:
 
     void Reflect(Platform::Fields& fields) override;
     /// A level that could never end is refused: a walker count outside 1 to `kMaxCharacters`, no spawner,
-    /// a spawner listed twice or a null entry (a share would be lost), a spawner beyond `kWorldLimit`, and a
-    /// palette with `None` or more than `kMaxPaletteEntries` entries.
+    /// a spawner listed twice, a null entry, or one switched off or inactive (a share would be lost), a
+    /// spawner beyond `kWorldLimit`, and a palette with `None` or more than `kMaxPaletteEntries` entries.
     void CheckAuthored(const Platform::AuthoredOrigins& origins) const override;
 
 protected:
