@@ -64,7 +64,7 @@ public:
         GameObject* go =
             _engine.CreateGameObject(ReadString(node, "name", "GameObject", file, path), parent, false);
         _created.push_back(go);
-        _nodes[go] = DataLocation{file, path};
+        _nodes[go] = NodeOrigin{&file, path};
         RegisterId(node, go, scope, file, path);
         ApplyPlacement(node, *go, file, path);
 
@@ -133,7 +133,7 @@ public:
 
     DataLocation Node(const GameObject& object) const override {
         auto it = _nodes.find(&object);
-        return it != _nodes.end() ? it->second : DataLocation{"?", ""};
+        return it != _nodes.end() ? DataLocation{*it->second.file, it->second.path} : DataLocation{"?", ""};
     }
 
     /// Undoes a half-built instantiation so malformed data leaves nothing behind.
@@ -161,7 +161,7 @@ private:
 
         Scope& inner = NewScope();
         GameObject* go = Build(nested->root(), parent, inner, nested->file(), "", depth + 1);
-        _nodes[go] = DataLocation{file, path};
+        _nodes[go] = NodeOrigin{&file, path};
         RegisterId(node, go, outer, file, path);
         if (node.contains("name")) go->SetName(ReadString(node, "name", go->name(), file, path));
         ApplyPlacement(node, *go, file, path);
@@ -271,7 +271,12 @@ private:
     std::vector<std::unique_ptr<Scope>> _scopes;
     std::vector<PendingFields> _pending;
     std::vector<GameObject*> _created;
-    std::unordered_map<const GameObject*, DataLocation> _nodes;
+    // The file names outlive the builder (the templates and the caller hold them); a block costs one string.
+    struct NodeOrigin {
+        const std::string* file;
+        std::string path;
+    };
+    std::unordered_map<const GameObject*, NodeOrigin> _nodes;
 };
 
 }  // namespace
