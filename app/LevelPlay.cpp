@@ -67,16 +67,10 @@ bool IsLevelName(const std::string& name) {
 
 void MakeSingleLevelAssets(const fs::path& assets, const std::string& levelName, const std::string& levelFile,
                            const fs::path& scratch) {
+    // Copied, not linked: the game follows no link out of its assets folder. The folder is small.
     const fs::path root = fs::absolute(assets);
-    for (const auto& entry : fs::directory_iterator(root)) {
-        if (entry.path().filename() == "HC_Settings") continue;
-        fs::create_symlink(entry.path(), scratch / entry.path().filename());
-    }
-    fs::create_directory(scratch / "HC_Settings");
-    for (const auto& entry : fs::directory_iterator(root / "HC_Settings")) {
-        if (entry.path().filename() == "GameplaySettings.json") continue;
-        fs::create_symlink(entry.path(), scratch / "HC_Settings" / entry.path().filename());
-    }
+    fs::copy(root, scratch, fs::copy_options::recursive);
+    fs::remove(scratch / "HC_Settings" / "GameplaySettings.json");
     Platform::Json settings = Platform::ReadJsonFile(root / "HC_Settings" / "GameplaySettings.json");
     settings["levels"] = Platform::Json::object();
     settings["levels"][levelName] = levelFile;

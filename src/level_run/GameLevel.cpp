@@ -1,5 +1,9 @@
 #include "level_run/GameLevel.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
 #include "core/sfx/SfxController.h"
 #include "interactables/GameSettings.h"
 #include "interactables/InteractablePlacer.h"
@@ -8,6 +12,7 @@
 #include "level_run/CharactersSpawner.h"
 #include "level_run/EnergyController.h"
 #include "level_run/LevelStatusController.h"
+#include "platform/data/AuthoredOrigins.h"
 #include "platform/data/Reflect.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
@@ -116,6 +121,60 @@ void GameLevel::OnLevelCompleted() {
 
 void GameLevel::OnLevelFailed() {
     if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("loose");
+}
+
+void GameLevel::CheckAuthored(const Platform::AuthoredOrigins& origins) const {
+    if (charactersNum < 1 || charactersNum > kMaxCharacters)
+        origins.Field(*this, "charactersNum")
+            .Fail(fmt::format("{} walkers: a level has 1 to {}", charactersNum, kMaxCharacters));
+    if (interactableTypes.size() > kMaxPaletteEntries)
+        origins.Field(*this, "interactableTypes")
+            .Fail(fmt::format("{} palette entries: a level offers at most {}", interactableTypes.size(),
+                              kMaxPaletteEntries));
+    for (std::size_t i = 0; i < interactableTypes.size(); ++i) {
+        if (interactableTypes[i] == InteractableType::None)
+            origins.Field(*this, "interactableTypes")
+                .Index(i)
+                .Fail("None (0) is no interactable kind: the palette names Jumper 1 to Hammer 5");
+    }
+    if (!charactersSpawner)
+        origins.Field(*this, "charactersSpawner").Fail("the level has no spawner: its walkers would never come");
+    for (std::size_t i = 0; i < charactersSpawners.size(); ++i) {
+        const CharactersSpawner* spawner = charactersSpawners[i].Get();
+        // Every spawner takes one share of the walkers; a missing or repeated one would lose its share.
+        if (!spawner)
+            origins.Field(*this, "charactersSpawners").Index(i).Fail("no spawner here (null)");
+        bool repeated = spawner == charactersSpawner.Get();
+        for (std::size_t j = 0; j < i && !repeated; ++j) repeated = charactersSpawners[j].Get() == spawner;
+        if (repeated)
+            origins.Field(*this, "charactersSpawners")
+                .Index(i)
+                .Fail(fmt::format("the spawner on '{}' is listed again; each spawner may be listed once",
+                                  spawner->gameObject().name()));
+    }
+    auto checkPlace = [&](const CharactersSpawner& spawner) {
+        // A spawner that never runs never releases its share.
+        if (!spawner.enabled())
+            origins.Field(spawner, "enabled")
+                .Fail(fmt::format("the spawner on '{}' is switched off", spawner.gameObject().name()));
+        for (const Platform::Transform* t = &spawner.transform(); t && t != &transform(); t = t->parent()) {
+            if (!t->gameObject().activeSelf())
+                origins.Node(t->gameObject())
+                    .Member("active")
+                    .Fail(fmt::format("the spawner on '{}' is inactive", spawner.gameObject().name()));
+        }
+        const glm::vec3 p = spawner.transform().position();
+        for (int axis = 0; axis < 3; ++axis) {
+            if (std::isfinite(p[axis]) && std::abs(p[axis]) <= kWorldLimit) continue;
+            origins.Node(spawner.gameObject())
+                .Member("position")
+                .Fail(fmt::format("the spawner '{}' stands at ({}, {}, {}), beyond the world's limits of {} "
+                                  "from the origin on each axis",
+                                  spawner.gameObject().name(), p.x, p.y, p.z, kWorldLimit));
+        }
+    };
+    checkPlace(*charactersSpawner);
+    for (const auto& s : charactersSpawners) checkPlace(*s);
 }
 
 void GameLevel::Reflect(Platform::Fields& f) {

@@ -69,7 +69,20 @@ public:
     /// first spawners, so the shares add up exactly.
     static int ShareOf(int charactersNum, int count, int index);
 
+    /// Most walkers a level may have; far more than any level needs, few enough for every frame to stay
+    /// smooth on a phone.
+    static constexpr int kMaxCharacters = 1000;
+    /// Most palette entries; the palette is one row of buttons.
+    static constexpr std::size_t kMaxPaletteEntries = 16;
+    /// How far from the origin, on each axis, a spawner may stand: a level spans a few dozen units, and
+    /// walkers far out would walk or fall for ever before the tally could end the level.
+    static constexpr float kWorldLimit = 1000.0f;
+
     void Reflect(Platform::Fields& fields) override;
+    /// A level that could never end is refused: a walker count outside 1 to `kMaxCharacters`, no spawner,
+    /// a spawner listed twice, a null entry, or one switched off or inactive (a share would be lost), a
+    /// spawner beyond `kWorldLimit`, and a palette with `None` or more than `kMaxPaletteEntries` entries.
+    void CheckAuthored(const Platform::AuthoredOrigins& origins) const override;
 
 protected:
     void Awake() override;

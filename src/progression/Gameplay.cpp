@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/Template.h"
@@ -68,17 +70,58 @@ void Gameplay::OnDestroy() {
     if (_progression) _progression->Save();
 }
 
+namespace {
+
+// Counts the file's nodes depth first, without recursion: the count stops at the limit, and a deep file
+// costs no stack.
+void CountNodes(const Platform::Template& level, int limit) {
+    struct Open {
+        const Json* children;
+        std::size_t next;
+        std::string path;
+    };
+    std::vector<Open> open;
+    auto enter = [&](const Json& node, const std::string& path) {
+        if (!node.is_object()) return;
+        if (auto it = node.find("children"); it != node.end() && it->is_array())
+            open.push_back(Open{&*it, 0, JoinPath(path, "children")});
+    };
+    enter(level.root(), "");
+    int count = 0;
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next >= top.children->size()) {
+            open.pop_back();
+            continue;
+        }
+        const std::size_t index = top.next++;
+        const std::string path = JoinPath(top.path, std::to_string(index));
+        if (++count > limit)
+            throw DataError(level.file(), path,
+                            fmt::format("the level places more than {} objects; a level holds at most {}", limit,
+                                        limit));
+        enter((*top.children)[index], path);
+    }
+}
+
+}  // namespace
+
+void Gameplay::CheckLevelSize(const Platform::Template& level) {
+    CountNodes(level, kMaxLevelBlocks);
+}
+
 void Gameplay::LoadSelectedLevel() {
     UnloadCurrentLevel();
+    const Platform::Template* level = nullptr;
     if (!_levelOverride.empty()) {
-        const auto* level = Platform::Engine::Current().assets().Load<Platform::Template>(_levelOverride);
+        level = Platform::Engine::Current().assets().Load<Platform::Template>(_levelOverride);
         if (!level) throw Platform::FatalError("no level at '" + _levelOverride + "'");
-        _currentLevel = Platform::Instantiate<Level>(*level, &transform());
-        return;
+    } else {
+        // The selected index is always inside the list: checked at session start, drawn inside it after.
+        const auto levels = GameplaySettings::Required().Levels();
+        level = levels[static_cast<std::size_t>(_selectedLevelIndex)].Get();
     }
-    // The selected index is always inside the list: checked at session start, drawn inside it after.
-    const auto levels = GameplaySettings::Required().Levels();
-    const Platform::Template* level = levels[static_cast<std::size_t>(_selectedLevelIndex)].Get();
+    CheckLevelSize(*level);
     _currentLevel = Platform::Instantiate<Level>(*level, &transform());
 }
 

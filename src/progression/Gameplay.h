@@ -7,6 +7,10 @@
 #include "platform/scene/Ref.h"
 #include "progression/Progression.h"
 
+namespace Platform {
+class Template;
+}
+
 namespace Hypercasual::Template::GameplaySystem {
 
 class Level;
@@ -37,6 +41,14 @@ public:
     /// Makes every session play this level template (a path under the assets) instead of the selected
     /// level, for designers and tests; empty: the selected level again.
     static void SetLevelOverride(std::string templatePath) { _levelOverride = std::move(templatePath); }
+
+    /// Most objects a level file may place (blocks, interactables, the rig, the HUD: every node of the
+    /// file, nested templates counted once each): far above any level's few dozen, and a level this big
+    /// still loads in well under a second.
+    static constexpr int kMaxLevelBlocks = 20000;
+    /// A level file with more than `kMaxLevelBlocks` nodes is a `DataError` naming the first node past the
+    /// limit; nothing of it is built.
+    static void CheckLevelSize(const Platform::Template& level);
 
     /// Replaces the current level by a new instance of the selected one (the old one goes at frame end).
     void LoadSelectedLevel();

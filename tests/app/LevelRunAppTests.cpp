@@ -38,6 +38,22 @@ TEST_F(LevelRunAppTest, APlayedLevelReportsItsRunAndWalkersAndSavesNoProgress) {
     EXPECT_FALSE(fs::exists(_dir / "data" / "prefs.json"));
 }
 
+// Such a palette threw in the level's Start: the error was only logged, play went on with a broken palette
+// and the run ended 0.
+TEST_F(LevelRunAppTest, ALevelWithNoneInItsPaletteStopsTheRunWithExitOneNamingFileAndPath) {
+    const fs::path assets = _dir / "assets";
+    fs::copy(WALKERS_ASSETS_DIR, assets, fs::copy_options::recursive);
+    Platform::Json level = Platform::ReadJsonFile(assets / "levels" / "Level1.json");
+    level["components"][1]["interactableTypes"] = {1, 0};
+    Write("assets/levels/Broken.json", level.dump());
+    const auto r = RunGame("", "--headless --lang en --assets " + assets.string() + " --data-dir " +
+                                   (_dir / "data").string() + " --level Broken --frames 30");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("levels/Broken.json: /components/1/interactableTypes/1: None"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("Exception in"), std::string::npos) << r.err;
+}
+
 TEST_F(LevelRunAppTest, ALevelNameThatLeavesTheLevelsFolderIsRefused) {
     for (const char* name : {"../scenes/Game", "/etc/passwd", "fixtures//Walk", ""}) {
         SCOPED_TRACE(name);

@@ -20,20 +20,21 @@ protected:
                " --level " + name + " --script " +
                Write("moves.txt", "wait 2\ntap DeclineButton\nwait 2\ntap StartButton\nwait 2\n" + script);
     }
-    /// An assets folder whose level list and solutions are this test's own (the rest linked to the real one).
+    /// An assets folder whose level list and solutions are this test's own (the rest copied from the real one:
+    /// the game follows no link out of its assets folder).
     fs::path AssetsWithSolution(const std::string& solution) {
         const fs::path root = _dir / "assets";
         fs::create_directories(root / "levels" / "solutions");
         fs::create_directories(root / "HC_Settings");
         for (const auto& e : fs::directory_iterator(WALKERS_ASSETS_DIR)) {
             const auto name = e.path().filename();
-            if (name != "levels" && name != "HC_Settings") fs::create_symlink(e.path(), root / name);
+            if (name != "levels" && name != "HC_Settings")
+                fs::copy(e.path(), root / name, fs::copy_options::recursive);
         }
         for (const auto& e : fs::directory_iterator(fs::path(WALKERS_ASSETS_DIR) / "HC_Settings"))
             if (e.path().filename() != "GameplaySettings.json")
-                fs::create_symlink(e.path(), root / "HC_Settings" / e.path().filename());
-        fs::create_symlink(fs::path(WALKERS_ASSETS_DIR) / "levels" / "Level1.json",
-                           root / "levels" / "Level1.json");
+                fs::copy(e.path(), root / "HC_Settings" / e.path().filename());
+        fs::copy(fs::path(WALKERS_ASSETS_DIR) / "levels" / "Level1.json", root / "levels" / "Level1.json");
         std::ofstream(root / "HC_Settings" / "GameplaySettings.json")
             << R"({"gameplayInitialLoading": 0, "levelInitialLoading": 2, "levelsRepeatableIndex": 0,
                    "levels": {"Level 1": "levels/Level1.json"}})";

@@ -38,6 +38,7 @@ public:
             if (!typed) throw DataError(path, "", "already loaded as another type of asset");
             return typed;
         }
+        if (std::string problem = PathProblem(path); !problem.empty()) throw DataError(path, "", problem);
         if (!Exists(path)) return nullptr;
         std::unique_ptr<T> asset;
         if constexpr (std::is_same_v<T, Template>) {
@@ -55,18 +56,37 @@ public:
         return raw;
     }
 
+    /// Whether `path` names a regular file inside the root (false for one that leads outside it).
     bool Exists(const std::string& path) const;
     const std::filesystem::path& root() const { return _root; }
-    std::filesystem::path FullPath(const std::string& path) const { return _root / path; }
-    /// Forgets every loaded asset (their `Ref`s read absent).
-    void Clear() { _loaded.clear(); }
+    /// Why `path` cannot name an asset, or empty when it can. An asset path is relative to the root and
+    /// stays inside it once "." and ".." are resolved and every link is followed, so authored data cannot
+    /// reach files elsewhere on the device (an absolute path, "../../etc/passwd", a link that leads out).
+    std::string PathProblem(const std::string& path) const;
+    /// The file that `path` names, links followed; a path with a `PathProblem` is a `DataError` naming it,
+    /// and its file is never opened.
+    std::filesystem::path FullPath(const std::string& path) const;
+    /// Forgets every loaded asset (their `Ref`s read absent) and where each path led.
+    void Clear() {
+        _loaded.clear();
+        _resolved.clear();
+    }
 
 private:
     void ReadAsset(const std::string& path, Asset& asset);
     std::unique_ptr<Template> LoadTemplate(const std::string& path);
 
+    struct Resolution {
+        std::filesystem::path full;  // empty when the path may not be used
+        std::string problem;
+    };
+    const Resolution& Resolve(const std::string& path) const;
+
     std::filesystem::path _root;
     std::map<std::string, std::unique_ptr<Asset>> _loaded;
+    // Following links costs system calls for every folder on the way, and a level names the same few
+    // block templates thousands of times.
+    mutable std::map<std::string, Resolution, std::less<>> _resolved;
 };
 
 /// Settings and other assets by resource path without extension ("HC_Settings/CommonSettings").

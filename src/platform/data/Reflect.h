@@ -18,6 +18,7 @@ void Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, ReadContext& c) {
         if (!j.is_string()) c.Fail("expected an asset path (string), found " + DescribeJsonType(j));
         if (!c.assets) c.Fail("asset references cannot be read here");
         const std::string path = j.get<std::string>();
+        if (std::string problem = c.assets->PathProblem(path); !problem.empty()) c.Fail(problem);
         T* asset = c.assets->Load<T>(path);
         if (!asset) c.Fail("no asset at '" + path + "'");
         v = asset;

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/data/AssetDatabase.h"
+#include "platform/data/AuthoredOrigins.h"
 #include "platform/data/Fields.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/loop/Engine.h"
@@ -41,7 +43,7 @@ struct PendingFields {
     std::string path;
 };
 
-class Builder {
+class Builder final : public AuthoredOrigins {
 public:
     explicit Builder(Engine& engine) : _engine(engine), _types(engine.types()), _assets(engine.assets()) {}
 
@@ -62,6 +64,7 @@ public:
         GameObject* go =
             _engine.CreateGameObject(ReadString(node, "name", "GameObject", file, path), parent, false);
         _created.push_back(go);
+        _nodes[go] = NodeOrigin{&file, path};
         RegisterId(node, go, scope, file, path);
         ApplyPlacement(node, *go, file, path);
 
@@ -109,6 +112,30 @@ public:
         }
     }
 
+    /// Lets every component refuse what it was given, now that the whole template is read.
+    void CheckAuthored() {
+        std::unordered_set<const Component*> checked;
+        for (const PendingFields& p : _pending) {
+            if (checked.insert(p.component).second) p.component->CheckAuthored(*this);
+        }
+    }
+
+    DataLocation Field(const Component& component, std::string_view field) const override {
+        const PendingFields* first = nullptr;
+        for (auto it = _pending.rbegin(); it != _pending.rend(); ++it) {
+            if (it->component != &component) continue;
+            if (it->json->contains(field)) return DataLocation{it->file, JoinPath(it->path, field)};
+            first = &*it;
+        }
+        if (!first) return DataLocation{"?", std::string(field)};
+        return DataLocation{first->file, JoinPath(first->path, field)};
+    }
+
+    DataLocation Node(const GameObject& object) const override {
+        auto it = _nodes.find(&object);
+        return it != _nodes.end() ? DataLocation{*it->second.file, it->second.path} : DataLocation{"?", ""};
+    }
+
     /// Undoes a half-built instantiation so malformed data leaves nothing behind.
     void Abandon() {
         for (auto it = _created.rbegin(); it != _created.rend(); ++it) {
@@ -127,11 +154,14 @@ private:
         if (!node["template"].is_string())
             throw DataError(file, JoinPath(path, "template"), "expected a template path (string)");
         const std::string nestedPath = node["template"].get<std::string>();
+        if (std::string problem = _assets.PathProblem(nestedPath); !problem.empty())
+            throw DataError(file, JoinPath(path, "template"), problem);
         Template* nested = _assets.Load<Template>(nestedPath);
         if (!nested) throw DataError(file, JoinPath(path, "template"), "no template at '" + nestedPath + "'");
 
         Scope& inner = NewScope();
         GameObject* go = Build(nested->root(), parent, inner, nested->file(), "", depth + 1);
+        _nodes[go] = NodeOrigin{&file, path};
         RegisterId(node, go, outer, file, path);
         if (node.contains("name")) go->SetName(ReadString(node, "name", go->name(), file, path));
         ApplyPlacement(node, *go, file, path);
@@ -241,6 +271,12 @@ private:
     std::vector<std::unique_ptr<Scope>> _scopes;
     std::vector<PendingFields> _pending;
     std::vector<GameObject*> _created;
+    // The file names outlive the builder (the templates and the caller hold them); a block costs one string.
+    struct NodeOrigin {
+        const std::string* file;
+        std::string path;
+    };
+    std::unordered_map<const GameObject*, NodeOrigin> _nodes;
 };
 
 }  // namespace
@@ -252,6 +288,7 @@ GameObject* Instantiate(const Template& original, Transform* parent) {
     try {
         root = builder.Build(original.root(), parent, builder.NewScope(), original.file(), "", 0);
         builder.ReadAllFields();
+        builder.CheckAuthored();
     } catch (...) {
         builder.Abandon();
         throw;
@@ -275,6 +312,7 @@ void InstantiateScene(const std::string& scenePath) {
             roots.emplace_back(builder.Build(scene["objects"][i], nullptr, scope, display,
                                              "/objects/" + std::to_string(i), 0));
         builder.ReadAllFields();
+        builder.CheckAuthored();
     } catch (...) {
         builder.Abandon();
         throw;

@@ -29,8 +29,10 @@ private:
 };
 
 /// Creates the template's objects under `parent` (null: the active scene's root), keeping the template's
-/// local placement. Every object and component is created and every field read and wired first; then
-/// `Awake` runs for each active one. Malformed data is a `DataError` and creates nothing.
+/// local placement. Every object and component is created and every field read and wired first; then each
+/// component's `CheckAuthored` may refuse what it was given; then `Awake` runs for each active one.
+/// Malformed data, a nested template or asset path that leaves the assets folder, or a refusal is a
+/// `DataError` and creates nothing.
 GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
 
 /// Instantiate, giving the root's component of type T (null when it has none).

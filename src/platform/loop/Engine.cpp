@@ -203,8 +203,13 @@ void Engine::Call(Component& component, Hook hook, const char* hookName) {
     } catch (const FatalError&) {
         throw;
     } catch (const std::exception& e) {
-        Log::Error("{} in {}.{} on '{}': {}", "Exception", component.TypeName(), hookName,
-                   component._gameObject ? component._gameObject->name() : std::string("?"), e.what());
+        const std::string message =
+            fmt::format("Exception in {}.{} on '{}': {}", component.TypeName(), hookName,
+                        component._gameObject ? component._gameObject->name() : std::string("?"), e.what());
+        // Awake and Start run once: a component that failed there stays half set up for the rest of its
+        // life, so the run stops. A throw in a per-frame hook costs only that call, and the frame goes on.
+        if (hook == &Component::Awake || hook == &Component::Start) throw FatalError(message);
+        Log::Error(std::string_view(message));
     }
 }
 

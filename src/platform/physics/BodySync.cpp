@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
@@ -109,8 +111,22 @@ void PhysicsWorld::BodySync::FlushStructure() {
             if (c->_state) c->_state->needsResolve = true;
         }
     }
+    std::vector<ColliderState*> pending;
     for (auto& s : m.colliders) {
-        if (!s->needsResolve) continue;
+        if (s->needsResolve) pending.push_back(s.get());
+    }
+    // The broadphase tree never rebalances while it grows: thousands of blocks added in the order a level
+    // lists them (row by row) make it a long chain, and each insertion walks it. A large batch goes in a
+    // fixed shuffled order instead, which keeps the tree shallow; small ones keep their order.
+    constexpr std::size_t kShuffledBatch = 256;
+    if (pending.size() > kShuffledBatch) {
+        std::uint32_t state = 0x9E3779B9u;
+        for (std::size_t i = pending.size() - 1; i > 0; --i) {
+            state = state * 1664525u + 1013904223u;
+            std::swap(pending[i], pending[static_cast<std::size_t>(state >> 8) % (i + 1)]);
+        }
+    }
+    for (ColliderState* s : pending) {
         s->needsResolve = false;
         Detach(*s);
         Attach(*s, FindOwner(*s->owner));

@@ -15,6 +15,7 @@ class Collider;
 struct Collision;
 class Engine;
 class Routine;
+class AuthoredOrigins;
 
 /// Behaviour attached to a game object. The engine calls the hooks at fixed points of the object's life:
 /// `Awake` once when the object is first active (after a whole template was created and wired),
@@ -39,6 +40,11 @@ public:
 
     /// Lists the authored fields once, for reading, writing and inspecting (see `Fields`).
     virtual void Reflect(Fields& fields) {}
+    /// Called when the template this component came from is whole (every field read, every reference
+    /// resolved) and before anything of it wakes. Refuses authored values that read well but cannot work,
+    /// by a `DataError` at `origins.Field(*this, ...)` or `origins.Node(...)`; the template then creates
+    /// nothing.
+    virtual void CheckAuthored(const AuthoredOrigins& origins) const {}
 
     /// Runs a routine owned by this component: it stops when the component is destroyed or its object
     /// becomes inactive. The routine runs at once until its first wait.

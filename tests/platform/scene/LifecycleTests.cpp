@@ -421,6 +421,28 @@ TEST_F(Lifecycle, ExceptionFromUpdateIsLoggedAndTheFrameGoesOn) {
                             "thrower.Update", "after.Update", "thrower.LateUpdate", "after.LateUpdate"));
 }
 
+// Awake and Start set a component up once; one that threw there would run on half set up (a level's palette
+// left broken while play went on), so the run stops as for malformed data.
+TEST_F(Lifecycle, AnExceptionFromAwakeOrStartEndsTheRun) {
+    for (const char* hook : {"Awake", "Start"}) {
+        SCOPED_TRACE(hook);
+        _journal.react = [hook](Probe& p, std::string_view called) {
+            if (p.gameObject().name() == "thrower" && called == hook) throw std::runtime_error("boom");
+        };
+        try {
+            GameObject::Create("thrower")->AddComponent<Probe>();
+            Tick();
+            ADD_FAILURE() << "the run went on";
+        } catch (const FatalError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Exception in Probe.") + hook + " on 'thrower': boom");
+        }
+        _journal.react = nullptr;
+        EXPECT_EQ(ErrorsContaining("boom"), 0) << "reported by the one who stops the run, not logged here";
+        engine().Shutdown();
+        Take();
+    }
+}
+
 TEST_F(Lifecycle, FatalErrorLeavesTheFrame) {
     GameObject::Create("fatal")->AddComponent<Probe>();
     _journal.react = [](Probe&, std::string_view hook) {
