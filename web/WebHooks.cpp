@@ -10,6 +10,7 @@
 #include "StateDump.h"
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ nlohmann::json Fraction(const glm::vec2& pixels) {
 
 }  // namespace
 
-/// `element NAME`: the active UI element's centre; `floor X Z`: the floor at world X, Z; `state`: the game's
-/// state dump. Answers JSON (null where there is nothing to answer); the text lives until the next call.
+/// `element NAME`: the active UI element's centre; `floor X Z`: the floor at world X, Z; `time`: frames and
+/// unscaled seconds played; `state`: the game's state dump. Answers JSON (null where there is nothing to answer); the text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* walkers_web_probe(const char* query) {
     nlohmann::json answer = nullptr;
     try {
@@ -38,6 +39,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* walkers_web_probe(const char* query)
             float x = 0.0f, z = 0.0f;
             if (std::sscanf(q.c_str() + 6, "%f %f", &x, &z) == 2 && Walkers::FloorToScreen(x, z, at))
                 answer = Fraction(at);
+        } else if (q == "time") {
+            answer = {{"frames", Platform::Time::FrameCount()}, {"unscaled", Platform::Time::UnscaledTime()}};
         } else if (q == "state") {
             if (Platform::Engine::HasCurrent()) answer = Walkers::DumpState();
         }

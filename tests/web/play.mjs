@@ -3,8 +3,10 @@
 // Run, waits for the complete screen, and reloads to see the progress kept. Checks the frames by
 // screenshots and prints the start-up and frame-rate figures.
 //
-//   node play.mjs [--page DIR] [--shots DIR] [--width 360] [--height 640] [--scale 2]
+//   node play.mjs [--page DIR] [--shots DIR] [--width 360] [--height 640] [--scale 2] [--ad]
 //
+// --ad plays the playable advert (build/web-ad): one file that loads nothing else, asks no consent, and
+// ends on a store button after its third level.
 // Exits 77 (ctest's skip) when there is no chromium or no built page.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync, statSync } from 'node:fs';
@@ -19,11 +21,12 @@ const opt = (name, fallback) => {
   return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
 };
 const here = new URL('.', import.meta.url).pathname;
-const pageDir = resolve(opt('page', join(here, '../../build/web')));
+const pageDir = resolve(opt('page', join(here, args.includes('--ad') ? '../../build/web-ad' : '../../build/web')));
 const shotsDir = opt('shots', '') ? resolve(opt('shots', '')) : '';
 const width = Number(opt('width', 360));
 const height = Number(opt('height', 640));
 const scale = Number(opt('scale', 2));
+const ad = args.includes('--ad');
 
 function skip(why) {
   console.log(`SKIP: ${why}`);
@@ -144,6 +147,39 @@ async function frameRate(page, ms) {
   }), ms);
 }
 
+
+// Places a level's reference solution with a finger: each piece dragged out of the palette to its floor
+// point, and the aimed ones turned by a touch towards their heading.
+async function placeSolution(page, level) {
+  const text = readFileSync(join(here, `../../assets/levels/solutions/${level}.txt`), 'utf8');
+  let placed = 0;
+  for (const line of text.split('\n')) {
+    const m = line.match(/^place (\w+) ([-\d.]+) ([-\d.]+)(?: ([-\d.]+))?/);
+    if (!m) continue;
+    const [, kind, x, z, yaw] = m;
+    const from = toCss(await element(page, `Palette${kind}`));
+    await sleep(300);  // the camera settles on the level
+    const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `floor ${x} ${z}`));
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= 12; i++) {
+      await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
+      await sleep(40);
+    }
+    await sleep(100);
+    await page.touchscreen.touchEnd();
+    if (['Redirector', 'Thrower', 'Box'].includes(kind)) {
+      const r = Number(yaw || 0) * Math.PI / 180;
+      await sleep(200);
+      const aim = await probe(page, `floor ${Number(x) + Math.sin(r) * 1.5} ${Number(z) + Math.cos(r) * 1.5}`);
+      await tap(page, toCss(aim));
+    }
+    placed++;
+    await waitFor(page, `the ${kind} placed`, (n) => {
+      const st = walkers.probe('state');
+      return st.placed && st.placed.length >= n && st.placed;
+    }, 10000, placed);
+  }
+}
 try {
   if (shotsDir) mkdirSync(shotsDir, { recursive: true });
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags,
@@ -152,6 +188,8 @@ try {
   page.on('console', (m) => { if (process.env.WALKERS_WEB_LOG) console.log(`  page: ${m.text()}`); });
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
   await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
+  const requests = [];
+  page.on('request', (r) => { if (!r.url().startsWith('data:')) requests.push(new URL(r.url()).pathname); });
 
   const t0 = Date.now();
   await page.goto(url, { waitUntil: 'load' });
@@ -161,18 +199,37 @@ try {
   });
   check(!!gl, `the browser offers WebGL 2 (${gl})`);
   const first = await waitFor(page, 'the first frame', () => walkers.firstFrame && walkers.firstFrame - walkers.loadStart);
-  const accept = await element(page, 'AcceptButton');
+  const accept = ad ? null : await element(page, 'AcceptButton');
+  const firstScreen = ad ? await element(page, 'StartButton') : accept;
   const pressable = Date.now() - t0;
+  check(!!firstScreen, `the ${ad ? 'start button' : 'consent panel'} comes first`);
   const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
   check(canvas[0] === width * scale && canvas[1] === height * scale,
         `the canvas fills the screen at the pixel ratio (${canvas.join('x')})`);
   const touchAction = await page.evaluate(() => getComputedStyle(canvas).touchAction);
   check(touchAction === 'none', `the canvas takes every touch itself (touch-action: ${touchAction})`);
 
+  // A page sent to the background pauses the game as a minimised window does.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  await sleep(300);
+  const away = await probe(page, 'time');
+  await sleep(1000);
+  const stillAway = await probe(page, 'time');
+  await hide(false);
   await sleep(500);
-  let s = await shot(page, 'consent');
-  check(s.whole.colours > 50, `the consent screen is drawn (${s.whole.colours} colours)`);
-  await tap(page, toCss(accept));
+  const back = await probe(page, 'time');
+  check(stillAway.frames === away.frames && back.frames > stillAway.frames,
+        `a hidden page pauses the game (frames ${away.frames}, ${stillAway.frames} a second later, ${back.frames} back)`);
+
+  await sleep(500);
+  let s = await shot(page, ad ? 'start' : 'consent');
+  check(s.whole.colours > 50, `the first screen is drawn (${s.whole.colours} colours)`);
+  if (accept) await tap(page, toCss(accept));
   const start = await element(page, 'StartButton');
   const pressableStart = Date.now() - t0;
   s = await shot(page, 'start');
@@ -233,7 +290,30 @@ try {
   check(s.whole.colours > 50, `the start screen after the reload is drawn (${s.whole.colours} colours)`);
 
   console.log(`figure: first drawn frame ${first.toFixed(0)} ms after the page started loading`);
-  console.log(`figure: consent panel pressable ${pressable} ms, start button ${pressableStart} ms after navigation`);
+  if (ad) {
+    // Levels 2 and 3, then the end card's button opens the store page.
+    await page.evaluate(() => {
+      walkers.opened = [];
+      window.open = (u) => { walkers.opened.push(u); return null; };
+    });
+    for (const level of ['Level2', 'Level3']) {
+      await tap(page, toCss(await element(page, 'StartButton')));
+      await placeSolution(page, level);
+      await tap(page, toCss(await element(page, 'RunButton')));
+      const nextButton = await element(page, 'NextButton');
+      const st = await probe(page, 'state');
+      check(st.gameplay.ProgressionLevelIndex >= (level === 'Level2' ? 2 : 3), `${level} is won by a finger`);
+      await sleep(2500);
+      if (level === 'Level3') await shot(page, 'endcard');
+      await tap(page, toCss(nextButton));
+    }
+    const opened = await waitFor(page, 'the store page', () => walkers.opened.length && walkers.opened, 10000)
+      .catch(() => []);
+    check(opened.length === 1 && /^https?:/.test(opened[0]), `the end card's button opens the store (${opened})`);
+    const others = [...new Set(requests)].filter((p) => p !== '/' && p !== '/index.html' && p !== '/favicon.ico');
+    check(others.length === 0, `the advert loads nothing but its one file (${others.join(', ') || 'nothing else'})`);
+  }
+  console.log(`figure: ${ad ? 'start button' : 'consent panel'} pressable ${pressable} ms, start button ${pressableStart} ms after navigation`);
   console.log(`figure: ${fps.toFixed(1)} frames a second during the level-1 run at ${width}x${height} CSS px x${scale}`);
 } catch (e) {
   check(false, e.message);
