@@ -104,10 +104,14 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset" -j "$jobs"
   out=$root/build/$preset
   echo "== $preset: download size"
+  raw=0 packed=0
   for f in "$out"/index.html "$out"/index.js "$out"/index.wasm "$out"/index.data; do
     [[ -f $f ]] || continue
-    printf '  %-14s %9d bytes, %9d gzip\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+    r=$(stat -c %s "$f") g=$(gzip -9c "$f" | wc -c)
+    raw=$((raw + r)) packed=$((packed + g))
+    printf '  %-14s %9d bytes, %9d gzip\n' "$(basename "$f")" "$r" "$g"
   done
+  printf '  %-14s %9d bytes, %9d gzip\n' "in all" "$raw" "$packed"
 done
 
 # ---- the browser test's driver (puppeteer-core; it never downloads a browser) ----

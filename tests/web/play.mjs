@@ -135,18 +135,14 @@ async function tap(page, at) {
   await page.touchscreen.touchEnd();
 }
 
+// The game's own frames over a stretch of wall time.
 async function frameRate(page, ms) {
-  return page.evaluate((ms) => new Promise((ok) => {
-    let frames = 0;
-    const start = performance.now();
-    const tick = (t) => {
-      frames++;
-      if (t - start < ms) requestAnimationFrame(tick); else ok(frames * 1000 / (t - start));
-    };
-    requestAnimationFrame(tick);
-  }), ms);
+  const a = await probe(page, 'time');
+  const t = Date.now();
+  await sleep(ms);
+  const b = await probe(page, 'time');
+  return (b.frames - a.frames) * 1000 / (Date.now() - t);
 }
-
 
 // Places a level's reference solution with a finger: each piece dragged out of the palette to its floor
 // point, and the aimed ones turned by a touch towards their heading.
@@ -229,9 +225,10 @@ try {
   await sleep(500);
   let s = await shot(page, ad ? 'start' : 'consent');
   check(s.whole.colours > 50, `the first screen is drawn (${s.whole.colours} colours)`);
+  const tAccept = Date.now();
   if (accept) await tap(page, toCss(accept));
   const start = await element(page, 'StartButton');
-  const pressableStart = Date.now() - t0;
+  const pressableStart = Date.now() - tAccept;
   s = await shot(page, 'start');
   check(s.whole.colours > 50, `the start screen is drawn (${s.whole.colours} colours)`);
   await tap(page, toCss(start));
@@ -313,7 +310,8 @@ try {
     const others = [...new Set(requests)].filter((p) => p !== '/' && p !== '/index.html' && p !== '/favicon.ico');
     check(others.length === 0, `the advert loads nothing but its one file (${others.join(', ') || 'nothing else'})`);
   }
-  console.log(`figure: ${ad ? 'start button' : 'consent panel'} pressable ${pressable} ms, start button ${pressableStart} ms after navigation`);
+  console.log(`figure: ${ad ? 'start button' : 'consent panel'} pressable ${pressable} ms after navigation` +
+              (ad ? '' : `; the start button ${pressableStart} ms after the consent was accepted`));
   console.log(`figure: ${fps.toFixed(1)} frames a second during the level-1 run at ${width}x${height} CSS px x${scale}`);
 } catch (e) {
   check(false, e.message);
