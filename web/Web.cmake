@@ -63,7 +63,9 @@ set(web_link
   -sEXPORTED_FUNCTIONS=_main,_walkers_web_probe,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS -lidbfs.js
   --js-library ${CMAKE_SOURCE_DIR}/web/library_walkers.js
-  --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html)
+  --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
+  # Debian's emcc calls its HTML minifier wrongly (and the page is small).
+  -sMINIFY_HTML=0)
 set_property(TARGET walkers APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/library_walkers.js ${CMAKE_SOURCE_DIR}/web/shell.html)
 if(WALKERS_WEB_AD)
