@@ -112,6 +112,11 @@ for preset in "${presets[@]}"; do
     printf '  %-14s %9d bytes, %9d gzip\n' "$(basename "$f")" "$r" "$g"
   done
   printf '  %-14s %9d bytes, %9d gzip\n' "in all" "$raw" "$packed"
+  # Ad networks take a playable advert of at most 5 MB compressed.
+  if [[ $preset == web-ad && $packed -gt $((5 * 1024 * 1024)) ]]; then
+    echo "build-web.sh: the playable advert is $packed bytes gzip, over the 5 MB it may weigh" >&2
+    exit 1
+  fi
 done
 
 # ---- the browser test's driver (puppeteer-core; it never downloads a browser) ----

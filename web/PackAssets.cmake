@@ -1,6 +1,23 @@
 # Copies the assets the browser build ships into DEST: no test fixtures, sprite sources or scripts, plus the
 # DejaVu fonts the desktop reads from the system. With AD (the playable advert) only the first three levels,
 # and no adverts, analytics or social SDK.
+# Packs again only when a file, this script or the advert switch changed; the stamp's change relinks.
+set(stamp ${DEST}.stamp)
+file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
+file(TIMESTAMP ${CMAKE_CURRENT_LIST_FILE} self "%s")
+set(signature "AD=${AD};${self}")
+foreach(f ${files})
+  file(TIMESTAMP ${SOURCE}/${f} t "%s")
+  string(APPEND signature "${f}@${t};")
+endforeach()
+string(SHA256 signature "${signature}")
+if(EXISTS ${stamp} AND EXISTS ${DEST})
+  file(READ ${stamp} previous)
+  if(previous STREQUAL signature)
+    return()
+  endif()
+endif()
+
 file(REMOVE_RECURSE ${DEST})
 file(COPY ${SOURCE}/ DESTINATION ${DEST}
   PATTERN fixtures EXCLUDE PATTERN solutions EXCLUDE PATTERN src EXCLUDE PATTERN test EXCLUDE
@@ -38,4 +55,4 @@ if(AD)
   endforeach()
   file(WRITE ${common} "${json}")
 endif()
-file(WRITE ${DEST}/stamp "")
+file(WRITE ${stamp} "${signature}")

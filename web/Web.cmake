@@ -53,7 +53,7 @@ set(pack ${CMAKE_BINARY_DIR}/pack)
 add_custom_target(web_assets
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/assets -DDEST=${pack}/assets -DAD=${WALKERS_WEB_AD}
     -P ${CMAKE_SOURCE_DIR}/web/PackAssets.cmake
-  BYPRODUCTS ${pack}/assets/stamp
+  BYPRODUCTS ${pack}/assets.stamp
   COMMENT "Packing the assets for the browser")
 add_dependencies(walkers web_assets)
 
@@ -67,7 +67,7 @@ set(web_link
   # Debian's emcc calls its HTML minifier wrongly (and the page is small).
   -sMINIFY_HTML=0)
 set_property(TARGET walkers APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/web/library_walkers.js ${CMAKE_SOURCE_DIR}/web/shell.html)
+  ${CMAKE_SOURCE_DIR}/web/library_walkers.js ${CMAKE_SOURCE_DIR}/web/shell.html ${pack}/assets.stamp)
 if(WALKERS_WEB_AD)
   # One file: the code, the wasm and the assets inside the HTML.
   target_compile_definitions(walkers PRIVATE WALKERS_PLAYABLE_AD=1)
