@@ -107,6 +107,14 @@ bool ElementCentre(const std::string& name, glm::vec2& out) {
 
 }  // namespace
 
+bool FloorToScreen(float x, float z, glm::vec2& out) {
+    return ToScreen(FloorPoint(x, z), out);
+}
+
+bool ElementScreenCentre(const std::string& name, glm::vec2& out) {
+    return ElementCentre(name, out);
+}
+
 InteractableType KindOf(const AInteractable* interactable) {
     if (dynamic_cast<const InteractableJump*>(interactable)) return InteractableType::Jumper;
     if (dynamic_cast<const InteractableRedirector*>(interactable)) return InteractableType::Redirector;

@@ -17,6 +17,12 @@ class AInteractable;
 
 namespace Walkers {
 
+/// Where the floor at world X, Z is on the screen, in pixels from the bottom left (false: behind the camera
+/// or no level camera).
+bool FloorToScreen(float x, float z, glm::vec2& out);
+/// The screen centre of the active UI element of that name, in pixels from the bottom left.
+bool ElementScreenCentre(const std::string& name, glm::vec2& out);
+
 /// The palette kind of a placed interactable (`None` for the finish).
 Hypercasual::Template::GameplaySystem::InteractableType KindOf(
     const Hypercasual::Template::GameplaySystem::AInteractable* interactable);

@@ -99,45 +99,70 @@ struct WindowedRun::Impl {
         Platform::Screen::SetResolution(size.x, size.y);
     }
 
-    void Run(Platform::Script* script, PlayCommands* play, const std::atomic<bool>& stop) {
+    Platform::Script* script = nullptr;
+    PlayCommands* play = nullptr;
+    Clock::time_point last;
+    bool first = true;
+    long long frame = 0;
+
+    void Start(Platform::Script* s, PlayCommands* p) {
+        script = s;
+        play = p;
         sources.Add(&input);
         if (play)
             sources.Add(play);
         else
             sources.Add(script);
         engine.SetInputSource(&sources);
-        Clock::time_point last = Clock::now();
-        bool first = true;
-        for (long long frame = 0; !stop;) {
-            window.PumpEvents(&input);
-            if (window.quitRequested()) break;
-            if (window.paused()) {
+        last = Clock::now();
+    }
+
+    // One turn of the loop: false once the run is over. Paused turns draw nothing.
+    bool Step(bool& pausedTurn) {
+        pausedTurn = false;
+        window.PumpEvents(&input);
+        if (window.quitRequested()) return false;
+        if (window.paused()) {
+            pausedTurn = true;
+            // Back where it was: the time away is not game time.
+            last = Clock::now();
+            return true;
+        }
+        if (frames && frame >= *frames) return false;
+        if (script && script->Prepare() == Platform::Script::Step::Stop) return false;
+        FollowDrawable();
+        const Clock::time_point now = Clock::now();
+        const float dt = offscreen ? kOffscreenFrameTime : static_cast<float>(Seconds(now - last));
+        last = now;
+        engine.Frame(dt);
+        window.Swap();
+        ++frame;
+        if (first) {
+            first = false;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_processStart);
+            Platform::Log::Info("First frame after {} ms", ms.count());
+        }
+        return true;
+    }
+
+    void Finish() { engine.SetInputSource(script); }
+
+    void Run(Platform::Script* s, PlayCommands* p, const std::atomic<bool>& stop) {
+        Start(s, p);
+        while (!stop) {
+            bool pausedTurn = false;
+            if (!Step(pausedTurn)) break;
+            if (pausedTurn) {
                 window.WaitEvents(&input, kPausedWaitMs);
-                // Back where it was: the time away is not game time.
                 last = Clock::now();
                 continue;
-            }
-            if (frames && frame >= *frames) break;
-            if (script && script->Prepare() == Platform::Script::Step::Stop) break;
-            FollowDrawable();
-            const Clock::time_point now = Clock::now();
-            const float dt = offscreen ? kOffscreenFrameTime : static_cast<float>(Seconds(now - last));
-            last = now;
-            engine.Frame(dt);
-            window.Swap();
-            ++frame;
-            if (first) {
-                first = false;
-                const auto ms =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_processStart);
-                Platform::Log::Info("First frame after {} ms", ms.count());
             }
             if (!offscreen) {
                 const double sleep = pacer.SleepAfterPresent(Seconds(Clock::now().time_since_epoch()));
                 if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
             }
         }
-        engine.SetInputSource(script);
+        Finish();
     }
 };
 
@@ -148,6 +173,19 @@ WindowedRun::~WindowedRun() = default;
 
 void WindowedRun::Run(Platform::Script* script, PlayCommands* play, const std::atomic<bool>& stop) {
     _impl->Run(script, play, stop);
+}
+
+void WindowedRun::Start(Platform::Script* script, PlayCommands* play) {
+    _impl->Start(script, play);
+}
+
+bool WindowedRun::Step() {
+    bool pausedTurn = false;
+    return _impl->Step(pausedTurn);
+}
+
+void WindowedRun::Finish() {
+    _impl->Finish();
 }
 
 }  // namespace Walkers

@@ -33,6 +33,13 @@ public:
     /// `play` (may be null) carries the script's input and the player's moves, which the script waits for.
     void Run(Platform::Script* script, PlayCommands* play, const std::atomic<bool>& stop);
 
+    /// The same loop a turn at a time, for a host that calls back once per displayed frame (the browser's
+    /// animation callback): `Start`, then `Step` until it returns false, then `Finish`. A paused turn
+    /// draws nothing and counts no game time.
+    void Start(Platform::Script* script, PlayCommands* play);
+    bool Step();
+    void Finish();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;

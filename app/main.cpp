@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "AudioBackend.h"
 #include "CommandLine.h"
 #include "DeviceLocale.h"
@@ -121,48 +125,63 @@ void RegisterAppScriptCommands(Platform::Script& script) {
         });
 }
 
-int Run(const Walkers::CommandLine& cl) {
-    Platform::Random::InitState(cl.seed.value_or(kDefaultSeed));
-
+// Everything one run of the game holds. The desktop runs it to the end in one call; the browser keeps it on
+// the heap and turns its loop once per animation frame.
+struct Session {
+    const Walkers::CommandLine cl;
     Platform::Script script;
-    Walkers::PlayCommands play(script);
-    play.Register();
-    RegisterAppScriptCommands(script);
-    Platform::RegisterTouchScriptCommands(script);
-    Platform::RegisterUiScriptCommands(script);
-    if (cl.script) script.Load(*cl.script);
-
-    Platform::Engine engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
-                             .deviceLanguage = cl.lang ? *cl.lang
-                                                       : Walkers::DeviceLocale().value_or(
-                                                             Platform::EngineOptions{}.deviceLanguage)});
-    Hypercasual::Template::RegisterGameTypes(engine.types());
-    // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their
-    // length.
-    Walkers::ChooseAudioMixer(engine, cl.headless || cl.offscreen);
-    const fs::path dataDir = cl.dataDir.value_or(Walkers::DefaultDataDir());
-    // A designer's level play leaves the saved progression as it was: its preferences stay in memory.
-    if (cl.level) {
-        Hypercasual::Template::GameplaySystem::Gameplay::SetLevelOverride("levels/" + *cl.level + ".json");
-        Platform::PlayerPrefs::OpenInMemory();
-    } else {
-        Platform::PlayerPrefs::Open(dataDir);
-    }
-    // The SDK stand-ins record what they were asked (analytics.jsonl, social.jsonl) beside the preferences;
-    // a level play writes nothing into the player's folder, only into one it was given.
-    Platform::SdkRecordFile::SetDataDir(cl.level && !cl.dataDir ? fs::path() : dataDir);
-    if (cl.script) engine.SetInputSource(&play);
-
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-
-    // The window comes before the first scene, so the screen's size is right from the first Awake.
+    Walkers::PlayCommands play{script};
+    Platform::Engine engine;
+    fs::path dataDir;
     std::optional<Walkers::WindowedRun> window;
-    if (!cl.headless) window.emplace(cl, engine);
-    engine.LoadSceneNow(cl.scene ? Walkers::SceneIndexByName(engine.assetsRoot(), *cl.scene) : 0);
-    if (window) {
-        window->Run(cl.script ? &script : nullptr, cl.script ? &play : nullptr, g_stopRequested);
-    } else {
+
+    static Walkers::CommandLine Seeded(const Walkers::CommandLine& cl) {
+        Platform::Random::InitState(cl.seed.value_or(kDefaultSeed));
+        return cl;
+    }
+
+    explicit Session(const Walkers::CommandLine& commandLine)
+        : cl(Seeded(commandLine)),
+          engine({.assetsRoot = cl.assets.value_or(WALKERS_DEFAULT_ASSETS),
+                  .deviceLanguage = cl.lang ? *cl.lang
+                                            : Walkers::DeviceLocale().value_or(
+                                                  Platform::EngineOptions{}.deviceLanguage)}),
+          dataDir(cl.dataDir.value_or(Walkers::DefaultDataDir())) {
+        play.Register();
+        RegisterAppScriptCommands(script);
+        Platform::RegisterTouchScriptCommands(script);
+        Platform::RegisterUiScriptCommands(script);
+        if (cl.script) script.Load(*cl.script);
+
+        Hypercasual::Template::RegisterGameTypes(engine.types());
+        // Offscreen runs are for screenshots in CI: no sound device to probe, and sounds last exactly their
+        // length.
+        Walkers::ChooseAudioMixer(engine, cl.headless || cl.offscreen);
+        // A designer's level play leaves the saved progression as it was: its preferences stay in memory.
+        if (cl.level) {
+            Hypercasual::Template::GameplaySystem::Gameplay::SetLevelOverride("levels/" + *cl.level + ".json");
+            Platform::PlayerPrefs::OpenInMemory();
+        } else {
+            Platform::PlayerPrefs::Open(dataDir);
+        }
+        // The SDK stand-ins record what they were asked (analytics.jsonl, social.jsonl) beside the
+        // preferences; a level play writes nothing into the player's folder, only into one it was given.
+        Platform::SdkRecordFile::SetDataDir(cl.level && !cl.dataDir ? fs::path() : dataDir);
+        if (cl.script) engine.SetInputSource(&play);
+
+        // The window comes before the first scene, so the screen's size is right from the first Awake.
+        if (!cl.headless) window.emplace(cl, engine);
+        engine.LoadSceneNow(cl.scene ? Walkers::SceneIndexByName(engine.assetsRoot(), *cl.scene) : 0);
+    }
+
+    Platform::Script* scriptOrNull() { return cl.script ? &script : nullptr; }
+    Walkers::PlayCommands* playOrNull() { return cl.script ? &play : nullptr; }
+
+    void RunToEnd() {
+        if (window) {
+            window->Run(scriptOrNull(), playOrNull(), g_stopRequested);
+            return;
+        }
         for (long long frame = 0; !g_stopRequested; ++frame) {
             if (cl.frames && frame >= *cl.frames) break;
             // A move of the player's takes its frames before the script goes on (the script waits for it).
@@ -170,21 +189,56 @@ int Run(const Walkers::CommandLine& cl) {
             engine.Frame(kHeadlessFrameTime);
         }
     }
-    // Stopping normally unloads everything, so every OnDestroy runs and the session saves its record.
-    engine.Shutdown();
-    // A store that let go of its file (it could not set a broken one aside) saves nothing either.
-    const bool onDisk = !Platform::PlayerPrefs::FilePath().empty();
-    if (cl.level) {
-        Platform::PlayerPrefs::Close();
+
+    int Finish() {
+        // Stopping normally unloads everything, so every OnDestroy runs and the session saves its record.
+        engine.Shutdown();
+        // A store that let go of its file (it could not set a broken one aside) saves nothing either.
+        const bool onDisk = !Platform::PlayerPrefs::FilePath().empty();
+        if (cl.level) {
+            Platform::PlayerPrefs::Close();
+            return 0;
+        }
+        if (!Platform::PlayerPrefs::Close() || !onDisk) {
+            Platform::Log::Error("walkers: this session's progress was not saved to {}",
+                                 (dataDir / "prefs.json").string());
+            return 1;
+        }
         return 0;
     }
-    if (!Platform::PlayerPrefs::Close() || !onDisk) {
-        Platform::Log::Error("walkers: this session's progress was not saved to {}",
-                             (dataDir / "prefs.json").string());
-        return 1;
+};
+
+int Run(const Walkers::CommandLine& cl) {
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    Session session(cl);
+    session.RunToEnd();
+    return session.Finish();
+}
+
+#if defined(__EMSCRIPTEN__)
+// The browser calls back once per displayed frame; the session lives on the heap because main returns to
+// the browser at once.
+Session* g_webSession = nullptr;
+
+void WebFrame() {
+    try {
+        if (g_webSession->window->Step()) return;
+        g_webSession->window->Finish();
+        g_webSession->Finish();
+    } catch (const Platform::FatalError& e) {
+        Platform::Log::Error(std::string_view(e.what()));
     }
+    emscripten_cancel_main_loop();
+}
+
+int RunInBrowser(const Walkers::CommandLine& cl) {
+    g_webSession = new Session(cl);
+    g_webSession->window->Start(g_webSession->scriptOrNull(), g_webSession->playOrNull());
+    emscripten_set_main_loop(WebFrame, 0, false);
     return 0;
 }
+#endif
 
 }  // namespace
 
@@ -209,6 +263,9 @@ int main(int argc, char** argv) {
     }
     try {
         if (cl.checkLevels) return Walkers::CheckLevels(cl);
+#if defined(__EMSCRIPTEN__)
+        if (!cl.headless) return RunInBrowser(cl);
+#endif
         return Run(cl);
     } catch (const Platform::FatalError& e) {
         Platform::Log::Error(std::string_view(e.what()));

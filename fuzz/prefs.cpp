@@ -1,6 +1,5 @@
 // The preferences file as found on disk: whatever its bytes, opening it never crashes, and what the store
 // holds after opening survives a save and a second open exactly.
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -9,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/compat/BitCast.h"
 #include "platform/services/PlayerPrefs.h"
 #include "support/FuzzSupport.h"
 
@@ -27,14 +27,14 @@ struct Reading {
 };
 
 constexpr int kNoInt = -2147483647 + 12345;
-const float kNoFloat = std::bit_cast<float>(0x7fc0beefu);  // a NaN: never stored
+const float kNoFloat = Platform::BitCast<float>(0x7fc0beefu);  // a NaN: never stored
 constexpr const char* kNoString = "\x01(none)";
 
 std::map<std::string, Reading> Read(const std::vector<std::string>& keys) {
     std::map<std::string, Reading> readings;
     for (const std::string& key : keys) {
         readings[key] = {PlayerPrefs::GetInt(key, kNoInt),
-                         std::bit_cast<std::uint32_t>(PlayerPrefs::GetFloat(key, kNoFloat)),
+                         Platform::BitCast<std::uint32_t>(PlayerPrefs::GetFloat(key, kNoFloat)),
                          PlayerPrefs::GetString(key, kNoString), PlayerPrefs::HasKey(key)};
     }
     return readings;

@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
+# The browser build and the playable advert first: the dev tests play both in headless Chromium.
+echo "== web: build the page and the advert"
+scripts/build-web.sh --all -j "$jobs"
 for preset in dev asan; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null

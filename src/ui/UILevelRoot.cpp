@@ -7,6 +7,7 @@
 #include "platform/data/Reflect.h"
 #include "platform/services/Application.h"
 #include "progression/Gameplay.h"
+#include "progression/GameplaySettings.h"
 #include "progression/Level.h"
 #include "ui/UIOutside.h"
 #include "ui/UIScreenComplete.h"
@@ -106,6 +107,16 @@ void UILevelRoot::StartButtonPressed() {
 void UILevelRoot::CompleteButtonPressed() {
     UISound(kClick);
     Gameplay& gameplay = *Gameplay::Instance();
+#if defined(WALKERS_PLAYABLE_AD)
+    // The playable advert's last complete screen is its end card: the button opens the game's store page,
+    // and no rate-us prompt comes first.
+    if (gameplay.ProgressionLevelIndex() >=
+        static_cast<int>(GameplaySystem::GameplaySettings::Required().Levels().size())) {
+        Platform::Application::OpenURL(UISettings::Required().StoreUrl());
+        return;
+    }
+    gameplay.LoadSelectedLevel();
+#else
     if (!_showedRateUs && !gameplay.Progression().RatedGame() &&
         CommonSettings::Required().ShouldShowRateUs(gameplay.ProgressionLevelIndex())) {
         if (auto* prompt = rateUsButton.Get()) prompt->SetActive(true);
@@ -113,6 +124,7 @@ void UILevelRoot::CompleteButtonPressed() {
         return;
     }
     gameplay.LoadSelectedLevel();
+#endif
 }
 
 void UILevelRoot::FailButtonPressed() {

@@ -5,6 +5,7 @@
 #include "platform/data/Reflect.h"
 #include "platform/loop/Time.h"
 #include "progression/Gameplay.h"
+#include "progression/GameplaySettings.h"
 #include "ui/UICaptions.h"
 #include "ui/UIOutside.h"
 #include "ui/UISettings.h"
@@ -39,7 +40,14 @@ void UIScreenComplete::Init(int levelIndexDisplay, const std::string& centerText
     _levelIndexDisplay = levelIndexDisplay;
     if (auto* label = levelText.Get()) label->SetText(LevelCaption(levelIndexDisplay));
     if (auto* label = completeText.Get()) label->SetText(UIText("complete"));
+#if defined(WALKERS_PLAYABLE_AD)
+    // The advert's last complete screen is its end card, whose button leads to the store.
+    const bool endCard =
+        levelIndexDisplay >= static_cast<int>(GameplaySystem::GameplaySettings::Required().Levels().size());
+    if (auto* label = centerText.Get()) label->SetText(endCard ? UIText("adEndCard") : OptionalText(centerTextId));
+#else
     if (auto* label = centerText.Get()) label->SetText(OptionalText(centerTextId));
+#endif
     for (auto& star : stars) {
         if (star) star->Init();
     }

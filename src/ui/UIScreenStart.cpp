@@ -1,5 +1,6 @@
 #include "ui/UIScreenStart.h"
 
+#include "core/CommonSettings.h"
 #include "platform/data/Reflect.h"
 #include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
@@ -55,6 +56,13 @@ void UIScreenStart::Init(int levelIndexDisplay, const std::string& tipId) {
         if (auto* a = animator.Get()) a->SetFloat(IntroMultiplier, kSkippedIntroMultiplier);
     }
 
+    const auto& services = CommonSettings::Required();
+    if (!services.UseAds() && !services.UseGameAnalytics() && !services.UseFacebook()) {
+        // No partner gets anything (the playable advert): there is nothing to ask.
+        if (auto* panel = GDPR.Get()) panel->SetActive(false);
+        ShowStartContent();
+        return;
+    }
     const int consent = Platform::PlayerPrefs::GetInt(kConsentKey, -1);
     const Localization::SystemLanguage language = UIDeviceLanguage();
     if (consent != -1) {

@@ -8,6 +8,7 @@
 
 #include "platform/data/RegularFile.h"
 #include "platform/data/Utf8.h"
+#include "platform/compat/FromChars.h"
 #include "platform/input/KeyCode.h"
 #include "platform/loop/Time.h"
 
@@ -66,7 +67,7 @@ int Button(const Script::Args& a) {
 // Only for text IsNumber accepted; unlike std::stof it takes tiny values ("1e-40") too.
 double Number(const std::string& text) {
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    Platform::FromChars(text.data(), text.data() + text.size(), value);
     return value;
 }
 }  // namespace
@@ -79,7 +80,7 @@ bool Script::IsInteger(const std::string& text) {
 
 bool Script::IsNumber(const std::string& text) {
     double value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [ptr, ec] = Platform::FromChars(text.data(), text.data() + text.size(), value);
     // "nan" and "inf" parse, but a wait that never ends or a mouse at NaN is a broken script.
     return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(static_cast<float>(value));
 }

@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/loop/FatalError.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Texture.h"

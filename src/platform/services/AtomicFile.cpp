@@ -12,6 +12,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/services/BrowserStorage.h"
+
 namespace Platform {
 
 namespace {
@@ -114,7 +116,9 @@ bool AtomicFile::Replace(const std::filesystem::path& target, std::string_view b
         error = fmt::format("renaming {} over {} failed: {}", temp, target.string(), ErrnoText(code));
         return false;
     }
-    return SyncFolder(folder, error);
+    const bool synced = SyncFolder(folder, error);
+    BrowserStorage::Persist();
+    return synced;
 }
 
 int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& target, std::string& error) {

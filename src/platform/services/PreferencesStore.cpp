@@ -1,6 +1,5 @@
 #include "platform/services/PreferencesStore.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/compat/BitCast.h"
+#include "platform/compat/FromChars.h"
 #include "platform/data/Json.h"
 #include "platform/data/RegularFile.h"
 #include "platform/data/Utf8.h"
@@ -41,7 +42,7 @@ std::optional<float> Narrow(double value) {
 }
 
 bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    return Platform::BitCast<std::uint32_t>(a) == Platform::BitCast<std::uint32_t>(b);
 }
 
 // The shortest decimal that reads back as the same float keeps the file readable ("0.1", not
@@ -50,7 +51,7 @@ double Widen(float value) {
     const std::string shortest = fmt::format("{}", value);
     double parsed = 0;
     const char* end = shortest.data() + shortest.size();
-    const auto [stop, code] = std::from_chars(shortest.data(), end, parsed);
+    const auto [stop, code] = Platform::FromChars(shortest.data(), end, parsed);
     if (code == std::errc() && stop == end) {
         if (const auto back = Narrow(parsed); back && SameBits(*back, value)) return parsed;
     }

@@ -83,6 +83,10 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own targets
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+#if defined(__EMSCRIPTEN__)
+    // WebGL blits a multisampled target only into a screen of the same format, and the renderer's is RGBA8.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#endif
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -92,8 +96,14 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw FatalError("cannot open the window: " + error);
     }
-    if (!CreateContext(_window, false, _context)) {
-        const std::string desktopError = SDL_GetError();
+#if defined(__EMSCRIPTEN__)
+    // The browser's WebGL 2 is OpenGL ES 3.0 whatever profile is asked for.
+    constexpr bool kDesktopGl = false;
+#else
+    constexpr bool kDesktopGl = true;
+#endif
+    if (!kDesktopGl || !CreateContext(_window, false, _context)) {
+        const std::string desktopError = kDesktopGl ? SDL_GetError() : "";
         if (!CreateContext(_window, true, _context)) {
             SDL_DestroyWindow(_window);
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

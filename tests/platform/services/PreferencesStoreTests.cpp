@@ -1,7 +1,6 @@
 #include "platform/services/PreferencesStore.h"
 
 #include <atomic>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -30,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/compat/BitCast.h"
 #include "platform/data/Utf8.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
@@ -75,7 +75,7 @@ std::vector<fs::path> AsideFiles(const fs::path& dir) {
 }
 
 bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    return Platform::BitCast<std::uint32_t>(a) == Platform::BitCast<std::uint32_t>(b);
 }
 
 std::string Repeat(std::string_view piece, int times) {

@@ -1,0 +1,325 @@
+// Plays the browser build in Debian's headless Chromium at a phone's size, as a player would: accepts the
+// consent panel, presses start, drags level 1's solution piece out of the palette with a finger, presses
+// Run, waits for the complete screen, and reloads to see the progress kept. Checks the frames by
+// screenshots and prints the start-up and frame-rate figures.
+//
+//   node play.mjs [--page DIR] [--shots DIR] [--width 360] [--height 640] [--scale 2] [--ad]
+//
+// --ad plays the playable advert (build/web-ad): one file that loads nothing else, asks no consent, and
+// ends on a store button after its third level.
+// Exits 77 (ctest's skip) when there is no chromium or no built page.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+
+const SKIP = 77;
+const args = process.argv.slice(2);
+const opt = (name, fallback) => {
+  const i = args.indexOf(`--${name}`);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const here = new URL('.', import.meta.url).pathname;
+const pageDir = resolve(opt('page', join(here, args.includes('--ad') ? '../../build/web-ad' : '../../build/web')));
+const shotsDir = opt('shots', '') ? resolve(opt('shots', '')) : '';
+const width = Number(opt('width', 360));
+const height = Number(opt('height', 640));
+const scale = Number(opt('scale', 2));
+const ad = args.includes('--ad');
+
+function skip(why) {
+  console.log(`SKIP: ${why}`);
+  process.exit(SKIP);
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM && existsSync(process.env.CHROMIUM)) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
+  }
+  return null;
+}
+
+const chromium = findChromium();
+if (!chromium) skip('no chromium on PATH (apt-get install chromium, or set CHROMIUM)');
+if (!existsSync(join(pageDir, 'index.html'))) skip(`no built page in ${pageDir} (run scripts/build-web.sh)`);
+let puppeteer;
+try {
+  puppeteer = (await import('puppeteer-core')).default;
+} catch {
+  skip('puppeteer-core is not installed (scripts/build-web.sh runs npm ci in tests/web)');
+}
+
+// ---- a static server on the loopback address ----
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream', '.png': 'image/png' };
+const server = createServer((req, res) => {
+  const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+  const file = normalize(join(pageDir, path === '/' ? 'index.html' : path));
+  if (!file.startsWith(pageDir + sep) || !existsSync(file) || !statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
+                       'Cache-Control': 'no-store' });
+  res.end(readFileSync(file));
+});
+await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const profile = mkdtempSync(join(tmpdir(), 'walkers-chromium-'));
+const flags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+               '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+               '--disable-sync', '--disable-default-apps', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+               `--user-data-dir=${profile}`];
+if (process.getuid?.() === 0) flags.push('--no-sandbox');  // Chromium refuses to start as root otherwise
+
+let browser;
+let failures = 0;
+const check = (ok, what) => {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+};
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+async function waitFor(page, what, fn, timeoutMs = 60000, arg = null) {
+  const start = Date.now();
+  for (;;) {
+    const value = await page.evaluate(fn, arg).catch(() => null);
+    if (value) return value;
+    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+const probe = (page, query) => page.evaluate((q) => walkers.probe(q), query);
+const element = (page, name) => waitFor(page, `the ${name}`, (n) => walkers.probe(`element ${n}`), 60000, name);
+const toCss = (f) => ({ x: f.x * width, y: f.y * height });
+
+// Colour statistics of a screenshot, taken in the page from the PNG (optionally of boxes around points).
+async function shot(page, name, boxes = []) {
+  const png = await page.screenshot({ type: 'png' });
+  if (shotsDir) writeFileSync(join(shotsDir, `${name}.png`), png);
+  return page.evaluate(async (b64, boxes) => {
+    const img = new Image();
+    img.src = `data:image/png;base64,${b64}`;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const stats = (x0, y0, w, h) => {
+      const d = g.getImageData(x0, y0, w, h).data;
+      const colours = new Set();
+      let yellow = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | d[i + 2] >> 3);
+        if (d[i] > 180 && d[i + 1] > 140 && d[i + 2] < 110) yellow++;
+      }
+      return { colours: colours.size, yellow: yellow / (d.length / 4) };
+    };
+    const sx = img.width / innerWidth;
+    const sy = img.height / innerHeight;
+    return { whole: stats(0, 0, img.width, img.height),
+             boxes: boxes.map(([x, y, r]) => stats(Math.round((x - r) * sx), Math.round((y - r) * sy),
+                                                   Math.round(2 * r * sx), Math.round(2 * r * sy))) };
+  }, Buffer.from(png).toString('base64'), boxes);
+}
+
+async function tap(page, at) {
+  await page.touchscreen.touchStart(at.x, at.y);
+  await sleep(120);
+  await page.touchscreen.touchEnd();
+}
+
+// The game's own frames over a stretch of wall time.
+async function frameRate(page, ms) {
+  const a = await probe(page, 'time');
+  const t = Date.now();
+  await sleep(ms);
+  const b = await probe(page, 'time');
+  return (b.frames - a.frames) * 1000 / (Date.now() - t);
+}
+
+// Places a level's reference solution with a finger: each piece dragged out of the palette to its floor
+// point, and the aimed ones turned by a touch towards their heading.
+async function placeSolution(page, level) {
+  const text = readFileSync(join(here, `../../assets/levels/solutions/${level}.txt`), 'utf8');
+  let placed = 0;
+  for (const line of text.split('\n')) {
+    const m = line.match(/^place (\w+) ([-\d.]+) ([-\d.]+)(?: ([-\d.]+))?/);
+    if (!m) continue;
+    const [, kind, x, z, yaw] = m;
+    const from = toCss(await element(page, `Palette${kind}`));
+    await sleep(300);  // the camera settles on the level
+    const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `floor ${x} ${z}`));
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= 12; i++) {
+      await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
+      await sleep(40);
+    }
+    await sleep(100);
+    await page.touchscreen.touchEnd();
+    if (['Redirector', 'Thrower', 'Box'].includes(kind)) {
+      const r = Number(yaw || 0) * Math.PI / 180;
+      await sleep(200);
+      const aim = await probe(page, `floor ${Number(x) + Math.sin(r) * 1.5} ${Number(z) + Math.cos(r) * 1.5}`);
+      await tap(page, toCss(aim));
+    }
+    placed++;
+    await waitFor(page, `the ${kind} placed`, (n) => {
+      const st = walkers.probe('state');
+      return st.placed && st.placed.length >= n && st.placed;
+    }, 10000, placed);
+  }
+}
+try {
+  if (shotsDir) mkdirSync(shotsDir, { recursive: true });
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags,
+                                     ignoreDefaultArgs: ['--headless'], protocolTimeout: 120000 });
+  const page = await browser.newPage();
+  page.on('console', (m) => { if (process.env.WALKERS_WEB_LOG) console.log(`  page: ${m.text()}`); });
+  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+  await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
+  const requests = [];
+  page.on('request', (r) => { if (!r.url().startsWith('data:')) requests.push(new URL(r.url()).pathname); });
+
+  const t0 = Date.now();
+  await page.goto(url, { waitUntil: 'load' });
+  const gl = await page.evaluate(() => {
+    const c = document.createElement('canvas').getContext('webgl2');
+    return c ? c.getParameter(c.VERSION) : null;
+  });
+  check(!!gl, `the browser offers WebGL 2 (${gl})`);
+  const first = await waitFor(page, 'the first frame', () => walkers.firstFrame && walkers.firstFrame - walkers.loadStart);
+  const accept = ad ? null : await element(page, 'AcceptButton');
+  const firstScreen = ad ? await element(page, 'StartButton') : accept;
+  const pressable = Date.now() - t0;
+  check(!!firstScreen, `the ${ad ? 'start button' : 'consent panel'} comes first`);
+  const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
+  check(canvas[0] === width * scale && canvas[1] === height * scale,
+        `the canvas fills the screen at the pixel ratio (${canvas.join('x')})`);
+  const touchAction = await page.evaluate(() => getComputedStyle(canvas).touchAction);
+  check(touchAction === 'none', `the canvas takes every touch itself (touch-action: ${touchAction})`);
+
+  // A page sent to the background pauses the game as a minimised window does.
+  const hide = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  await sleep(300);
+  const away = await probe(page, 'time');
+  await sleep(1000);
+  const stillAway = await probe(page, 'time');
+  await hide(false);
+  await sleep(500);
+  const back = await probe(page, 'time');
+  check(stillAway.frames === away.frames && back.frames > stillAway.frames,
+        `a hidden page pauses the game (frames ${away.frames}, ${stillAway.frames} a second later, ${back.frames} back)`);
+
+  await sleep(500);
+  let s = await shot(page, ad ? 'start' : 'consent');
+  check(s.whole.colours > 50, `the first screen is drawn (${s.whole.colours} colours)`);
+  const tAccept = Date.now();
+  if (accept) await tap(page, toCss(accept));
+  const start = await element(page, 'StartButton');
+  const pressableStart = Date.now() - tAccept;
+  s = await shot(page, 'start');
+  check(s.whole.colours > 50, `the start screen is drawn (${s.whole.colours} colours)`);
+  await tap(page, toCss(start));
+
+  // Level 1's solution: one jumper on the floor at (0, 5.2), dragged out of the palette.
+  const solution = readFileSync(join(here, '../../assets/levels/solutions/Level1.txt'), 'utf8');
+  const [, kind, wx, wz] = solution.match(/^place (\w+) ([-\d.]+) ([-\d.]+)/m);
+  const from = toCss(await element(page, `Palette${kind}`));
+  await sleep(300);  // the camera settles on the level
+  const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `floor ${wx} ${wz}`));
+  s = await shot(page, 'gameplay');
+  check(s.whole.colours > 50, `the gameplay screen is drawn (${s.whole.colours} colours)`);
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= 12; i++) {
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
+    await sleep(40);
+  }
+  await sleep(100);
+  await page.touchscreen.touchEnd();
+  const placed = await waitFor(page, 'the placed piece', () => {
+    const st = walkers.probe('state');
+    return st.placed && st.placed.length > 0 && st.placed;
+  }, 10000).catch(() => null);
+  check(!!placed, `the ${kind} is placed by a finger (${JSON.stringify(placed)})`);
+
+  await tap(page, toCss(await element(page, 'RunButton')));
+  const fps = await frameRate(page, 4000);
+  s = await shot(page, 'run');
+  check(s.whole.colours > 50, `the run is drawn (${s.whole.colours} colours)`);
+  const next = await element(page, 'NextButton');
+  await sleep(2500);  // the bar fills and the stars light
+  const stars = [];
+  for (const n of ['Star1', 'Star2', 'Star3']) {
+    const at = await probe(page, `element ${n}`);
+    if (at) stars.push([at.x * width, at.y * height, 14]);
+  }
+  s = await shot(page, 'complete', stars);
+  check(stars.length === 3, `the complete screen has its three stars (${stars.length})`);
+  check(s.boxes.every((b) => b.colours > 8 && b.yellow > 0.05),
+        `the stars are drawn lit (${s.boxes.map((b) => `${b.colours} colours, ${(b.yellow * 100).toFixed(0)} % gold`).join('; ')})`);
+  const won = await probe(page, 'state');
+  const reached = won.gameplay.ProgressionLevelIndex;
+  check(reached >= 1, `level 1 is won (progression at level index ${reached})`);
+  check(!!next, 'the complete screen offers the next level');
+
+  // Everything saved reaches IndexedDB before the reload.
+  await waitFor(page, 'the saves to reach storage', () => walkers.persisted > 0 && !walkers.persisting, 20000);
+  await page.reload({ waitUntil: 'load' });
+  await waitFor(page, 'the first frame after the reload', () => walkers.firstFrame);
+  await element(page, 'StartButton');
+  const kept = await probe(page, 'state');
+  check(kept.gameplay.ProgressionLevelIndex === reached,
+        `the reload keeps the level reached (${kept.gameplay.ProgressionLevelIndex} of ${reached})`);
+  check(!(await probe(page, 'element AcceptButton')), 'the reload does not ask for consent again');
+  s = await shot(page, 'reloaded');
+  check(s.whole.colours > 50, `the start screen after the reload is drawn (${s.whole.colours} colours)`);
+
+  console.log(`figure: first drawn frame ${first.toFixed(0)} ms after the page started loading`);
+  if (ad) {
+    // Levels 2 and 3, then the end card's button opens the store page.
+    await page.evaluate(() => {
+      walkers.opened = [];
+      window.open = (u) => { walkers.opened.push(u); return null; };
+    });
+    for (const level of ['Level2', 'Level3']) {
+      await tap(page, toCss(await element(page, 'StartButton')));
+      await placeSolution(page, level);
+      await tap(page, toCss(await element(page, 'RunButton')));
+      const nextButton = await element(page, 'NextButton');
+      const st = await probe(page, 'state');
+      check(st.gameplay.ProgressionLevelIndex >= (level === 'Level2' ? 2 : 3), `${level} is won by a finger`);
+      await sleep(2500);
+      if (level === 'Level3') await shot(page, 'endcard');
+      await tap(page, toCss(nextButton));
+    }
+    const opened = await waitFor(page, 'the store page', () => walkers.opened.length && walkers.opened, 10000)
+      .catch(() => []);
+    check(opened.length === 1 && /^https?:/.test(opened[0]), `the end card's button opens the store (${opened})`);
+    const others = [...new Set(requests)].filter((p) => p !== '/' && p !== '/index.html' && p !== '/favicon.ico');
+    check(others.length === 0, `the advert loads nothing but its one file (${others.join(', ') || 'nothing else'})`);
+  }
+  console.log(`figure: ${ad ? 'start button' : 'consent panel'} pressable ${pressable} ms after navigation` +
+              (ad ? '' : `; the start button ${pressableStart} ms after the consent was accepted`));
+  console.log(`figure: ${fps.toFixed(1)} frames a second during the level-1 run at ${width}x${height} CSS px x${scale}`);
+} catch (e) {
+  check(false, e.message);
+} finally {
+  if (browser) await browser.close();
+  server.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+const total = failures;
+console.log(total ? `${total} failed` : 'all passed');
+process.exit(total ? 1 : 0);
