@@ -108,7 +108,8 @@ bool ElementCentre(const std::string& name, glm::vec2& out) {
 }  // namespace
 
 bool FloorToScreen(float x, float z, glm::vec2& out) {
-    return ToScreen(FloorPoint(x, z), out);
+    const std::optional<glm::vec3> floor = FloorPoint(x, z);
+    return floor && ToScreen(*floor, out);
 }
 
 bool ElementScreenCentre(const std::string& name, glm::vec2& out) {
