@@ -16,6 +16,10 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes, st
         error = "cannot be opened: " + std::generic_category().message(errno);
         return FileRead::Failed;
     }
+    return ReadToEndAndClose(fd, bytes, error);
+}
+
+FileRead ReadToEndAndClose(int fd, std::string& bytes, std::string& error, std::size_t maxBytes) {
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -23,6 +27,12 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes, st
         if (got < 0) {
             if (errno == EINTR) continue;
             error = "cannot be read: " + std::generic_category().message(errno);
+            ::close(fd);
+            bytes.clear();
+            return FileRead::Failed;
+        }
+        if (static_cast<std::size_t>(got) > maxBytes - bytes.size()) {
+            error = "is larger than " + std::to_string(maxBytes) + " bytes";
             ::close(fd);
             bytes.clear();
             return FileRead::Failed;

@@ -90,32 +90,13 @@ FileRead ReadRegularFile(const std::filesystem::path& file, std::string& bytes, 
     bool missing = false;
     const int fd = OpenRegularFile(file, {.flags = O_RDONLY}, error, &missing);
     if (fd < 0) return missing ? FileRead::Missing : FileRead::Failed;
-    const auto tooLarge = [&] {
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && static_cast<unsigned long long>(opened.st_size) > maxBytes) {
         error = "is larger than " + std::to_string(maxBytes) + " bytes";
-        bytes.clear();
         ::close(fd);
         return FileRead::Failed;
-    };
-    struct stat opened {};
-    if (::fstat(fd, &opened) == 0 && static_cast<unsigned long long>(opened.st_size) > maxBytes)
-        return tooLarge();
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = "cannot be read: " + SystemText(errno);
-            ::close(fd);
-            bytes.clear();
-            return FileRead::Failed;
-        }
-        // The file may grow while it is read.
-        if (static_cast<std::size_t>(got) > maxBytes - bytes.size()) return tooLarge();
-        bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
-    return FileRead::Read;
+    return ReadToEndAndClose(fd, bytes, error, maxBytes);
 }
 
 }  // namespace Platform
