@@ -67,6 +67,11 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 rc=0
 wait "$pid" || rc=$?
+# Milestones the session wrote in its last moments, and the last level if it is not one.
+while [ "$next" -le "$levels" ] && [ -s "$work/at-$next.json" ]; do
+  report "$next"
+  next=$((next + 25))
+done
 if [ -s "$work/at-$levels.json" ] && [ $((levels % 25)) -ne 0 ]; then report "$levels"; fi
 echo "soak: exit $rc"
 if [ "$rc" -ne 0 ]; then tail -5 "$work/err.txt" >&2; fi
