@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "GameTypes.h"
+#include "support/Bench.h"
 #include "level_run/GameLevel.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/Json.h"
@@ -104,17 +105,21 @@ Timing Load(const fs::path& assets, const std::string& path) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    Bench::Init(argc, argv);
     char pattern[] = "/tmp/walkers-load-bench-XXXXXX";
     if (!::mkdtemp(pattern)) return 1;
     const fs::path scratch = pattern;
     const fs::path assets = scratch / "assets";
     fs::copy(WALKERS_ASSETS_DIR, assets, fs::copy_options::recursive);
     std::vector<double> totals;
-    for (const int blocks : {10000, 20000, 40000}) {
+    // The short run proves the bench works on small levels; the figures need the big ones.
+    const std::vector<int> sizes =
+        Bench::ShortMode() ? std::vector<int>{500, 1000, 2000} : std::vector<int>{10000, 20000, 40000};
+    for (const int blocks : sizes) {
         const std::string path = BigLevel(assets, blocks);
         std::vector<Timing> runs;
-        for (int i = 0; i < 5; ++i) runs.push_back(Load(assets, path));
+        for (int i = 0; i < Bench::Runs(5, 1); ++i) runs.push_back(Load(assets, path));
         std::sort(runs.begin(), runs.end(), [](const Timing& a, const Timing& b) { return a.total() < b.total(); });
         const Timing& best = runs[0];
         std::printf("level load blocks=%d: %.0f ms (read %.0f, build %.0f, first frame %.0f), %.1f us a block\n",
@@ -123,7 +128,7 @@ int main() {
         std::fflush(stdout);
         totals.push_back(best.total());
     }
-    std::printf("level load scaling 40000/20000: %.2f\n", totals[2] / totals[1]);
+    std::printf("level load scaling %d/%d: %.2f\n", sizes[2], sizes[1], totals[2] / totals[1]);
     std::error_code ec;
     fs::remove_all(scratch, ec);
     return 0;
