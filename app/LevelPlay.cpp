@@ -13,6 +13,7 @@
 #include "AudioBackend.h"
 #include "CommandLine.h"
 #include "GameTypes.h"
+#include "core/Consent.h"
 #include "PlayCommands.h"
 #include "level_run/GameLevel.h"
 #include "level_run/LevelStatusController.h"
@@ -111,7 +112,7 @@ PlayOutcome PlayLevel(const fs::path& assets, const std::string& scriptText, con
     Platform::PlayerPrefs::Open(data.path());
     // The checker has answered the consent panel (no, so no advert covers the level) and presses the start
     // screen's button, as a player does before the first move; a solution holds only the level's moves.
-    Platform::PlayerPrefs::SetInt("npa", 1);
+    Hypercasual::Template::Consent::Set(Hypercasual::Template::Consent::kDeclined);
     engine.SetInputSource(&play);
     engine.LoadSceneNow(0);
     engine.Frame(kFrameTime);

@@ -8,4 +8,8 @@ int Consent::Value() {
     return Platform::PlayerPrefs::GetInt(kKey, kNotAnswered);
 }
 
+void Consent::Set(int answer) {
+    Platform::PlayerPrefs::SetInt(kKey, answer);
+}
+
 }  // namespace Hypercasual::Template

@@ -14,6 +14,8 @@ public:
     /// The stored answer, `kNotAnswered` when there is none.
     static int Value();
     static bool IsAccepted() { return Value() == kAccepted; }
+    /// Stores the answer (or `kNotAnswered`, to ask again).
+    static void Set(int answer);
 };
 
 }  // namespace Hypercasual::Template

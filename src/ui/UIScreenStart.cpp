@@ -1,9 +1,9 @@
 #include "ui/UIScreenStart.h"
 
 #include "core/CommonSettings.h"
+#include "core/Consent.h"
 #include "platform/data/Reflect.h"
 #include "platform/services/Application.h"
-#include "platform/services/PlayerPrefs.h"
 #include "services/AdsProxy.h"
 #include "services/FbProxy.h"
 #include "services/GameAnaylticsProxy.h"
@@ -63,9 +63,8 @@ void UIScreenStart::Init(int levelIndexDisplay, const std::string& tipId) {
         ShowStartContent();
         return;
     }
-    const int consent = Platform::PlayerPrefs::GetInt(kConsentKey, -1);
     const Localization::SystemLanguage language = UIDeviceLanguage();
-    if (consent != -1) {
+    if (Consent::Value() != Consent::kNotAnswered) {
         // Already answered; the services started (or not) on their own at launch.
         if (auto* panel = GDPR.Get()) panel->SetActive(false);
         ShowStartContent();
@@ -88,13 +87,13 @@ void UIScreenStart::ShowStartContent() {
 }
 
 void UIScreenStart::OpenGDPR() {
-    Platform::PlayerPrefs::SetInt(kConsentKey, -1);
+    Consent::Set(Consent::kNotAnswered);
     if (auto* panel = GDPR.Get()) panel->SetActive(true);
     if (auto* content = startScreen.Get()) content->SetActive(false);
 }
 
 void UIScreenStart::GDPR_Accept() {
-    Platform::PlayerPrefs::SetInt(kConsentKey, 0);
+    Consent::Set(Consent::kAccepted);
     if (auto* panel = GDPR.Get()) panel->SetActive(false);
     ShowStartContent();
     if (auto* analytics = Services::GameAnaylticsProxy::Instance()) {
@@ -106,7 +105,7 @@ void UIScreenStart::GDPR_Accept() {
 }
 
 void UIScreenStart::GDPR_Cancel() {
-    Platform::PlayerPrefs::SetInt(kConsentKey, 1);
+    Consent::Set(Consent::kDeclined);
     if (auto* panel = GDPR.Get()) panel->SetActive(false);
     ShowStartContent();
 }

@@ -10,14 +10,11 @@
 namespace Hypercasual::Template::UI {
 
 /// The screen shown while the level waits for the player: the level number, a tip and the start button,
-/// replaced by the consent panel until the player has answered it. The answer is the preferences integer
-/// "npa": absent or -1 not answered, 0 accepted, 1 declined. On a Russian device consent is taken as
-/// given without asking.
+/// replaced by the consent panel until the player has answered it (the answer is kept as `Consent`). On a
+/// Russian device consent is taken as given without asking.
 class UIScreenStart final : public UIScreen {
 public:
     PLATFORM_TYPE(UIScreenStart)
-
-    static constexpr const char* kConsentKey = "npa";
 
     /// Fills the caption and the tip (its card hidden when there is none), then shows the consent panel or
     /// the start content.
