@@ -135,6 +135,17 @@ async function tap(page, at) {
   await page.touchscreen.touchEnd();
 }
 
+// A finger drawn from one point to another in twelve steps, as a thumb drags a piece off the palette.
+async function drag(page, from, to) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= 12; i++) {
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
+    await sleep(40);
+  }
+  await sleep(100);
+  await page.touchscreen.touchEnd();
+}
+
 // The game's own frames over a stretch of wall time.
 async function frameRate(page, ms) {
   const a = await probe(page, 'time');
@@ -156,13 +167,7 @@ async function placeSolution(page, level) {
     const from = toCss(await element(page, `Palette${kind}`));
     await sleep(300);  // the camera settles on the level
     const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `floor ${x} ${z}`));
-    await page.touchscreen.touchStart(from.x, from.y);
-    for (let i = 1; i <= 12; i++) {
-      await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
-      await sleep(40);
-    }
-    await sleep(100);
-    await page.touchscreen.touchEnd();
+    await drag(page, from, to);
     if (['Redirector', 'Thrower', 'Box'].includes(kind)) {
       const r = Number(yaw || 0) * Math.PI / 180;
       await sleep(200);
@@ -241,13 +246,7 @@ try {
   const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `floor ${wx} ${wz}`));
   s = await shot(page, 'gameplay');
   check(s.whole.colours > 50, `the gameplay screen is drawn (${s.whole.colours} colours)`);
-  await page.touchscreen.touchStart(from.x, from.y);
-  for (let i = 1; i <= 12; i++) {
-    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
-    await sleep(40);
-  }
-  await sleep(100);
-  await page.touchscreen.touchEnd();
+  await drag(page, from, to);
   const placed = await waitFor(page, 'the placed piece', () => {
     const st = walkers.probe('state');
     return st.placed && st.placed.length > 0 && st.placed;
