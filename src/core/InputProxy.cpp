@@ -1,11 +1,11 @@
 #include "core/InputProxy.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/input/Input.h"
 #include "platform/input/Touch.h"
-#include "tools/AdRecCursorController.h"
 
 namespace Hypercasual::Template {
 
@@ -17,10 +17,22 @@ bool InputProxy::IsFingerPressedDown() const {
 }
 
 glm::vec3 InputProxy::GetMousePos() const {
-    if (std::optional<glm::vec3> cursor = AdRec::AdRecCursorController::ReplacedPointer()) return *cursor;
+    if (_pointerOverride)
+        if (std::optional<glm::vec3> replaced = _pointerOverride()) return *replaced;
     const std::vector<Platform::Finger> fingers = Platform::Touch::GetFingers(/*ignoreMouse=*/true);
     if (fingers.empty()) return Platform::Input::MousePosition();
     return glm::vec3(fingers.front().screenPosition, 0.0f);
+}
+
+void InputProxy::SetPointerOverride(const void* owner, PointerOverride override) {
+    _overrideOwner = owner;
+    _pointerOverride = std::move(override);
+}
+
+void InputProxy::ClearPointerOverride(const void* owner) {
+    if (owner != _overrideOwner) return;
+    _overrideOwner = nullptr;
+    _pointerOverride = nullptr;
 }
 
 }  // namespace Hypercasual::Template

@@ -48,7 +48,18 @@ std::optional<glm::vec3> AdRecCursorController::ReplacedPointer() {
 }
 
 void AdRecCursorController::Awake() {
-    if (!AdRecCursorSettings::Required().IsAdRec()) gameObject().SetActive(false);
+    if (!AdRecCursorSettings::Required().IsAdRec()) {
+        gameObject().SetActive(false);
+        return;
+    }
+    if (InputProxy* proxy = InputProxy::Instance()) {
+        _inputProxy = proxy;
+        proxy->SetPointerOverride(this, [] { return ReplacedPointer(); });
+    }
+}
+
+void AdRecCursorController::OnDestroy() {
+    if (InputProxy* proxy = _inputProxy.Get()) proxy->ClearPointerOverride(this);
 }
 
 void AdRecCursorController::Update() {

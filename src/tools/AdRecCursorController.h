@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/InputProxy.h"
 #include "core/SingletonMono.h"
 #include "platform/scene/Ref.h"
 #include "tools/AdRecCanvas.h"
@@ -26,12 +27,14 @@ public:
     AdRecCanvas* Canvas() const { return _canvas.Get(); }
 
     /// The cursor's hot spot in screen pixels (z 0) while the game reads the fake cursor as its pointer
-    /// (`AdRecCursorSettings.ReplaceMousePos`) and a cursor canvas exists; nothing otherwise.
+    /// (`AdRecCursorSettings.ReplaceMousePos`) and a cursor canvas exists; nothing otherwise. Registered
+    /// with `InputProxy` as its pointer override while the tool is on.
     static std::optional<glm::vec3> ReplacedPointer();
 
 protected:
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void SpawnCanvas();
@@ -39,6 +42,7 @@ private:
     void StartPress();
 
     Platform::Ref<AdRecCanvas> _canvas;
+    Platform::Ref<InputProxy> _inputProxy;
     float _cursorTimer = 0.0f;
     bool _isCursorClicking = false;
 };

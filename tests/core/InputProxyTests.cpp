@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <glm/gtx/string_cast.hpp>
@@ -76,6 +77,24 @@ TEST_F(InputProxyTest, PointerPositionFollowsFirstFingerElseMouse) {
               }).second,
               glm::vec3(7, 8, 0));
     EXPECT_EQ(Frame().second, glm::vec3(40, 50, 0));
+}
+
+TEST_F(InputProxyTest, ARegisteredOverrideWinsForThePositionWhileItGivesOne) {
+    std::optional<glm::vec3> replaced = glm::vec3(1, 2, 0);
+    const int owner = 0, other = 0;
+    InputProxy::Instance()->SetPointerOverride(&owner, [&replaced] { return replaced; });
+    auto [pressed, position] = Frame([](InputState& s) { s.SetTouch(0, {100, 200}); });
+    EXPECT_TRUE(pressed) << "the press still comes from the finger";
+    EXPECT_EQ(position, glm::vec3(1, 2, 0));
+
+    replaced.reset();
+    EXPECT_EQ(Frame().second, glm::vec3(100, 200, 0)) << "an override with nothing to give lets the finger serve";
+
+    replaced = glm::vec3(3, 4, 0);
+    InputProxy::Instance()->ClearPointerOverride(&other);
+    EXPECT_EQ(Frame().second, glm::vec3(3, 4, 0)) << "only its owner takes it away";
+    InputProxy::Instance()->ClearPointerOverride(&owner);
+    EXPECT_EQ(Frame().second, glm::vec3(100, 200, 0));
 }
 
 }  // namespace
