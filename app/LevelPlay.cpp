@@ -117,7 +117,7 @@ PlayOutcome PlayLevel(const fs::path& assets, const std::string& scriptText, con
     engine.LoadSceneNow(0);
     engine.Frame(kFrameTime);
     if (Level* level = GameLevel::Instance() ? GameLevel::Instance()->GetLevel() : nullptr) {
-        if (auto* root = level->UILevelRoot(); root && level->LevelState() == LevelState::PreStarted)
+        if (auto* root = Hypercasual::Template::UI::UILevelRoot::Of(level); root && level->LevelState() == LevelState::PreStarted)
             root->StartButtonPressed();
     }
     bool scriptDone = false;

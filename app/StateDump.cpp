@@ -154,7 +154,7 @@ Platform::Json UiState() {
     bool consent = false;
     Gameplay* gameplay = Gameplay::Instance();
     Level* level = gameplay ? gameplay->CurrentLevel() : nullptr;
-    if (UILevelRoot* root = level ? level->UILevelRoot() : nullptr) {
+    if (UILevelRoot* root = Hypercasual::Template::UI::UILevelRoot::Of(level)) {
         if (UIScreen* shown = root->ShownScreen()) screen = std::string(shown->TypeName());
         if (UIScreenStart* start = root->StartScreen()) consent = start->IsConsentOpen();
     }
@@ -186,7 +186,7 @@ Platform::Json SoundsState() {
     Platform::Json sounds = Platform::Json::array();
     Gameplay* gameplay = Gameplay::Instance();
     Level* level = gameplay ? gameplay->CurrentLevel() : nullptr;
-    if (auto* root = level ? level->UILevelRoot() : nullptr) {
+    if (auto* root = Hypercasual::Template::UI::UILevelRoot::Of(level)) {
         for (const std::string& id : root->PlayedSounds()) sounds.push_back(id);
     }
     return sounds;

@@ -25,7 +25,7 @@ void Play(Platform::Engine& engine) {
     engine.Frame(1.0f / 60);
     GameLevel* level = GameLevel::Instance();
     if (!level || !level->GetLevel()) return;
-    if (auto* root = level->GetLevel()->UILevelRoot(); root && level->GetLevel()->LevelState() == LevelState::PreStarted)
+    if (auto* root = Hypercasual::Template::UI::UILevelRoot::Of(level->GetLevel()); root && level->GetLevel()->LevelState() == LevelState::PreStarted)
         root->StartButtonPressed();
     engine.Frame(1.0f / 60);
     if (GameLevel* running = GameLevel::Instance(); running && running->StatusController()) running->StartRun();

@@ -79,7 +79,7 @@ void StartLevel(Platform::Engine& engine, const std::string& level) {
     engine.LoadSceneNow(0);
     engine.Frame(1.0f / 60);
     if (Level* shown = GameLevel::Instance() ? GameLevel::Instance()->GetLevel() : nullptr) {
-        if (auto* root = shown->UILevelRoot(); root && shown->LevelState() == LevelState::PreStarted)
+        if (auto* root = Hypercasual::Template::UI::UILevelRoot::Of(shown); root && shown->LevelState() == LevelState::PreStarted)
             root->StartButtonPressed();
     }
 }

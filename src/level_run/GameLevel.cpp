@@ -21,10 +21,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Transform.h"
 #include "progression/Level.h"
-#include "ui/UIScreenGameplay.h"
-#include "ui/UICharactersStatus.h"
-#include "ui/UIEnergyStatus.h"
-#include "ui/UIInteractables.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -45,6 +41,8 @@ void GameLevel::Awake() {
 
 void GameLevel::OnDestroy() {
     _subscriptions.clear();
+    PlanningStarted.Clear();
+    RunStarted.Clear();
     // Whatever is torn down with the level, or after it, must find no level rather than this one.
     if (_instance.Get() == this) _instance = {};
 }
@@ -53,8 +51,7 @@ void GameLevel::OnLevelPreStarted() {
     _statusController = std::make_shared<LevelStatusController>(level.Get(), charactersNum);
     _energyController = std::make_unique<EnergyController>(energyNum);
     if (placer) placer->Init(_energyController.get());
-    if (uiInteractables) uiInteractables->Init(placer.Get(), _energyController.get(), interactableTypes);
-    if (uiEnergyStatus) uiEnergyStatus->Init(_energyController.get());
+    PlanningStarted.Invoke();
     if (cameraMovement) cameraMovement->Init(limitsCol.Get());
     _spawners.clear();
     _spawners.push_back(charactersSpawner);
@@ -71,12 +68,10 @@ void GameLevel::StartRun() {
         if (auto* marker = spawner->gameObject().GetComponentInChildren<Platform::MeshRenderer>())
             marker->gameObject().SetActive(false);
     }
-    if (uiCharactersStatus) uiCharactersStatus->Init(_statusController.get());
-    if (auto* screen = Platform::Engine::Current().FindFirstObjectOfType<UI::UIScreenGameplay>())
-        screen->RunStarted();
     _isRunStarted = true;
     _sinceLastCount = 0.0f;
     _leftAtLastCount = _statusController ? _statusController->LeftNum() : 0;
+    RunStarted.Invoke();
     if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("uiClick");
 }
 

@@ -5,6 +5,7 @@
 
 #include "interactables/InteractablePlacer.h"
 #include "interactables/InteractableType.h"
+#include "level_run/ARunDisplay.h"
 #include "level_run/CameraMovement.h"
 #include "level_run/CharactersSpawner.h"
 #include "level_run/EnergyController.h"
@@ -20,12 +21,6 @@ namespace Platform {
 class BoxCollider;
 class Transform;
 }  // namespace Platform
-
-namespace Hypercasual::Template::UI {
-class UICharactersStatus;
-class UIEnergyStatus;
-class UIInteractables;
-}  // namespace Hypercasual::Template::UI
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -62,6 +57,18 @@ public:
     /// Both exist from the level's pre-start on; null before.
     LevelStatusController* StatusController() const { return _statusController.get(); }
     EnergyController* GetEnergyController() const { return _energyController.get(); }
+    /// The displays named by the level (palette, energy figure, walker progress); the UI wires them to
+    /// this run's events.
+    ARunDisplay* InteractablesDisplay() const { return uiInteractables.Get(); }
+    ARunDisplay* EnergyDisplay() const { return uiEnergyStatus.Get(); }
+    ARunDisplay* CharactersDisplay() const { return uiCharactersStatus.Get(); }
+
+    /// Raised at pre-start once the tally and the energy budget exist and the placer holds the budget,
+    /// before the camera may pan.
+    Platform::Event<> PlanningStarted;
+    /// Raised by `StartRun` once the spawners have their shares and `IsRunStarted` is true.
+    Platform::Event<> RunStarted;
+
     /// The primary spawner followed by the further ones, from pre-start on.
     const std::vector<Platform::Ref<CharactersSpawner>>& Spawners() const { return _spawners; }
 
@@ -109,9 +116,9 @@ private:
     Platform::Ref<Platform::BoxCollider> limitsCol;
     Platform::Ref<InteractablePlacer> placer;
     Platform::Ref<CameraMovement> cameraMovement;
-    Platform::Ref<UI::UICharactersStatus> uiCharactersStatus;
-    Platform::Ref<UI::UIInteractables> uiInteractables;
-    Platform::Ref<UI::UIEnergyStatus> uiEnergyStatus;
+    Platform::Ref<ARunDisplay> uiCharactersStatus;
+    Platform::Ref<ARunDisplay> uiInteractables;
+    Platform::Ref<ARunDisplay> uiEnergyStatus;
 
     std::shared_ptr<LevelStatusController> _statusController;
     std::unique_ptr<EnergyController> _energyController;

@@ -4,8 +4,6 @@
 
 #include "level_run/Character.h"
 #include "progression/Level.h"
-#include "ui/UILevelRoot.h"
-#include "ui/UIScreenComplete.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -63,10 +61,8 @@ void LevelStatusController::End() {
     // The stars go in first: completing adds them to the saved money and reports them.
     level->SetCollectedMoney(level->CollectedMoney() + _stars);
     level->CompleteLevel();
-    // After completing: that showed and initialised the screen that now animates.
-    if (UI::UILevelRoot* root = level->UILevelRoot())
-        if (UI::UIScreenComplete* screen = root->CompleteScreen())
-            screen->AnimateProgression(static_cast<float>(_reachedNum) / static_cast<float>(_charactersNum));
+    // After completing: that showed and initialised the screen that now animates the reached share.
+    level->CountReachedShare(static_cast<float>(_reachedNum) / static_cast<float>(_charactersNum));
 }
 
 }  // namespace Hypercasual::Template::GameplaySystem

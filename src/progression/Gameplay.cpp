@@ -22,6 +22,14 @@ Level* Gameplay::CurrentLevel() const {
     return _currentLevel.Get();
 }
 
+void Gameplay::CompleteCurrentLevel() {
+    if (Level* level = CurrentLevel()) level->CompleteLevel();
+}
+
+void Gameplay::FailCurrentLevel() {
+    if (Level* level = CurrentLevel()) level->FailLevel();
+}
+
 int Gameplay::DisplayingLevelIndex() const {
     const int level = _progression->Level();
     return level == std::numeric_limits<int>::max() ? level : level + 1;

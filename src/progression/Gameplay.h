@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/LevelServices.h"
 #include "core/SingletonMono.h"
 #include "platform/scene/Ref.h"
 #include "progression/Progression.h"
@@ -18,7 +19,7 @@ class Level;
 /// The play session: owns the saved progression, instantiates the selected level under its own object,
 /// advances the progression on completion and repeats levels at random once the list is used up. A scene
 /// holds one session: a second `Gameplay` in it is a `FatalError` at load.
-class Gameplay final : public Utilities::SingletonMono<Gameplay> {
+class Gameplay final : public Utilities::SingletonMono<Gameplay>, public ICurrentLevel {
 public:
     PLATFORM_TYPE(Gameplay)
 
@@ -57,6 +58,9 @@ public:
     void RestartLevel();
     /// Counts the completed level, selects the next one, adds its money and saves.
     void UnlockAndSelectNextLevel();
+    /// Ends the current level, if there is one (a level ignores a second end).
+    void CompleteCurrentLevel() override;
+    void FailCurrentLevel() override;
 
 protected:
     void Awake() override;

@@ -4,27 +4,25 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/LevelServices.h"
 #include "platform/data/Reflect.h"
 #include "progression/Gameplay.h"
 #include "progression/GameplaySettings.h"
-#include "services/AdsProxy.h"
-#include "services/GameAnaylticsProxy.h"
-#include "ui/UILevelRoot.h"
-#include "ui/UIScreenComplete.h"
-#include "ui/UIScreenFail.h"
-#include "ui/UIScreenGameplay.h"
-#include "ui/UIScreenStart.h"
-#include "ui/UISettings.h"
 
 namespace Hypercasual::Template::GameplaySystem {
-
-using Services::AdsProxy;
-using Services::GameAnaylticsProxy;
 
 namespace {
 
 Gameplay& Session() {
     return *Gameplay::Instance();
+}
+
+ILevelAdverts* Adverts() {
+    return FindLevelService<ILevelAdverts>();
+}
+
+ILevelAnalytics* Analytics() {
+    return FindLevelService<ILevelAnalytics>();
 }
 
 // Holds a flag set for a scope, also when a subscriber throws.
@@ -41,14 +39,15 @@ private:
 
 }  // namespace
 
-UI::UILevelRoot* Level::UILevelRoot() const {
-    return uiLevelRoot.Get();
-}
-
 int Level::DisplayTotalMoney() const {
     const std::int64_t total = static_cast<std::int64_t>(Session().Progression().Money()) + _collectedMoney;
     return static_cast<int>(
         std::clamp<std::int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void Level::CountReachedShare(float share) {
+    _reachedShare = share;
+    ReachedShareCounted.Invoke();
 }
 
 void Level::Reflect(Platform::Fields& f) {
@@ -56,7 +55,7 @@ void Level::Reflect(Platform::Fields& f) {
 }
 
 void Level::Start() {
-    if (auto* ui = uiLevelRoot.Get()) ui->Init();
+    // The UI root readies its screens on its first state change (or its own start, whichever is first).
     switch (GameplaySettings::Required().LevelInitialLoading()) {
         case InitialLoadingType::Every:
             StartLevel();
@@ -77,22 +76,20 @@ void Level::Start() {
 }
 
 void Level::OnDestroy() {
+    StateChanged.Clear();
     LevelPreStarted.Clear();
     LevelStarted.Clear();
     LevelCompleted.Clear();
     LevelFailed.Clear();
+    ReachedShareCounted.Clear();
 }
 
 void Level::PreStartLevel() {
     if (_levelState != GameplaySystem::LevelState::None || _isStartingFromNone) return;
     _levelState = GameplaySystem::LevelState::PreStarted;
-    if (auto* ui = uiLevelRoot.Get()) {
-        if (auto* screen = ui->ToStart())
-            screen->Init(Session().DisplayingLevelIndex(),
-                         UI::UISettings::Required().GetAdvice(Session().ProgressionLevelIndex()));
-    }
+    StateChanged.Invoke();
     LevelPreStarted.Invoke();
-    if (auto* ads = AdsProxy::Instance()) ads->ShowAds(Session().ProgressionLevelIndex());
+    if (auto* ads = Adverts()) ads->ShowAds(Session().ProgressionLevelIndex());
 }
 
 void Level::StartLevel() {
@@ -105,44 +102,39 @@ void Level::StartLevel() {
         {
             FlagScope starting(_isStartingFromNone);
             LevelPreStarted.Invoke();
-            if (auto* ads = AdsProxy::Instance()) ads->ShowAds(Session().ProgressionLevelIndex());
+            if (auto* ads = Adverts()) ads->ShowAds(Session().ProgressionLevelIndex());
         }
         // A subscriber ended the level meanwhile; an ended level stays ended.
         if (_levelState != GameplaySystem::LevelState::None) return;
     }
     _levelState = GameplaySystem::LevelState::Started;
-    if (auto* ui = uiLevelRoot.Get()) {
-        if (auto* screen = ui->ToGameplay()) screen->Init();
-    }
+    StateChanged.Invoke();
     LevelStarted.Invoke();
-    if (auto* analytics = GameAnaylticsProxy::Instance())
+    if (auto* analytics = Analytics())
         analytics->LevelStart(Session().ProgressionLevelIndex(), Session().ListedLevelIndex());
 }
 
 void Level::FailLevel() {
     if (_levelState == GameplaySystem::LevelState::End) return;
     _levelState = GameplaySystem::LevelState::End;
-    if (auto* ui = uiLevelRoot.Get()) {
-        if (auto* screen = ui->ToFail()) screen->Init(Session().DisplayingLevelIndex(), "");
-    }
+    StateChanged.Invoke();
     LevelFailed.Invoke();
-    if (auto* analytics = GameAnaylticsProxy::Instance())
+    if (auto* analytics = Analytics())
         analytics->LevelFailed(Session().ProgressionLevelIndex(), Session().ListedLevelIndex(),
                                _collectedMoney);
-    if (auto* ads = AdsProxy::Instance()) ads->ShowFailAds(Session().ProgressionLevelIndex());
+    if (auto* ads = Adverts()) ads->ShowFailAds(Session().ProgressionLevelIndex());
 }
 
 void Level::CompleteLevel() {
     if (_levelState == GameplaySystem::LevelState::End) return;
     _levelState = GameplaySystem::LevelState::End;
-    if (auto* ui = uiLevelRoot.Get()) {
-        if (auto* screen = ui->ToComplete()) screen->Init(Session().DisplayingLevelIndex(), "");
-    }
+    _isCompleted = true;
+    StateChanged.Invoke();
     LevelCompleted.Invoke();
     const int progressionIndex = Session().ProgressionLevelIndex();
     const int listedIndex = Session().ListedLevelIndex();
     Session().UnlockAndSelectNextLevel();
-    if (auto* analytics = GameAnaylticsProxy::Instance())
+    if (auto* analytics = Analytics())
         analytics->LevelCompleted(progressionIndex, listedIndex, _collectedMoney);
 }
 

@@ -1,36 +1,46 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "progression/ALevelUI.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 #include "progression/LevelState.h"
 
-namespace Hypercasual::Template::UI {
-class UILevelRoot;
-}
-
 namespace Hypercasual::Template::GameplaySystem {
 
-/// Drives one level instance through created, pre-start, started and end. Each transition switches the
-/// level's screens, raises its event after the state changed, and reports to adverts and analytics.
+/// Drives one level instance through created, pre-start, started and end. Each transition raises
+/// `StateChanged` (the level's screens switch on it), then its own event, and reports to adverts and
+/// analytics.
 /// Calls outside the allowed states are ignored, so repeated reports end a level once; so are a start or
 /// pre-start asked for by a `LevelPreStarted` subscriber while the level starts without a pre-start.
 class Level final : public Platform::Component {
 public:
     PLATFORM_TYPE(Level)
 
-    UI::UILevelRoot* UILevelRoot() const;
+    /// The level's UI root (authored); the UI finds itself through it and follows this level's events.
+    ALevelUI* UIRoot() const { return uiLevelRoot.Get(); }
     GameplaySystem::LevelState LevelState() const { return _levelState; }
+    /// True once `CompleteLevel` ended the level; false while it runs and after a fail.
+    bool IsCompleted() const { return _isCompleted; }
     /// Stars earned in this level; the tally adds them before it completes the level.
     int CollectedMoney() const { return _collectedMoney; }
     void SetCollectedMoney(int value) { _collectedMoney = value; }
+    /// The share of walkers that reached the finish, told by the tally after it completed the level; it
+    /// raises `ReachedShareCounted` (the complete screen fills its bar to it). 0 until then.
+    void CountReachedShare(float share);
+    float ReachedShare() const { return _reachedShare; }
     /// Saved money plus this level's, at most the largest int.
     int DisplayTotalMoney() const;
 
+    /// Raised right after every change of `LevelState`, before the event of that transition, so the
+    /// screens are switched when the transition's own subscribers run. Not raised by a start without a
+    /// pre-start until the state is `Started`.
+    Platform::Event<> StateChanged;
     Platform::Event<> LevelPreStarted;
     Platform::Event<> LevelStarted;
     Platform::Event<> LevelCompleted;
     Platform::Event<> LevelFailed;
+    Platform::Event<> ReachedShareCounted;
 
     void PreStartLevel();
     void StartLevel();
@@ -44,9 +54,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    Platform::Ref<UI::UILevelRoot> uiLevelRoot;
+    Platform::Ref<ALevelUI> uiLevelRoot;
     GameplaySystem::LevelState _levelState = GameplaySystem::LevelState::None;
     int _collectedMoney = 0;
+    bool _isCompleted = false;
+    float _reachedShare = 0.0f;
     /// Set while `StartLevel` raises `LevelPreStarted` from the state None.
     bool _isStartingFromNone = false;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/LevelServices.h"
 #include "core/SingletonMono.h"
 #include "platform/scene/Event.h"
 #include "platform/services/InterstitialAd.h"
@@ -13,7 +14,7 @@ namespace Hypercasual::Template::Services {
 /// keeps one advert loaded in advance and shows it when a level pre-starts or starts, by the rules of
 /// `ShowAds`. Every call from the level flow is also recorded in `ServiceCalls`, as
 /// "AdsProxy.<operation>(<arguments>)".
-class AdsProxy final : public Utilities::SingletonMono<AdsProxy> {
+class AdsProxy final : public Utilities::SingletonMono<AdsProxy>, public ILevelAdverts {
 public:
     PLATFORM_TYPE(AdsProxy)
 
@@ -29,10 +30,10 @@ public:
     /// order: the SDK was not started; adverts are off; no level was completed in this session; the level is
     /// a restart; the level index leaves 2 when divided by 3; it is below `AdsShowAfterLevel`; a skip credit
     /// is left (one is spent); no advert is loaded.
-    void ShowAds(int progressionLevel);
+    void ShowAds(int progressionLevel) override;
     /// Asked when a level fails: counts it (with adverts and `ShowOnFail` on, from `AdsShowAfterLevel`).
     /// No advert is shown on a fail.
-    void ShowFailAds(int progressionLevel);
+    void ShowFailAds(int progressionLevel) override;
 
     bool IsInited() const { return _isInited; }
     int FailsNum() const { return _failsNum; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LevelServices.h"
 #include "core/SingletonMono.h"
 
 namespace Hypercasual::Template::Services {
@@ -7,7 +8,7 @@ namespace Hypercasual::Template::Services {
 /// The level events for the analytics SDK, sent once the player has accepted the consent panel ("npa" 0)
 /// and `CommonSettings.UseGameAnalytics` is on; before that every event is dropped. Every call is also
 /// recorded in `ServiceCalls`, as "GameAnaylticsProxy.<operation>(<arguments>)".
-class GameAnaylticsProxy final : public Utilities::SingletonMono<GameAnaylticsProxy> {
+class GameAnaylticsProxy final : public Utilities::SingletonMono<GameAnaylticsProxy>, public ILevelAnalytics {
 public:
     PLATFORM_TYPE(GameAnaylticsProxy)
 
@@ -19,14 +20,14 @@ public:
 
     /// Design "LevelProgression_Start_<index>", "LevelListed_Start_<listIndex>", then the progression
     /// events Start "LevelProgression"/"Start"/index and "LevelListed"/"Start"/listIndex.
-    void LevelStart(int index, int listIndex);
+    void LevelStart(int index, int listIndex) override;
     /// Design "LevelProgression_Completed_<index>", "LevelListed_Completed_<listIndex>", the progression
     /// events Complete with score moneyCollected, the resource event Source "CoinsCurrency" moneyCollected
     /// "CoinsItemType" "Coins", then design "AnyLevel_Stars_<moneyCollected>".
-    void LevelCompleted(int index, int listIndex, int moneyCollected = 0);
+    void LevelCompleted(int index, int listIndex, int moneyCollected = 0) override;
     /// Design "LevelProgression_Fail_<index>", "LevelListed_Fail_<listIndex>", the progression events Fail
     /// with score moneyCollected, then design "AnyLevel_Fail".
-    void LevelFailed(int index, int listIndex, int moneyCollected = 0);
+    void LevelFailed(int index, int listIndex, int moneyCollected = 0) override;
 
     bool IsInited() const { return _isInited; }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "level_run/ARunDisplay.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
@@ -17,7 +18,7 @@ namespace Hypercasual::Template::UI {
 
 /// The run's progress: the shares of the walkers that reached the finish and that died, from 0 to 1.
 /// Shown from the start of the run.
-class UICharactersStatus final : public Platform::Component {
+class UICharactersStatus final : public GameplaySystem::ARunDisplay {
 public:
     PLATFORM_TYPE(UICharactersStatus)
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Color.h"
+#include "level_run/ARunDisplay.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
@@ -15,7 +16,7 @@ class EnergyController;
 namespace Hypercasual::Template::UI {
 
 /// The energy left: one colour while there is some, another at exactly 0.
-class UIEnergyStatus final : public Platform::Component {
+class UIEnergyStatus final : public GameplaySystem::ARunDisplay {
 public:
     PLATFORM_TYPE(UIEnergyStatus)
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "interactables/InteractableType.h"
+#include "level_run/ARunDisplay.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -21,7 +22,7 @@ class UIInteractableElement;
 
 /// The palette: one button per kind the level offers, in the level's order (a kind listed twice gets
 /// two buttons).
-class UIInteractables final : public Platform::Component {
+class UIInteractables final : public GameplaySystem::ARunDisplay {
 public:
     PLATFORM_TYPE(UIInteractables)
 

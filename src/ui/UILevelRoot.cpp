@@ -4,11 +4,15 @@
 
 #include "core/CommonSettings.h"
 #include "core/sfx/SfxController.h"
+#include "level_run/GameLevel.h"
 #include "platform/data/Reflect.h"
 #include "platform/services/Application.h"
 #include "progression/Gameplay.h"
 #include "progression/GameplaySettings.h"
 #include "progression/Level.h"
+#include "ui/UICharactersStatus.h"
+#include "ui/UIEnergyStatus.h"
+#include "ui/UIInteractables.h"
 #include "ui/UIOutside.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
@@ -18,7 +22,10 @@
 
 namespace Hypercasual::Template::UI {
 
+using GameplaySystem::GameLevel;
 using GameplaySystem::Gameplay;
+using GameplaySystem::Level;
+using GameplaySystem::LevelState;
 
 namespace {
 
@@ -31,9 +38,79 @@ void UILevelRoot::Reflect(Platform::Fields& f) {
         "failScreen", failScreen)("rateUsButton", rateUsButton)("skipButton", skipButton);
 }
 
+UILevelRoot* UILevelRoot::Of(const Level* level) {
+    return level ? dynamic_cast<UILevelRoot*>(level->UIRoot()) : nullptr;
+}
+
 void UILevelRoot::Awake() {
     if (auto* sfx = Sfx::SfxController::Instance())
         _soundsPlayed = sfx->Played.Subscribe([this](const std::string& id) { _playedSounds.push_back(id); });
+    // The level this root belongs to is the nearest one above it that names it.
+    for (Platform::Transform* t = &transform(); t && !_level; t = t->parent()) {
+        Level* level = t->gameObject().GetComponent<Level>();
+        if (level && level->UIRoot() == this) _level = level;
+    }
+    Level* level = _level.Get();
+    if (!level) return;
+    _subscriptions.push_back(level->StateChanged.Subscribe([this] { OnLevelStateChanged(); }));
+    _subscriptions.push_back(level->ReachedShareCounted.Subscribe([this] {
+        if (UIScreenComplete* screen = CompleteScreen())
+            if (const Level* l = _level.Get()) screen->AnimateProgression(l->ReachedShare());
+    }));
+    _run = level->GetComponent<GameLevel>();
+    if (GameLevel* run = _run.Get()) {
+        _subscriptions.push_back(run->PlanningStarted.Subscribe([this] { OnPlanningStarted(); }));
+        _subscriptions.push_back(run->RunStarted.Subscribe([this] { OnRunStarted(); }));
+    }
+}
+
+void UILevelRoot::Start() {
+    if (!_isInited) Init();
+}
+
+void UILevelRoot::OnLevelStateChanged() {
+    const Level* level = _level.Get();
+    if (!level) return;
+    if (!_isInited) Init();
+    Gameplay& session = *Gameplay::Instance();
+    switch (level->LevelState()) {
+        case LevelState::PreStarted:
+            if (auto* screen = ToStart())
+                screen->Init(session.DisplayingLevelIndex(),
+                             UISettings::Required().GetAdvice(session.ProgressionLevelIndex()));
+            break;
+        case LevelState::Started:
+            if (auto* screen = ToGameplay()) screen->Init();
+            break;
+        case LevelState::End:
+            // The number shown is that of the level just ended.
+            if (level->IsCompleted()) {
+                if (auto* screen = ToComplete()) screen->Init(session.DisplayingLevelIndex(), "");
+            } else {
+                if (auto* screen = ToFail()) screen->Init(session.DisplayingLevelIndex(), "");
+            }
+            break;
+        case LevelState::None:
+            break;
+    }
+}
+
+void UILevelRoot::OnPlanningStarted() {
+    GameLevel* run = _run.Get();
+    if (!run) return;
+    if (auto* palette = dynamic_cast<UIInteractables*>(run->InteractablesDisplay()))
+        palette->Init(run->Placer(), run->GetEnergyController(), run->InteractableTypes());
+    if (auto* energy = dynamic_cast<UIEnergyStatus*>(run->EnergyDisplay()))
+        energy->Init(run->GetEnergyController());
+}
+
+void UILevelRoot::OnRunStarted() {
+    GameLevel* run = _run.Get();
+    if (!run) return;
+    if (auto* progress = dynamic_cast<UICharactersStatus*>(run->CharactersDisplay()))
+        progress->Init(run->StatusController());
+    // The run button is on the gameplay screen that is up.
+    if (auto* screen = Platform::Engine::Current().FindFirstObjectOfType<UIScreenGameplay>()) screen->RunStarted();
 }
 
 UIScreen* UILevelRoot::ShownScreen() const {
@@ -58,6 +135,7 @@ UIScreenFail* UILevelRoot::FailScreen() const {
 }
 
 void UILevelRoot::Init() {
+    _isInited = true;
     // Assigned, not appended: a second Init must not list a screen twice.
     _screens = {startScreen.Get(), gameplayScreen.Get(), completeScreen.Get(), failScreen.Get()};
     for (auto& screen : _screens) {

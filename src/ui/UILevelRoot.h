@@ -4,9 +4,15 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "progression/ALevelUI.h"
 #include "platform/scene/Event.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+
+namespace Hypercasual::Template::GameplaySystem {
+class GameLevel;
+class Level;
+}  // namespace Hypercasual::Template::GameplaySystem
 
 namespace Hypercasual::Template::UI {
 
@@ -17,10 +23,15 @@ class UIScreenComplete;
 class UIScreenFail;
 
 /// The level's UI root: shows exactly one of its four screens at a time and handles the buttons that move
-/// the player through the level (start, next, restart, rate, skip), with the rate-us prompt.
-class UILevelRoot final : public Platform::Component {
+/// the player through the level (start, next, restart, rate, skip), with the rate-us prompt. It follows the
+/// level it belongs to (the `Level` above it that names it): the screens switch on the level's state
+/// changes, and the HUD the level names is wired to the run's events.
+class UILevelRoot final : public GameplaySystem::ALevelUI {
 public:
     PLATFORM_TYPE(UILevelRoot)
+
+    /// The UI root of `level`, or null when it names none.
+    static UILevelRoot* Of(const GameplaySystem::Level* level);
 
     UIScreenStart* StartScreen() const;
     UIScreenGameplay* GameplayScreen() const;
@@ -36,6 +47,7 @@ public:
     const std::vector<std::string>& PlayedSounds() const { return _playedSounds; }
 
     /// Registers the screens, hides them all and dresses them from the settings; hides the skip button.
+    /// Runs by itself before the first screen switch.
     void Init();
     UIScreenStart* ToStart();
     UIScreenGameplay* ToGameplay();
@@ -57,9 +69,13 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     void ShowOnlyOne(UIScreen* screen);
+    void OnLevelStateChanged();
+    void OnPlanningStarted();
+    void OnRunStarted();
 
     Platform::Ref<UIScreenStart> startScreen;
     Platform::Ref<UIScreenGameplay> gameplayScreen;
@@ -71,6 +87,10 @@ private:
     bool _showedRateUs = false;
     std::vector<std::string> _playedSounds;
     Platform::Subscription _soundsPlayed;
+    bool _isInited = false;
+    Platform::Ref<GameplaySystem::Level> _level;
+    Platform::Ref<GameplaySystem::GameLevel> _run;
+    std::vector<Platform::Subscription> _subscriptions;
 };
 
 }  // namespace Hypercasual::Template::UI

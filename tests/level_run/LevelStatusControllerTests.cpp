@@ -108,7 +108,7 @@ TEST_F(LevelStatusControllerTest, TheCompleteScreenFillsToTheReachedFraction) {
             if (i < c.reached) tally.AddReached(walkers[static_cast<std::size_t>(i)]);
             else tally.AddDead(walkers[static_cast<std::size_t>(i)]);
         }
-        UI::UIScreenComplete& screen = *TheLevel().UILevelRoot()->CompleteScreen();
+        UI::UIScreenComplete& screen = *UI::UILevelRoot::Of(&TheLevel())->CompleteScreen();
         RunFor(screen.ProgressionDelay() + screen.ProgressFillTime() + 0.5f);
         auto* bar = screen.gameObject().GetComponentInChildren<Platform::Slider>();
         ASSERT_NE(bar, nullptr);

@@ -183,7 +183,7 @@ TEST_F(ScenarioTest, ARunInWhichNoWalkerIsCountedEndsAfterTheStallTimeWithTheWal
     EXPECT_EQ(tally.DeadNum(), 10);
     EXPECT_EQ(tally.LeftNum(), 0);
     EXPECT_EQ(Walkers().size(), 10u) << "they were still out, pacing";
-    EXPECT_TRUE(Level().GetLevel()->UILevelRoot()->FailScreen()->gameObject().activeSelf());
+    EXPECT_TRUE(Hypercasual::Template::UI::UILevelRoot::Of(Level().GetLevel())->FailScreen()->gameObject().activeSelf());
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "loose"), 1);
     EXPECT_EQ(std::count(heard.begin(), heard.end(), "drown"), 0);
 }

@@ -96,7 +96,7 @@ protected:
     }
     Level& CurrentLevel() { return *Gameplay::Instance()->CurrentLevel(); }
     EventRecorder& Recorder() { return *CurrentLevel().GetComponent<EventRecorder>(); }
-    UI::UILevelRoot& Ui() { return *CurrentLevel().UILevelRoot(); }
+    UI::UILevelRoot& Ui() { return *UI::UILevelRoot::Of(&CurrentLevel()); }
     template <class Screen>
     bool Shown() {
         // A screen playing its outro is on its way out.

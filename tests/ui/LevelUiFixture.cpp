@@ -46,7 +46,7 @@ void LevelUiFixture::TickSeconds(float seconds) {
 }
 
 Hypercasual::Template::UI::UILevelRoot& LevelUiFixture::Root() {
-    return *Gameplay::Instance()->CurrentLevel()->UILevelRoot();
+    return *Hypercasual::Template::UI::UILevelRoot::Of(Gameplay::Instance()->CurrentLevel());
 }
 
 Platform::GameObject& LevelUiFixture::Find(const std::string& name) {

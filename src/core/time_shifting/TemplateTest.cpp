@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/LevelServices.h"
 #include "core/localization/LocalizationController.h"
 #include "core/sfx/SfxController.h"
 #include "core/time_shifting/TimeController.h"
@@ -12,8 +13,6 @@
 #include "platform/loop/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/Transform.h"
-#include "progression/Gameplay.h"
-#include "progression/Level.h"
 
 namespace Hypercasual::Template::Test {
 
@@ -69,12 +68,11 @@ void TemplateTest::Update() {
     if (Input::GetKey(KeyCode::T) && Input::GetKeyDown(KeyCode::Alpha2)) AddDemoShift(0.2f);
 
     // Level ignores a second end, so holding the key ends the level once.
-    auto* gameplay = GameplaySystem::Gameplay::Instance();
-    GameplaySystem::Level* level = gameplay ? gameplay->CurrentLevel() : nullptr;
+    ICurrentLevel* level = FindLevelService<ICurrentLevel>();
     if (level && Input::GetKey(KeyCode::W)) {
-        level->CompleteLevel();
+        level->CompleteCurrentLevel();
     } else if (level && Input::GetKey(KeyCode::F)) {
-        level->FailLevel();
+        level->FailCurrentLevel();
     }
 }
 
