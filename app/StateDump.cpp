@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "level_run/Character.h"
-#include "level_run/EnergyController.h"
+#include "interactables/EnergyController.h"
 #include "level_run/GameLevel.h"
 #include "level_run/LevelStatusController.h"
 #include "PlayCommands.h"

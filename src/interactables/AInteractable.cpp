@@ -3,8 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "interactables/InteractablePlacer.h"
-#include "level_run/CameraMovement.h"
-#include "level_run/GameLevel.h"
+#include "interactables/InteractablePlacer.h"
 #include "platform/data/Reflect.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Transform.h"
@@ -20,14 +19,21 @@ void AInteractable::Init(const AInteractableSpawnArgs*) {
     UnselectPlaced();
 }
 
-// The level's camera rig holds the camera the player looks through; a stage without a rig uses the main one.
-Platform::Camera* AInteractable::LevelCamera() {
-    if (GameLevel* level = GameLevel::Instance())
-        if (CameraMovement* rig = level->GetCameraMovement(); rig && rig->Camera()) return rig->Camera();
+void AInteractable::InitPlaced(const AInteractableSpawnArgs& spawnArgs) {
+    Init(&spawnArgs);
+    _placer = spawnArgs.placer;
+    _camera = spawnArgs.camera;
+}
+
+// The placer hands over the camera of the level's rig; a stage without a rig uses the main one.
+Platform::Camera* AInteractable::LevelCamera() const {
+    if (Platform::Camera* camera = _camera.Get()) return camera;
     return Platform::Camera::main();
 }
 
-void AInteractable::SelectPlaced() {
+void AInteractable::SelectPlaced(InteractablePlacer* placer, Platform::Camera* camera) {
+    if (placer) _placer = placer;
+    if (camera) _camera = camera;
     Platform::GameObject* panel = canvas.Get();
     if (!panel) return;
     if (auto* ui = panel->GetComponent<Platform::Canvas>()) ui->SetWorldCamera(LevelCamera());
@@ -43,8 +49,7 @@ void AInteractable::UnselectPlaced() {
 }
 
 void AInteractable::CallDeconstruct() {
-    GameLevel* level = GameLevel::Instance();
-    if (InteractablePlacer* placer = level ? level->Placer() : nullptr) placer->Deconstruct(this);
+    if (InteractablePlacer* placer = _placer.Get()) placer->Deconstruct(this);
 }
 
 void AInteractable::Start() {

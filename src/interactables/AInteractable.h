@@ -12,6 +12,8 @@ class Camera;
 
 namespace Hypercasual::Template::GameplaySystem {
 
+class InteractablePlacer;
+
 /// Base of everything a walker can meet in a level, placed by the player or authored: the busy flag that
 /// walkers respect and the selection panel shown while the player has it selected.
 class AInteractable : public Platform::Component {
@@ -27,11 +29,14 @@ public:
     /// Takes the pose the blueprint chose. The base only hides the panel; each kind requires its own exact
     /// record and throws `std::invalid_argument` for any other (or none), changing nothing.
     virtual void Init(const AInteractableSpawnArgs* spawnArgs);
+    /// `Init`, then keeps the placer and the camera the record carries.
+    void InitPlaced(const AInteractableSpawnArgs& spawnArgs);
 
-    /// Shows the selection panel, drawn and hit through the level camera.
-    void SelectPlaced();
+    /// Shows the selection panel, drawn and hit through the level camera. The placer selecting it hands
+    /// itself and that camera over (an authored interactable meets them only here).
+    void SelectPlaced(InteractablePlacer* placer = nullptr, Platform::Camera* camera = nullptr);
     void UnselectPlaced();
-    /// Asks the level's placer to remove this interactable (the selection panel's remove control).
+    /// Asks its placer to remove this interactable (the selection panel's remove control).
     void CallDeconstruct();
 
     void Reflect(Platform::Fields& fields) override;
@@ -51,12 +56,14 @@ protected:
 
 private:
     /// The camera the panel faces and is hit through.
-    static Platform::Camera* LevelCamera();
+    Platform::Camera* LevelCamera() const;
 
     bool canBeBusy = false;
     Platform::Ref<Platform::GameObject> canvas;
     bool _isSelected = false;
     bool _isBusy = false;
+    Platform::Ref<InteractablePlacer> _placer;
+    Platform::Ref<Platform::Camera> _camera;
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

@@ -19,7 +19,6 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
-#include "ui/UIPlacementAdvice.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -44,12 +43,11 @@ void AInteractableBlueprint::Awake() {
     }
 }
 
-void AInteractableBlueprint::Init(InteractablePlacer* p, UI::UIPlacementAdvice* advice) {
+void AInteractableBlueprint::Init(InteractablePlacer* p) {
     placer = p;
-    placementAdvice = advice;
     SetAvailable(true);
     _camera = Platform::Camera::main();
-    if (advice) advice->SetText("blueprintPlace");
+    if (p) p->ShowAdvice("blueprintPlace");
 }
 
 bool AInteractableBlueprint::Check(const glm::vec3& checkPos) const {

@@ -10,7 +10,6 @@
 #include "interactables/InteractablePlacer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
-#include "ui/UIPlacementAdvice.h"
 
 namespace Platform {
 class BoxCollider;
@@ -45,7 +44,7 @@ public:
     static float ThumbPixels();
 
     /// Stores the placer and the hint, takes the main camera, looks available and shows "blueprintPlace".
-    virtual void Init(InteractablePlacer* placer, UI::UIPlacementAdvice* placementAdvice);
+    virtual void Init(InteractablePlacer* placer);
     /// The pose to hand to the interactable, as the record its kind requires.
     virtual std::unique_ptr<AInteractableSpawnArgs> GetSpawnArgs() const = 0;
     bool IsAvailable() const { return _isAvailable; }
@@ -78,7 +77,6 @@ protected:
     glm::vec3 PointerPos() const;
 
     InteractablePlacer* Placer() const { return placer.Get(); }
-    UI::UIPlacementAdvice* PlacementAdvice() const { return placementAdvice.Get(); }
     bool WaterPlaceable() const { return waterPlaceableable; }
 
     Platform::Ref<Platform::Camera> _camera;
@@ -94,7 +92,6 @@ private:
     Platform::Ref<Platform::GameObject> availableSign;
     Platform::Ref<Platform::GameObject> unavailableSign;
     Platform::Ref<InteractablePlacer> placer;
-    Platform::Ref<UI::UIPlacementAdvice> placementAdvice;
     bool _isAvailable = false;
 };
 

@@ -11,7 +11,6 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "ui/UIPlacementAdvice.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -78,7 +77,7 @@ void InteractableBlueprintPosRot::EnterRotationStage() {
     SetMaterial(GameSettings::Instance()->BlueprintSecondStage());
     HideSigns();
     if (Platform::GameObject* marker = secondStageTransform.Get()) marker->SetActive(true);
-    if (UI::UIPlacementAdvice* advice = PlacementAdvice()) advice->SetText("blueprintRotate");
+    if (InteractablePlacer* p = Placer()) p->ShowAdvice("blueprintRotate");
 }
 
 void InteractableBlueprintPosRot::Aim(const glm::vec3& target) {

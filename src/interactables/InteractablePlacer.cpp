@@ -5,9 +5,7 @@
 #include "interactables/AInteractable.h"
 #include "interactables/AInteractableBlueprint.h"
 #include "interactables/GameSettings.h"
-#include "level_run/CameraMovement.h"
-#include "level_run/EnergyController.h"
-#include "level_run/GameLevel.h"
+#include "interactables/EnergyController.h"
 #include "platform/data/Reflect.h"
 #include "platform/data/Template.h"
 #include "platform/loop/Engine.h"
@@ -18,7 +16,6 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiSystem.h"
-#include "ui/UIPlacementAdvice.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -34,16 +31,20 @@ AInteractable* InteractablePlacer::SelectedPlaced() const {
     return _selectedPlaced.Get();
 }
 
-void InteractablePlacer::Init(EnergyController* energyController) {
+void InteractablePlacer::Init(EnergyController* energyController, Platform::Camera* camera,
+                              std::function<bool()> isRunStarted) {
     _energyController = energyController;
-    GameLevel* level = GameLevel::Instance();
-    CameraMovement* rig = level ? level->GetCameraMovement() : nullptr;
-    _camera = rig ? rig->Camera() : nullptr;
+    _camera = camera;
+    _isRunStarted = std::move(isRunStarted);
+}
+
+void InteractablePlacer::ShowAdvice(const std::string& id) {
+    _adviceId = id;
+    AdviceChanged.Invoke();
 }
 
 void InteractablePlacer::Update() {
-    GameLevel* level = GameLevel::Instance();
-    if ((level && level->IsRunStarted()) || IsPlacing()) {
+    if ((_isRunStarted && _isRunStarted()) || IsPlacing()) {
         Deselect();
         return;
     }
@@ -72,7 +73,7 @@ void InteractablePlacer::Select(AInteractable* interactable) {
     if (IsPlacing()) Cancel();
     Deselect();
     _selectedPlaced = interactable;
-    interactable->SelectPlaced();
+    interactable->SelectPlaced(this, _camera.Get());
     PlaySound("uiClick");
 }
 
@@ -90,7 +91,7 @@ void InteractablePlacer::StartPlacing(InteractableType interactable, const Platf
     Platform::GameObject* ghost = Platform::Instantiate(*data.Blueprint(), &transform());
     _currentBlueprint = ghost ? ghost->GetComponent<AInteractableBlueprint>() : nullptr;
     if (AInteractableBlueprint* blueprint = _currentBlueprint.Get())
-        blueprint->Init(this, placementAdvice.Get());
+        blueprint->Init(this);
     if (Platform::GameObject* layout = uiLayout.Get()) layout->SetActive(false);
     PlaySound("uiClick");
 }
@@ -102,7 +103,16 @@ void InteractablePlacer::Place() {
     AInteractableBlueprint* blueprint = _currentBlueprint.Get();
     // A catalogue whose blueprint and interactable disagree on the record throws here, before any energy
     // is spent; the placement stays open.
-    if (interactable && blueprint) interactable->Init(blueprint->GetSpawnArgs().get());
+    if (interactable && blueprint) {
+        std::unique_ptr<AInteractableSpawnArgs> args = blueprint->GetSpawnArgs();
+        if (args) {
+            args->placer = this;
+            args->camera = _camera.Get();
+            interactable->InitPlaced(*args);
+        } else {
+            interactable->Init(nullptr);
+        }
+    }
     if (_energyController) {
         _energyController->Spend(data.EnergyCost());
         if (interactable) _spent.push_back({interactable, data.EnergyCost()});
@@ -121,7 +131,7 @@ void InteractablePlacer::Finish() {
         Platform::Destroy(&blueprint->gameObject());
     _currentInteractable = InteractableType::None;
     if (Platform::GameObject* layout = uiLayout.Get()) layout->SetActive(true);
-    if (UI::UIPlacementAdvice* advice = placementAdvice.Get()) advice->Hide();
+    ShowAdvice("");
 }
 
 bool InteractablePlacer::IsOnPressedButton(const glm::vec2& screenPoint) const {

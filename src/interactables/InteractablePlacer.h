@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "interactables/APlacementAdvice.h"
 #include "interactables/InteractableType.h"
+#include "platform/scene/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Rect.h"
 #include "platform/scene/Ref.h"
@@ -12,10 +15,6 @@ namespace Platform {
 class Camera;
 class GameObject;
 }  // namespace Platform
-
-namespace Hypercasual::Template::UI {
-class UIPlacementAdvice;
-}
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -33,8 +32,9 @@ public:
     /// Length of the selection ray.
     static constexpr float kRayLength = 100.0f;
 
-    /// Takes the budget and the level camera (`GameLevel::Instance()->CameraMovement()->Camera()`).
-    void Init(EnergyController* energyController);
+    /// Takes the budget, the level camera (that of the level's rig) and what tells it the run has started
+    /// (no selection from then on).
+    void Init(EnergyController* energyController, Platform::Camera* camera, std::function<bool()> isRunStarted);
     /// Starts a placement; `pressedButton` is the screen rect of the palette button that started it, which
     /// hides while placing: a release there is a tap on the button, not a spot on the floor.
     void StartPlacing(InteractableType interactable, const Platform::Rect& pressedButton = {});
@@ -60,6 +60,14 @@ public:
     /// The selected interactable, or null.
     AInteractable* SelectedPlaced() const;
 
+    /// The hint line the level names for the placement under way, and the localization id to show on it
+    /// (empty: hidden); `AdviceChanged` is raised after each change.
+    APlacementAdvice* AdviceDisplay() const { return placementAdvice.Get(); }
+    const std::string& AdviceId() const { return _adviceId; }
+    /// Blueprints tell what the player may do now.
+    void ShowAdvice(const std::string& id);
+    Platform::Event<> AdviceChanged;
+
     void Reflect(Platform::Fields& fields) override;
 
 protected:
@@ -70,7 +78,9 @@ private:
     static void PlaySound(const std::string& id);
 
     Platform::Ref<Platform::GameObject> uiLayout;
-    Platform::Ref<UI::UIPlacementAdvice> placementAdvice;
+    Platform::Ref<APlacementAdvice> placementAdvice;
+    std::string _adviceId;
+    std::function<bool()> _isRunStarted;
     EnergyController* _energyController = nullptr;
     Platform::Ref<Platform::Camera> _camera;
     Platform::Ref<AInteractable> _selectedPlaced;

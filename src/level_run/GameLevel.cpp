@@ -10,7 +10,7 @@
 #include "level_run/CameraMovement.h"
 #include "level_run/Character.h"
 #include "level_run/CharactersSpawner.h"
-#include "level_run/EnergyController.h"
+#include "interactables/EnergyController.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/data/AuthoredOrigins.h"
 #include "platform/data/Reflect.h"
@@ -50,7 +50,12 @@ void GameLevel::OnDestroy() {
 void GameLevel::OnLevelPreStarted() {
     _statusController = std::make_shared<LevelStatusController>(level.Get(), charactersNum);
     _energyController = std::make_unique<EnergyController>(energyNum);
-    if (placer) placer->Init(_energyController.get());
+    if (placer)
+        placer->Init(_energyController.get(), cameraMovement ? cameraMovement->Camera() : nullptr,
+                     [self = Platform::Ref<GameLevel>(this)] {
+                         const GameLevel* run = self.Get();
+                         return run && run->IsRunStarted();
+                     });
     PlanningStarted.Invoke();
     if (cameraMovement) cameraMovement->Init(limitsCol.Get());
     _spawners.clear();

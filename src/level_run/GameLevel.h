@@ -8,7 +8,7 @@
 #include "level_run/ARunDisplay.h"
 #include "level_run/CameraMovement.h"
 #include "level_run/CharactersSpawner.h"
-#include "level_run/EnergyController.h"
+#include "interactables/EnergyController.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Component.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level_run/EnergyController.h"
+#include "interactables/EnergyController.h"
 #include "platform/data/Reflect.h"
 #include "platform/ui/Text.h"
 

@@ -4,7 +4,7 @@
 
 #include "interactables/GameSettings.h"
 #include "interactables/InteractablePlacer.h"
-#include "level_run/EnergyController.h"
+#include "interactables/EnergyController.h"
 #include "platform/data/Reflect.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"

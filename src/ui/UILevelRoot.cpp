@@ -14,6 +14,7 @@
 #include "ui/UIEnergyStatus.h"
 #include "ui/UIInteractables.h"
 #include "ui/UIOutside.h"
+#include "ui/UIPlacementAdvice.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
 #include "ui/UIScreenGameplay.h"
@@ -61,6 +62,19 @@ void UILevelRoot::Awake() {
     if (GameLevel* run = _run.Get()) {
         _subscriptions.push_back(run->PlanningStarted.Subscribe([this] { OnPlanningStarted(); }));
         _subscriptions.push_back(run->RunStarted.Subscribe([this] { OnRunStarted(); }));
+        if (GameplaySystem::InteractablePlacer* placer = run->Placer()) {
+            Platform::Ref<GameplaySystem::InteractablePlacer> placerRef = placer;
+            _subscriptions.push_back(placer->AdviceChanged.Subscribe([placerRef] {
+                const GameplaySystem::InteractablePlacer* p = placerRef.Get();
+                auto* advice = p ? dynamic_cast<UIPlacementAdvice*>(p->AdviceDisplay()) : nullptr;
+                if (!advice) return;
+                if (p->AdviceId().empty()) {
+                    advice->Hide();
+                } else {
+                    advice->SetText(p->AdviceId());
+                }
+            }));
+        }
     }
 }
 

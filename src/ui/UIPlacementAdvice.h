@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interactables/APlacementAdvice.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -12,7 +13,7 @@ class Text;
 namespace Hypercasual::Template::UI {
 
 /// The one-line hint shown while a blueprint is out. Hiding switches the label off and keeps the object.
-class UIPlacementAdvice final : public Platform::Component {
+class UIPlacementAdvice final : public GameplaySystem::APlacementAdvice {
 public:
     PLATFORM_TYPE(UIPlacementAdvice)
 

@@ -10,7 +10,7 @@
 #include "interactables/InteractableBlueprintPosRot.h"
 #include "interactables/PlacementFixture.h"
 #include "level_run/CameraMovement.h"
-#include "level_run/EnergyController.h"
+#include "interactables/EnergyController.h"
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/BoxCollider.h"

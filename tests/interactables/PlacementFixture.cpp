@@ -2,7 +2,7 @@
 
 #include "interactables/AInteractable.h"
 #include "level_run/CameraMovement.h"
-#include "level_run/EnergyController.h"
+#include "interactables/EnergyController.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "level_run/EnergyController.h"
+#include "interactables/EnergyController.h"
 #include "level_run/LevelRunFixture.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/scene/GameObject.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "interactables/PlacementFixture.h"
-#include "level_run/EnergyController.h"
+#include "interactables/EnergyController.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "level_run/EnergyController.h"
+#include "interactables/EnergyController.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
