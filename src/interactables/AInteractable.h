@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "interactables/AInteractableSpawnArgs.h"
+#include "interactables/IWalker.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -29,6 +30,9 @@ public:
     /// Takes the pose the blueprint chose. The base only hides the panel; each kind requires its own exact
     /// record and throws `std::invalid_argument` for any other (or none), changing nothing.
     virtual void Init(const AInteractableSpawnArgs* spawnArgs);
+    /// A walker touches this one (`isEnter`: the first frame of the touch, else a frame it stays): the
+    /// kind's reaction. The base has none (the box).
+    virtual void React(IWalker& walker, bool isEnter) {}
     /// `Init`, then keeps the placer and the camera the record carries.
     void InitPlaced(const AInteractableSpawnArgs& spawnArgs);
 

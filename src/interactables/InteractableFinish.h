@@ -14,6 +14,9 @@ class InteractableFinish final : public AInteractable {
 public:
     PLATFORM_TYPE(InteractableFinish)
 
+    /// The walker's reaction to this kind (on entering and while staying).
+    void React(IWalker& walker, bool isEnter) override { walker.Finish(*this); }
+
     float DanceRadius() const { return danceRadius; }
     /// The camera's end viewpoint when the level completes.
     Platform::Transform* CameraPos() const { return cameraPos.Get(); }

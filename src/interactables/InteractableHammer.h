@@ -9,6 +9,9 @@ class InteractableHammer final : public AInteractable {
 public:
     PLATFORM_TYPE(InteractableHammer)
 
+    /// The walker's reaction to this kind (on entering and while staying).
+    void React(IWalker& walker, bool isEnter) override { walker.Hammer(*this); }
+
     bool IsUsed() const { return _isUsed; }
     /// Marks it taken and destroys it; it still reads used for the rest of the frame.
     void MarkAsUsed();

@@ -14,6 +14,9 @@ class InteractableJump final : public AInteractable {
 public:
     PLATFORM_TYPE(InteractableJump)
 
+    /// The walker's reaction to this kind.
+    void React(IWalker& walker, bool isEnter) override { if (isEnter) walker.Jump(*this); }
+
     float JumpVelocity() const { return jumpVelocity; }
     float ForwardVelocity() const { return forwardVelocity; }
     /// Where the hop lands and the launch starts.

@@ -9,6 +9,9 @@ class InteractableRedirector final : public AInteractable {
 public:
     PLATFORM_TYPE(InteractableRedirector)
 
+    /// The walker's reaction to this kind.
+    void React(IWalker& walker, bool isEnter) override { if (isEnter) walker.Redirect(*this); }
+
     /// Authored but read by no behaviour.
     float JumpVelocity() const { return jumpVelocity; }
     float ForwardVelocity() const { return forwardVelocity; }

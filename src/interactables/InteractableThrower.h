@@ -16,6 +16,9 @@ class InteractableThrower final : public AInteractable {
 public:
     PLATFORM_TYPE(InteractableThrower)
 
+    /// The walker's reaction to this kind.
+    void React(IWalker& walker, bool isEnter) override { if (isEnter) walker.Throw(*this); }
+
     static constexpr int kThrow = Platform::Animator::StringToHash("Throw");
 
     float JumpVelocity() const { return jumpVelocity; }

@@ -190,20 +190,8 @@ void Character::OnTrigger(Platform::Collider& other, bool isEnter) {
     if (std::find(_interactablesExitedThisFrame.begin(), _interactablesExitedThisFrame.end(), ref) !=
         _interactablesExitedThisFrame.end())
         return;
-    // The exact kind decides; the box has no reaction.
-    if (auto* hammer = dynamic_cast<InteractableHammer*>(interactable)) {
-        Hammer(*hammer);
-    } else if (auto* finish = dynamic_cast<InteractableFinish*>(interactable)) {
-        Finish(*finish);
-    } else if (!isEnter) {
-        return;
-    } else if (auto* jump = dynamic_cast<InteractableJump*>(interactable)) {
-        Jump(*jump);
-    } else if (auto* redirector = dynamic_cast<InteractableRedirector*>(interactable)) {
-        Redirect(*redirector);
-    } else if (auto* thrower = dynamic_cast<InteractableThrower*>(interactable)) {
-        Throw(*thrower);
-    }
+    // The kind decides how the walker reacts, and whether staying in its trigger counts.
+    interactable->React(*this, isEnter);
 }
 
 void Character::OnTriggerExit(Platform::Collider& other) {

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "core/RandomizedValueFloat.h"
+#include "interactables/IWalker.h"
 #include "level_run/CharacterAnimator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,7 +35,7 @@ class LevelStatusController;
 /// The walker: walks straight ahead on the physics, turns back from walls, steps up onto low obstacles,
 /// reacts to interactables, and dies below the water's height, becoming a ragdoll that is removed once it
 /// has sunk 5 units below it.
-class Character final : public Platform::Component {
+class Character final : public Platform::Component, public IWalker {
 public:
     PLATFORM_TYPE(Character)
 
@@ -81,13 +82,14 @@ private:
     void SetForward(const glm::vec3& forward);
     float WaterHeight() const;
 
-    void Jump(InteractableJump& interactableJump);
+    // The reactions the interactables choose (IWalker).
+    void Jump(InteractableJump& interactableJump) override;
     void LaunchJump(InteractableJump* interactableJump, bool takenBusy);
-    void Redirect(InteractableRedirector& interactableRedirector);
-    void Throw(InteractableThrower& interactableThrower);
+    void Redirect(InteractableRedirector& interactableRedirector) override;
+    void Throw(InteractableThrower& interactableThrower) override;
     void LaunchThrow(InteractableThrower* interactableThrower);
-    void Hammer(InteractableHammer& interactableHammer);
-    void Finish(InteractableFinish& interactableFinish);
+    void Hammer(InteractableHammer& interactableHammer) override;
+    void Finish(InteractableFinish& interactableFinish) override;
 
     Platform::Ref<Platform::Rigidbody> rb;
     Platform::Ref<Platform::BoxCollider> col;
