@@ -1,11 +1,15 @@
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "interactables/GameSettings.h"
 #include "interactables/InteractableBox.h"
+#include "interactables/InteractableFinish.h"
 #include "interactables/InteractableHammer.h"
 #include "interactables/InteractableJump.h"
+#include "interactables/InteractableRedirector.h"
 #include "interactables/InteractableSpawnArgsPos.h"
 #include "interactables/InteractableSpawnArgsPosRot.h"
 #include "interactables/InteractableThrower.h"
@@ -13,6 +17,7 @@
 #include "level_run/CameraMovement.h"
 #include "level_run/LevelRunFixture.h"
 #include "platform/data/Template.h"
+#include "platform/loop/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -164,6 +169,46 @@ TEST_F(GameSettingsTest, ACatalogueKeyThatIsNoPlaceableKindIsRefused) {
         PlayLevel("fixtures/Walk");
         EXPECT_THROW(GameSettings::Instance(), Platform::DataError);
     }
+}
+
+// Writes down the move each kind asks of the walker.
+class RecordingWalker final : public IWalker {
+public:
+    std::vector<std::string> moves;
+    void Jump(InteractableJump&) override { moves.emplace_back("Jump"); }
+    void Redirect(InteractableRedirector&) override { moves.emplace_back("Redirect"); }
+    void Throw(InteractableThrower&) override { moves.emplace_back("Throw"); }
+    void Hammer(InteractableHammer&) override { moves.emplace_back("Hammer"); }
+    void Finish(InteractableFinish&) override { moves.emplace_back("Finish"); }
+};
+
+TEST_F(InteractableTest, EachKindPicksItsWalkersMoveAndWhetherStayingCounts) {
+    struct Case {
+        InteractableType type;
+        std::vector<std::string> onEnter, onStay;
+    };
+    const Case cases[] = {
+        {InteractableType::Jumper, {"Jump"}, {}},
+        {InteractableType::Redirector, {"Redirect"}, {}},
+        {InteractableType::Thrower, {"Throw"}, {}},
+        {InteractableType::Box, {}, {}},
+        {InteractableType::Hammer, {"Hammer"}, {"Hammer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        auto& kind = Place<AInteractable>(c.type);
+        RecordingWalker enter, stay;
+        kind.React(enter, true);
+        kind.React(stay, false);
+        EXPECT_EQ(enter.moves, c.onEnter);
+        EXPECT_EQ(stay.moves, c.onStay);
+    }
+    auto* finish = Platform::Engine::Current().FindFirstObjectOfType<InteractableFinish>();
+    ASSERT_NE(finish, nullptr);
+    RecordingWalker walker;
+    finish->React(walker, true);
+    finish->React(walker, false);
+    EXPECT_EQ(walker.moves, (std::vector<std::string>{"Finish", "Finish"}));
 }
 
 }  // namespace
