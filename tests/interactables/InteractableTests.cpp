@@ -211,5 +211,20 @@ TEST_F(InteractableTest, EachKindPicksItsWalkersMoveAndWhetherStayingCounts) {
     EXPECT_EQ(walker.moves, (std::vector<std::string>{"Finish", "Finish"}));
 }
 
+TEST_F(InteractableTest, AnAuthoredInteractableIsRemovedByThePlacerThatSelectedIt) {
+    PlayLevel("fixtures/Placement");
+    auto* finish = Platform::Engine::Current().FindFirstObjectOfType<InteractableFinish>();
+    ASSERT_NE(finish, nullptr);
+    ASSERT_NE(Level().Placer(), nullptr);
+    const Platform::Ref<InteractableFinish> ref(finish);
+    finish->CallDeconstruct();
+    Tick();
+    EXPECT_TRUE(ref) << "no placer has handled it yet, so nothing removes it";
+    Level().Placer()->Select(finish);
+    finish->CallDeconstruct();
+    Tick();
+    EXPECT_FALSE(ref);
+}
+
 }  // namespace
 }  // namespace Walkers::Test
