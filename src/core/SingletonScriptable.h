@@ -5,7 +5,7 @@
 #include "core/ISingletonScriptable.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/loop/Engine.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/scene/Ref.h"
 

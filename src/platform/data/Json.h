@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 
 namespace Platform {
 
