@@ -76,6 +76,14 @@ bool Engine::HasCurrent() {
     return SceneHost::HasCurrent();
 }
 
+Component* Engine::FindFirstComponent(Component* (*get)(GameObject&)) const {
+    for (const auto& go : _objects) {
+        if (!go || go->_destroyed || !go->activeInHierarchy()) continue;
+        if (Component* c = get(*go)) return c;
+    }
+    return nullptr;
+}
+
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     const int order = system->Order();
     auto at = std::find_if(_systems.begin(), _systems.end(),

@@ -101,6 +101,7 @@ public:
         }
         return nullptr;
     }
+    Component* FindFirstComponent(Component* (*get)(GameObject&)) const override;
     /// Every live game object, in creation order.
     std::vector<GameObject*> AllGameObjects() const;
 

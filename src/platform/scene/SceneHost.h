@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/scene/GameObject.h"
+
 namespace Platform {
 
 class AssetDatabase;
@@ -40,6 +42,9 @@ public:
 
     virtual void StopRoutines(const Component& owner) = 0;
 
+    /// The first component that `get` finds on an active object of any loaded scene, in creation order.
+    virtual Component* FindFirstComponent(Component* (*get)(GameObject&)) const = 0;
+
     // Hooks for scene objects.
     virtual void OnParentChanged(GameObject& object) = 0;
     virtual void OnComponentAttached(Component& component) = 0;
@@ -57,5 +62,12 @@ protected:
     /// Takes this host out of the live ones; the newest other one is current.
     void Leave();
 };
+
+/// The first component of type T on an active object of any loaded scene, in creation order.
+template <class T>
+T* FindFirstObjectOfType() {
+    return static_cast<T*>(SceneHost::Current().FindFirstComponent(
+        [](GameObject& go) -> Component* { return go.GetComponent<T>(); }));
+}
 
 }  // namespace Platform
