@@ -1,5 +1,6 @@
 #include "platform/data/AssetDatabase.h"
 
+#include "platform/data/Fields.h"
 #include "platform/data/Template.h"
 #include "platform/scene/SceneHost.h"
 
