@@ -20,7 +20,7 @@
 #include "platform/data/Json.h"
 #include "platform/input/TouchScriptCommands.h"
 #include "platform/loop/Engine.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Script.h"
 #include "platform/services/PlayerPrefs.h"

@@ -1,7 +1,7 @@
 #include "SceneByName.h"
 
 #include "platform/data/Json.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 
 namespace Walkers {
 

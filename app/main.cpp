@@ -25,7 +25,7 @@
 #include "WindowedRun.h"
 #include "platform/input/TouchScriptCommands.h"
 #include "platform/loop/Engine.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Script.h"

@@ -19,9 +19,7 @@
 namespace {
 
 using namespace Platform;
-using Bench::Clock;
 using Bench::Median;
-using Bench::Ms;
 
 // A component with one authored reference to another object of its template.
 class Linked : public Component {
@@ -76,23 +74,24 @@ int main(int argc, char** argv) {
         engine.types().Register<Idle>();
         Template* linked = engine.assets().Load<Template>("templates/Linked.json");
 
-        // (1) Instantiation of 1,000 wired objects.
-        std::vector<double> runs;
-        for (int run = 0; run < Bench::Runs(55, 6); ++run) {
-            const auto start = Clock::now();
-            GameObject* root = Instantiate(*linked);
-            const auto end = Clock::now();
-            if (run == 0) {
-                // Check the wiring once so the figure is for a real instantiation.
-                auto* first = root->GetComponent<Linked>();
-                if (!first->next || !first->next->next || engine.AllGameObjects().size() != kObjects) {
-                    std::fprintf(stderr, "template not wired as expected\n");
-                    return 1;
+        // (1) Instantiation of 1,000 wired objects; the first runs warm up.
+        GameObject* root = nullptr;
+        bool checked = false, wired = true;
+        const std::vector<double> runs = Bench::TimeRuns(
+            5, Bench::Runs(50, 1), [&] { root = Instantiate(*linked); },
+            [&] {
+                if (!checked) {
+                    // Check the wiring once so the figure is for a real instantiation.
+                    auto* first = root->GetComponent<Linked>();
+                    wired = first->next && first->next->next && engine.AllGameObjects().size() == kObjects;
+                    checked = true;
                 }
-            }
-            if (run >= 5) runs.push_back(Ms(end - start));  // the first runs warm up
-            DestroyImmediate(root);
-            engine.Frame(1.0f / 60);
+                DestroyImmediate(root);
+                engine.Frame(1.0f / 60);
+            });
+        if (!wired) {
+            std::fprintf(stderr, "template not wired as expected\n");
+            return 1;
         }
         const double instantiateMs = Median(runs);
         const bool instantiateOk = instantiateMs <= 5.0;

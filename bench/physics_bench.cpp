@@ -32,7 +32,6 @@ constexpr float kStep = 0.02f;
 constexpr float kSpeed = 1.5f;
 const glm::vec3 kWalkerSize(0.4f, 0.8f, 0.4f);
 
-using Bench::Clock;
 using Bench::Mean;
 using Bench::Median;
 
@@ -279,9 +278,7 @@ private:
 
 template <class F>
 double Microseconds(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return Bench::Us(Clock::now() - start);
+    return 1000.0 * Bench::TimeMs(f);
 }
 
 // Ragdolls --------------------------------------------------------------------------------------------------

@@ -17,9 +17,7 @@
 
 namespace {
 
-using Bench::Clock;
 using Bench::Median;
-using Bench::Ms;
 namespace fs = std::filesystem;
 
 // A third of the keys in each section, written as the store writes them.
@@ -62,16 +60,12 @@ int main(int argc, char** argv) {
         std::vector<double> loads, saves;
         for (int run = 0; run < Bench::Runs(5); ++run) {
             Platform::PreferencesStore store;
-            auto start = Clock::now();
-            store.Open(dir);
-            loads.push_back(Ms(Clock::now() - start));
+            loads.push_back(Bench::TimeMs([&] { store.Open(dir); }));
             if (store.GetInt("key0", -1) != 0 || !store.HasKey("key" + std::to_string(keys - 1))) {
                 std::fprintf(stderr, "the file did not load as written\n");
                 ok = false;
             }
-            start = Clock::now();
-            store.SetInt("bench", run);  // one change: one whole save
-            saves.push_back(Ms(Clock::now() - start));
+            saves.push_back(Bench::TimeMs([&] { store.SetInt("bench", run); }));  // one change: one whole save
             ok = store.Close() && ok;
         }
         const double load = Median(loads), save = Median(saves);

@@ -18,9 +18,7 @@
 namespace {
 
 using namespace Platform;
-using Bench::Clock;
 using Bench::Median;
-using Bench::Us;
 
 double MedianUs(int runs, const std::function<void()>& body) {
     return 1000.0 * Median(Bench::TimeRuns(0, Bench::Runs(runs), body));
@@ -31,13 +29,13 @@ void Glyphs() {
     for (int run = 0; run < Bench::Runs(3, 1); ++run) {
         GlyphAtlas atlas;
         int count = 0;
-        const auto start = Clock::now();
-        for (FontStyle style : {FontStyle::Normal, FontStyle::Bold}) {
-            const Font& font = Font::Get(style);
-            for (char32_t c = 0x21; c < 0x7F; ++c, ++count) atlas.Get(font, font.GlyphIndex(c));
-            for (char32_t c = 0x410; c < 0x450; ++c, ++count) atlas.Get(font, font.GlyphIndex(c));
-        }
-        const double total = Us(Clock::now() - start);
+        const double total = 1000.0 * Bench::TimeMs([&] {
+            for (FontStyle style : {FontStyle::Normal, FontStyle::Bold}) {
+                const Font& font = Font::Get(style);
+                for (char32_t c = 0x21; c < 0x7F; ++c, ++count) atlas.Get(font, font.GlyphIndex(c));
+                for (char32_t c = 0x410; c < 0x450; ++c, ++count) atlas.Get(font, font.GlyphIndex(c));
+            }
+        });
         perGlyph.push_back(total / count);
         if (run == 0)
             std::printf("glyph atlas: %d glyphs (ASCII and Cyrillic, both styles) in %.1f ms, atlas %dx%d\n",

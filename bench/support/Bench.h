@@ -55,15 +55,26 @@ inline double Mean(const std::vector<double>& v) {
     return sum / static_cast<double>(v.size());
 }
 
-/// The loop of every benchmark: `warmUp` untimed calls, then `runs` timed ones, each in milliseconds.
-inline std::vector<double> TimeRuns(int warmUp, int runs, const std::function<void()>& body) {
-    for (int i = 0; i < warmUp; ++i) body();
+/// One timed call of `body`, in milliseconds.
+inline double TimeMs(const std::function<void()>& body) {
+    const auto start = Clock::now();
+    body();
+    return Ms(Clock::now() - start);
+}
+
+/// The loop of every benchmark: `warmUp` untimed rounds, then `runs` timed ones, each in milliseconds.
+/// `after`, when given, runs untimed after each call (to take down what the call built).
+inline std::vector<double> TimeRuns(int warmUp, int runs, const std::function<void()>& body,
+                                    const std::function<void()>& after = {}) {
+    for (int i = 0; i < warmUp; ++i) {
+        body();
+        if (after) after();
+    }
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(runs));
     for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        body();
-        ms.push_back(Ms(Clock::now() - start));
+        ms.push_back(TimeMs(body));
+        if (after) after();
     }
     return ms;
 }

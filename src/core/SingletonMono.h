@@ -1,7 +1,10 @@
 #pragma once
 
-#include "platform/loop/Engine.h"
+#include <string>
+
+#include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneHost.h"
 
 namespace Hypercasual::Template::Utilities {
 
@@ -12,7 +15,7 @@ class SingletonMono : public Platform::Component {
 public:
     /// The service, or null when no loaded scene holds an active one.
     static T* Instance() {
-        if (!_instance) _instance = Platform::Engine::Current().FindFirstObjectOfType<T>();
+        if (!_instance) _instance = Platform::FindFirstObjectOfType<T>();
         return _instance.Get();
     }
 
@@ -26,7 +29,7 @@ class SingletonMonoAuto : public Platform::Component {
 public:
     /// The service; never null.
     static T* Instance() {
-        if (!_instance) _instance = Platform::Engine::Current().FindFirstObjectOfType<T>();
+        if (!_instance) _instance = Platform::FindFirstObjectOfType<T>();
         if (!_instance) {
             Platform::GameObject* go = Platform::GameObject::Create(std::string(T::StaticTypeName()));
             _instance = go->AddComponent<T>();

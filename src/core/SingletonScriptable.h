@@ -4,10 +4,10 @@
 
 #include "core/ISingletonScriptable.h"
 #include "platform/data/AssetDatabase.h"
-#include "platform/loop/Engine.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneHost.h"
 
 namespace Hypercasual::Template::Utilities {
 
@@ -32,7 +32,7 @@ public:
         if (T* asset = Instance()) return *asset;
         const std::string file = ResourcePath() + ".json";
         throw Platform::FatalError("Missing settings asset " + file + " (" +
-                                   Platform::Engine::Current().assets().FullPath(file).string() +
+                                   Platform::SceneHost::Current().assets().FullPath(file).string() +
                                    "); the game cannot run without it");
     }
 

@@ -8,7 +8,7 @@
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/Template.h"
 #include "platform/loop/Engine.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/loop/Random.h"
 #include "progression/GameplaySettings.h"

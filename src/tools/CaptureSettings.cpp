@@ -1,6 +1,7 @@
 #include "tools/CaptureSettings.h"
 
 #include "platform/data/Reflect.h"
+#include "platform/input/KeyCodeCodec.h"
 
 namespace Hypercasual::Template::Capture {
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/data/Reflect.h"
+#include "platform/input/KeyCodeCodec.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Log.h"
 #include "platform/render/ScreenCapture.h"

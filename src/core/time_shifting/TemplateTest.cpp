@@ -9,6 +9,7 @@
 #include "core/time_shifting/TimeShift.h"
 #include "core/vfx/VfxController.h"
 #include "platform/data/Reflect.h"
+#include "platform/input/KeyCodeCodec.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Log.h"
 #include "platform/loop/Time.h"

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/animation/AnimationEvents.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/data/Reflect.h"
 #include "platform/loop/Engine.h"

@@ -7,11 +7,16 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorParameterType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 namespace Platform {
+
+class AnimationCurve;
+class AnimatorController;
+struct AnimatorState;
+struct AnimatorTransition;
 
 class Transform;
 

@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimatorParameterType.h"
 #include "platform/data/Asset.h"
 #include "platform/data/Fields.h"
 #include "platform/scene/Ref.h"
 
 namespace Platform {
-
-/// Authored as "float", "int", "bool" or "trigger".
-enum class AnimatorParameterType { Float, Int, Bool, Trigger };
-/// Authored as "If", "IfNot" (bools, "If" for triggers), "Greater", "Less" (floats and ints), "Equals",
-/// "NotEqual" (ints and floats).
-enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 template <>
 struct Codec<AnimatorParameterType> {

@@ -1,7 +1,8 @@
 #include "platform/data/AssetDatabase.h"
 
+#include "platform/data/Fields.h"
 #include "platform/data/Template.h"
-#include "platform/loop/Engine.h"
+#include "platform/scene/SceneHost.h"
 
 namespace Platform {
 
@@ -81,7 +82,7 @@ std::unique_ptr<Template> AssetDatabase::LoadTemplate(const std::string& path) {
 }
 
 AssetDatabase& Resources::Database() {
-    return Engine::Current().assets();
+    return SceneHost::Current().assets();
 }
 
 }  // namespace Platform

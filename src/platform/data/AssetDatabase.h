@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "platform/data/Asset.h"
-#include "platform/data/Fields.h"
+#include "platform/data/DataError.h"
 
 namespace Platform {
 

@@ -15,7 +15,6 @@
 
 #include "platform/data/EnumValues.h"
 #include "platform/data/Json.h"
-#include "platform/input/KeyCode.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/Ref.h"
 
@@ -260,18 +259,6 @@ private:
         if (!value) c.Fail("unknown value '" + name + "'; the names allowed are " + declared.ListNames());
         return *value;
     }
-};
-
-/// Keys are authored by name ("LeftShift", "W").
-template <>
-struct Codec<KeyCode> {
-    static void Read(const Json& j, KeyCode& v, ReadContext& c) {
-        if (!j.is_string()) c.Fail("expected a key name, found " + DescribeJsonType(j));
-        auto key = ParseKeyCode(j.get<std::string>());
-        if (!key) c.Fail("unknown key '" + j.get<std::string>() + "'");
-        v = *key;
-    }
-    static Json Write(const KeyCode& v) { return std::string(KeyCodeName(v)); }
 };
 
 template <glm::length_t N>

@@ -6,28 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/loop/FatalError.h"
+#include "platform/data/DataError.h"
 
 namespace Platform {
 
 /// JSON with members kept in authored order, so authored maps and written records keep their order.
 using Json = nlohmann::ordered_json;
-
-/// Malformed authored data: names the file, the JSON path inside it and the problem.
-class DataError : public FatalError {
-public:
-    DataError(const std::string& file, const std::string& jsonPath, const std::string& problem)
-        : FatalError(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + problem),
-          _file(file),
-          _path(jsonPath),
-          _problem(problem) {}
-    const std::string& file() const { return _file; }
-    const std::string& jsonPath() const { return _path; }
-    const std::string& problem() const { return _problem; }
-
-private:
-    std::string _file, _path, _problem;
-};
 
 /// Deepest nesting of arrays and objects the reader accepts: far beyond any file of ours, and shallow enough
 /// that code walking a value recursively (copies, writing, logging) cannot run out of stack.

@@ -8,7 +8,9 @@
 #include "platform/data/AuthoredOrigins.h"
 #include "platform/data/Fields.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/loop/Engine.h"
+#include "platform/scene/LayerTable.h"
+#include "platform/scene/SceneHost.h"
+#include "platform/scene/TagList.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
@@ -45,7 +47,7 @@ struct PendingFields {
 
 class Builder final : public AuthoredOrigins {
 public:
-    explicit Builder(Engine& engine) : _engine(engine), _types(engine.types()), _assets(engine.assets()) {}
+    explicit Builder(SceneHost& engine) : _engine(engine), _types(engine.types()), _assets(engine.assets()) {}
 
     Scope& NewScope() {
         _scopes.push_back(std::make_unique<Scope>());
@@ -265,7 +267,7 @@ private:
         }
     }
 
-    Engine& _engine;
+    SceneHost& _engine;
     TypeRegistry& _types;
     AssetDatabase& _assets;
     std::vector<std::unique_ptr<Scope>> _scopes;
@@ -282,7 +284,7 @@ private:
 }  // namespace
 
 GameObject* Instantiate(const Template& original, Transform* parent) {
-    Engine& engine = Engine::Current();
+    SceneHost& engine = SceneHost::Current();
     Builder builder(engine);
     GameObject* root = nullptr;
     try {
@@ -298,7 +300,7 @@ GameObject* Instantiate(const Template& original, Transform* parent) {
 }
 
 void InstantiateScene(const std::string& scenePath) {
-    Engine& engine = Engine::Current();
+    SceneHost& engine = SceneHost::Current();
     const std::filesystem::path file = engine.assets().FullPath(scenePath);
     const Json scene = ReadJsonFile(file);
     const std::string display = file.string();

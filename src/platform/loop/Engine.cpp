@@ -3,26 +3,21 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/animation/AnimationTypes.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/Json.h"
-#include "platform/data/PlatformTypes.h"
 #include "platform/data/Template.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/loop/Log.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/TagsAndLayers.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/UiTypes.h"
 
 namespace Platform {
-
-namespace {
-// Live engines, oldest first; the newest is current. A list, not a chain of "previous" pointers, so engines
-// may go in any order. Never freed, so logging from a static destructor still finds it.
-std::vector<Engine*>& LiveEngines() {
-    static auto* engines = new std::vector<Engine*>();
-    return *engines;
-}
-}  // namespace
 
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)),
@@ -40,7 +35,12 @@ Engine::Engine(EngineOptions options)
     _tags = std::move(tagsAndLayers.tags);
     _physicsSettings = std::move(physics);
     if (_physicsSettings.fixedTimestep) _time.fixedDeltaTime = *_physicsSettings.fixedTimestep;
-    RegisterPlatformTypes(*_types);
+    // Each engine folder registers its own component and asset types.
+    RegisterAnimationTypes(*_types);
+    RegisterAudioTypes(*_types);
+    RegisterPhysicsTypes(*_types);
+    RegisterRenderTypes(*_types);
+    RegisterUiTypes(*_types);
     _scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", "", -1));
     _keptScene = _scenes.back().get();
     // Objects made before any scene load (tests, tools) live in an untitled scene.
@@ -48,13 +48,12 @@ Engine::Engine(EngineOptions options)
     _activeScene = _scenes.back().get();
     // Last, so an engine that failed to start never was current and never took the stand-by preferences.
     _prefs = PlayerPrefs::TakeStandbyStore();
-    LiveEngines().push_back(this);
+    BecomeCurrent();
 }
 
 Engine::~Engine() {
     // Current while its objects go, so their OnDestroy reaches this engine even when a newer one lives.
-    std::erase(LiveEngines(), this);
-    LiveEngines().push_back(this);
+    BecomeCurrent();
     try {
         Shutdown();
     } catch (const std::exception& e) {
@@ -64,17 +63,25 @@ Engine::~Engine() {
     _routines.clear();
     _systems.clear();
     _assets.reset();
-    std::erase(LiveEngines(), this);
+    Leave();
     PlayerPrefs::ReturnStore(std::move(_prefs));
 }
 
+// Every live host is an engine: the loop is the only one that implements it.
 Engine& Engine::Current() {
-    if (LiveEngines().empty()) throw FatalError("No engine is running");
-    return *LiveEngines().back();
+    return static_cast<Engine&>(SceneHost::Current());
 }
 
 bool Engine::HasCurrent() {
-    return !LiveEngines().empty();
+    return SceneHost::HasCurrent();
+}
+
+Component* Engine::FindFirstComponent(Component* (*get)(GameObject&)) const {
+    for (const auto& go : _objects) {
+        if (!go || go->_destroyed || !go->activeInHierarchy()) continue;
+        if (Component* c = get(*go)) return c;
+    }
+    return nullptr;
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {

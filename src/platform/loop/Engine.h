@@ -18,6 +18,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/LayerTable.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/scene/TagList.h"
@@ -65,7 +66,7 @@ struct EngineOptions {
 /// A frame: input, fixed steps (`FixedUpdate`, then each system's `FixedStep`), `Start` and `Update`,
 /// routines and each system's `FrameUpdate`, `LateUpdate` and `EndOfFrameUpdate`, then pending destroys
 /// and a pending scene load.
-class Engine {
+class Engine final : public SceneHost {
 public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
@@ -84,11 +85,11 @@ public:
 
     /// A new object in the active scene (or under `parent`). With `activate` it wakes at once; templates
     /// pass false, build the whole tree, then call `Activate` on its root.
-    GameObject* CreateGameObject(std::string name, Transform* parent, bool activate = true);
+    GameObject* CreateGameObject(std::string name, Transform* parent, bool activate = true) override;
     /// Runs `Awake`/`OnEnable` down a freshly built hierarchy whose components have not woken yet.
-    void Activate(GameObject& root);
+    void Activate(GameObject& root) override;
     void Destroy(Object* object);
-    void DestroyImmediate(Object* object);
+    void DestroyImmediate(Object* object) override;
     void DontDestroyOnLoad(GameObject* object);
 
     /// The first component of type T on an active object of any loaded scene, in creation order.
@@ -100,6 +101,7 @@ public:
         }
         return nullptr;
     }
+    Component* FindFirstComponent(Component* (*get)(GameObject&)) const override;
     /// Every live game object, in creation order.
     std::vector<GameObject*> AllGameObjects() const;
 
@@ -108,15 +110,15 @@ public:
     /// Reads the build list (`scenes/build.json` under the assets root).
     void LoadBuildList();
     /// Scenes in the build list (read on first use).
-    int SceneCountInBuildSettings() {
+    int SceneCountInBuildSettings() override {
         if (_buildList.empty()) LoadBuildList();
         return static_cast<int>(_buildList.size());
     }
     /// Loads a scene at the end of this frame, replacing every loaded scene.
-    void LoadScene(int buildIndex);
+    void LoadScene(int buildIndex) override;
     /// Loads a scene now, replacing every loaded scene (start-up, tests).
     void LoadSceneNow(int buildIndex);
-    Scene& ActiveScene();
+    Scene& ActiveScene() override;
     Scene& DontDestroyOnLoadScene() { return *_keptScene; }
 
     // Facilities -----------------------------------------------------------------------------------------
@@ -155,16 +157,16 @@ public:
     /// the store used while no engine was current, and closes its store when destroyed.
     PreferencesStore& prefs() { return *_prefs; }
 
-    TypeRegistry& types() { return *_types; }
-    AssetDatabase& assets() { return *_assets; }
+    TypeRegistry& types() override { return *_types; }
+    AssetDatabase& assets() override { return *_assets; }
     const std::filesystem::path& assetsRoot() const { return _options.assetsRoot; }
 
     /// The project's layers and tags, from `ProjectSettings/TagsAndLayers.json` (built-in defaults when the
     /// file is absent). The setters replace them (tools, tests).
-    const LayerTable& layers() const { return _layers; }
-    void SetLayers(LayerTable layers) { _layers = std::move(layers); }
-    const TagList& tags() const { return _tags; }
-    void SetTags(TagList tags) { _tags = std::move(tags); }
+    const LayerTable& layers() const override { return _layers; }
+    void SetLayers(LayerTable layers) override { _layers = std::move(layers); }
+    const TagList& tags() const override { return _tags; }
+    void SetTags(TagList tags) override { _tags = std::move(tags); }
 
     const std::string& deviceLanguage() const { return _options.deviceLanguage; }
     void SetDeviceLanguage(std::string code) { _options.deviceLanguage = std::move(code); }
@@ -179,13 +181,13 @@ public:
     UiDrawSource* uiDrawSource() const { return _uiDrawSource; }
 
     void StartRoutine(Component& owner, Routine routine);
-    void StopRoutines(const Component& owner);
+    void StopRoutines(const Component& owner) override;
 
     // Internal hooks for scene objects.
-    void OnParentChanged(GameObject& object);
-    void OnComponentAttached(Component& component);
-    void OnSetActive(GameObject& object);
-    void OnSetEnabled(Component& component);
+    void OnParentChanged(GameObject& object) override;
+    void OnComponentAttached(Component& component) override;
+    void OnSetActive(GameObject& object) override;
+    void OnSetEnabled(Component& component) override;
 
 private:
     struct SystemEntry {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/loop/Engine.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 
 namespace Platform {
 

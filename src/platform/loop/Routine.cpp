@@ -1,5 +1,6 @@
 #include "platform/loop/Routine.h"
 
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 
 namespace Platform {
@@ -32,6 +33,10 @@ void Routine::Resume() {
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     h.promise().wait = Routine::promise_type::WaitKind::Seconds;
     h.promise().resumeAt = Time::GameTimeExact() + static_cast<double>(seconds);
+}
+
+void Component::StartRoutine(Routine routine) {
+    Engine::Current().StartRoutine(*this, std::move(routine));
 }
 
 }  // namespace Platform

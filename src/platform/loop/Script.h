@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/input/InputState.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 
 namespace Platform {
 

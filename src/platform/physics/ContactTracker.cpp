@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"

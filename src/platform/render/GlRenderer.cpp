@@ -9,7 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/render/GlApi.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderFrame.h"

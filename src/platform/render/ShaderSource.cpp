@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 
 namespace Platform {
 

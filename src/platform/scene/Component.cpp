@@ -1,6 +1,6 @@
 #include "platform/scene/Component.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/scene/SceneHost.h"
 
 namespace Platform {
 
@@ -13,19 +13,15 @@ Transform& Component::transform() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    if (_gameObject) Engine::Current().OnSetEnabled(*this);
+    if (_gameObject) SceneHost::Current().OnSetEnabled(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && !_destroyed && _gameObject->activeInHierarchy();
 }
 
-void Component::StartRoutine(Routine routine) {
-    Engine::Current().StartRoutine(*this, std::move(routine));
-}
-
 void Component::StopAllRoutines() {
-    Engine::Current().StopRoutines(*this);
+    SceneHost::Current().StopRoutines(*this);
 }
 
 }  // namespace Platform

@@ -47,7 +47,8 @@ public:
     virtual void CheckAuthored(const AuthoredOrigins& origins) const {}
 
     /// Runs a routine owned by this component: it stops when the component is destroyed or its object
-    /// becomes inactive. The routine runs at once until its first wait.
+    /// becomes inactive. The routine runs at once until its first wait. Defined with `Routine` in the
+    /// loop, which schedules it.
     void StartRoutine(Routine routine);
     void StopAllRoutines();
 

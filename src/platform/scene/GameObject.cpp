@@ -1,6 +1,6 @@
 #include "platform/scene/GameObject.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
@@ -16,13 +16,13 @@ GameObject::GameObject(std::string name, Scene* scene) : _scene(scene) {
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    return Engine::Current().CreateGameObject(std::move(name), parent);
+    return SceneHost::Current().CreateGameObject(std::move(name), parent);
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
-    Engine::Current().OnSetActive(*this);
+    SceneHost::Current().OnSetActive(*this);
 }
 
 void GameObject::SetLayer(int layer) {
@@ -38,7 +38,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
-    Engine::Current().OnComponentAttached(*raw);
+    SceneHost::Current().OnComponentAttached(*raw);
     return raw;
 }
 

@@ -1,12 +1,13 @@
 #include "platform/scene/Layers.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/scene/LayerTable.h"
+#include "platform/scene/SceneHost.h"
 
 namespace Platform {
 
 namespace {
 const LayerTable& Table() {
-    if (Engine::HasCurrent()) return Engine::Current().layers();
+    if (SceneHost::HasCurrent()) return SceneHost::Current().layers();
     static const LayerTable defaults = LayerTable::Defaults();
     return defaults;
 }
@@ -25,7 +26,7 @@ std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
 }
 
 void Layers::SetNames(const std::array<std::string, kCount>& names) {
-    Engine::Current().SetLayers(LayerTable(names));
+    SceneHost::Current().SetLayers(LayerTable(names));
 }
 
 }  // namespace Platform

@@ -1,17 +1,17 @@
 #include "platform/scene/SceneManager.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/scene/SceneHost.h"
 
 namespace Platform {
 
 void SceneManager::LoadScene(int buildIndex) {
-    Engine::Current().LoadScene(buildIndex);
+    SceneHost::Current().LoadScene(buildIndex);
 }
 Scene& SceneManager::GetActiveScene() {
-    return Engine::Current().ActiveScene();
+    return SceneHost::Current().ActiveScene();
 }
 int SceneManager::SceneCountInBuildSettings() {
-    return Engine::Current().SceneCountInBuildSettings();
+    return SceneHost::Current().SceneCountInBuildSettings();
 }
 
 }  // namespace Platform

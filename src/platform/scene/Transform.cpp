@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/loop/Engine.h"
+#include "platform/scene/SceneHost.h"
 
 namespace Platform {
 
@@ -151,7 +151,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         MarkChanged();
     }
-    Engine::Current().OnParentChanged(gameObject());
+    SceneHost::Current().OnParentChanged(gameObject());
 }
 
 Transform* Transform::Find(std::string_view path) const {

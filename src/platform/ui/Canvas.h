@@ -8,7 +8,6 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/data/EnumValues.h"
-#include "platform/data/Fields.h"
 
 namespace Platform {
 

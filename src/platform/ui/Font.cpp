@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/loop/Engine.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC

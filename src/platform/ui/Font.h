@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/data/EnumValues.h"
-#include "platform/data/Fields.h"
 
 namespace Platform {
 

@@ -5,7 +5,6 @@
 #include "platform/scene/Ref.h"
 #include "platform/ui/Graphic.h"
 #include "platform/data/EnumValues.h"
-#include "platform/data/Fields.h"
 #include "platform/ui/Sprite.h"
 
 namespace Platform {

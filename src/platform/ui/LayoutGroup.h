@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/data/Fields.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/TextAnchor.h"

@@ -5,7 +5,6 @@
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 #include "platform/data/EnumValues.h"
-#include "platform/data/Fields.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 

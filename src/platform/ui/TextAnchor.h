@@ -5,7 +5,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/data/EnumValues.h"
-#include "platform/data/Fields.h"
 
 namespace Platform {
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/data/Reflect.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/scene/GameObject.h"
 

@@ -13,7 +13,7 @@
 #endif
 
 #include "platform/input/SdlInput.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/loop/Log.h"
 
 namespace Platform {

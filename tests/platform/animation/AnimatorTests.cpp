@@ -10,6 +10,7 @@
 #include "platform/animation/AnimationEvents.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/Json.h"
 #include "platform/data/Template.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/render/ShaderSource.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/data/Reflect.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/scene/CoreFixture.h"
 
 namespace {

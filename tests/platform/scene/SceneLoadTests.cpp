@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/data/Fields.h"
-#include "platform/loop/FatalError.h"
+#include "platform/data/FatalError.h"
 #include "platform/scene/CoreFixture.h"
 #include "platform/scene/SceneManager.h"
 
