@@ -25,13 +25,16 @@ namespace Platform {
 
 template <>
 struct Codec<Hypercasual::Template::Localization::LocalizationParams> {
-    static void Read(const Json& j, Hypercasual::Template::Localization::LocalizationParams& v, ReadContext& c) {
+    static void Read(const Json& j, Hypercasual::Template::Localization::LocalizationParams& v,
+                     ReadContext& c) {
         if (!j.is_object())
-            c.Fail("expected the texts by language ({\"English\": \"...\", ...}), found " + DescribeJsonType(j));
+            c.Fail("expected the texts by language ({\"English\": \"...\", ...}), found " +
+                   DescribeJsonType(j));
         if (const auto old = j.find("translations"); old != j.end() && old->is_array()) {
             c.path = JoinPath(c.path, "translations");
-            c.Fail("texts in column order are not read: key each by its column's language, as {\"English\": "
-                   "\"...\", \"Russian\": \"...\"}");
+            c.Fail(
+                "texts in column order are not read: key each by its column's language, as {\"English\": "
+                "\"...\", \"Russian\": \"...\"}");
         }
         Codec<Dictionary<std::string>>::Read(j, v.texts, c);
     }

@@ -51,8 +51,8 @@ void LocalizationSettings::OnLoaded() {
             for (std::size_t k = 0; known && k < languages.size(); ++k) {
                 const auto& served = languages[k].Languages();
                 if (std::find(served.begin(), served.end(), *known) != served.end()) {
-                    problem = language + " reads the " + names[k] + " texts: write this one under \"" + names[k] +
-                              "\"";
+                    problem = language + " reads the " + names[k] + " texts: write this one under \"" +
+                              names[k] + "\"";
                     break;
                 }
             }
