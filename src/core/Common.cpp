@@ -17,6 +17,8 @@ namespace {
 // Whether this engine's first bootstrap has woken: each engine is one run of the game, so a level checker
 // that plays every level in an engine of its own gets a bootstrap in each.
 struct Bootstrapped final : EngineSystem {
+    // Last: made on first use, possibly from another system's hook, it must not shift those before it.
+    int Order() const override { return 10000; }
     bool done = false;
 };
 }  // namespace

@@ -11,6 +11,8 @@ constexpr const char* kFileName = "analytics.jsonl";
 
 // Each engine has its own SDK, as each run of the game has.
 struct State final : EngineSystem {
+    // Last: made on first use, possibly from another system's hook, it must not shift those before it.
+    int Order() const override { return 10000; }
     int initializeCalls = 0;
     int writeFailures = 0;
     bool warnedUninitialized = false;

@@ -21,6 +21,8 @@ namespace {
 // Where the current engine's stand-ins record; a nested engine (a level check) records nowhere of its own
 // accord.
 struct Settings final : EngineSystem {
+    // Last: made on first use, possibly from another system's hook, it must not shift those before it.
+    int Order() const override { return 10000; }
     std::filesystem::path folder;
     std::uint64_t rotationBytes = SdkRecordFile::kDefaultRotationBytes;
 };

@@ -10,6 +10,8 @@ namespace Platform {
 namespace {
 // Each engine has its own SDK, as each run of the game has.
 struct State final : EngineSystem {
+    // Last: made on first use, possibly from another system's hook, it must not shift those before it.
+    int Order() const override { return 10000; }
     int startCalls = 0;
     int writeFailures = 0;
     std::string appId;
