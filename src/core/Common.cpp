@@ -3,6 +3,7 @@
 #include "core/CommonSettings.h"
 #include "core/Consent.h"
 #include "platform/input/Input.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/AnalyticsSdk.h"
@@ -12,12 +13,23 @@ namespace Hypercasual::Template {
 
 using namespace Platform;
 
+namespace {
+// Whether this engine's first bootstrap has woken: each engine is one run of the game, so a level checker
+// that plays every level in an engine of its own gets a bootstrap in each.
+struct Bootstrapped final : EngineSystem {
+    // Last: made on first use, possibly from another system's hook, it must not shift those before it.
+    int Order() const override { return 10000; }
+    bool done = false;
+};
+}  // namespace
+
 void Common::Awake() {
-    if (!_isFirstInstance) {
+    bool& done = Engine::Current().System<Bootstrapped>().done;
+    if (done) {
         DestroyImmediate(&gameObject());
         return;
     }
-    _isFirstInstance = false;
+    done = true;
     DontDestroyOnLoad(&gameObject());
     Log::Info("Common init");
     const CommonSettings& settings = CommonSettings::Required();

@@ -4,9 +4,10 @@
 
 namespace Hypercasual::Template {
 
-/// The bootstrap: the first one lives for the process, starts the SDKs by their switches once the player
-/// has consented (a first launch leaves that to the consent panel's Accept), and offers the restart keys;
-/// every later copy (a reloaded first scene) removes itself at once.
+/// The bootstrap: the first one lives as long as its engine (the game's run), starts the SDKs by their
+/// switches once the player has consented (a first launch leaves that to the consent panel's Accept), and
+/// offers the restart keys; every later copy in the same engine (a reloaded first scene) removes itself at
+/// once.
 class Common final : public Utilities::SingletonMono<Common> {
 public:
     PLATFORM_TYPE(Common)
@@ -16,15 +17,9 @@ public:
     /// Loads the scene with build index 0, replacing all loaded scenes.
     void RestartGame();
 
-    /// Tests start each engine as a new process would.
-    static void ResetFirstInstanceForTests() { _isFirstInstance = true; }
-
 protected:
     void Awake() override;
     void Update() override;
-
-private:
-    static inline bool _isFirstInstance = true;
 };
 
 }  // namespace Hypercasual::Template

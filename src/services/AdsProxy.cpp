@@ -6,9 +6,9 @@
 #include "platform/services/AdsSdk.h"
 #include "platform/services/AnalyticsSdk.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/services/ServiceCallSink.h"
 #include "progression/Gameplay.h"
 #include "core/Consent.h"
-#include "services/ServiceCalls.h"
 
 namespace Hypercasual::Template::Services {
 
@@ -24,7 +24,7 @@ void AdsProxy::OnDestroy() {
 }
 
 void AdsProxy::Init() {
-    ServiceCalls::Record("AdsProxy.Init()");
+    Platform::ReportServiceCall("AdsProxy.Init()");
     if (!CommonSettings::Required().UseAds() || _isInited) return;
     Platform::Ref<AdsProxy> self = this;  // the start may finish after this component is gone
     Platform::AdsSdk::Initialize([self] {
@@ -62,7 +62,7 @@ void AdsProxy::DropAdvert() {
 }
 
 void AdsProxy::ShowAds(int progressionLevel) {
-    ServiceCalls::Record(fmt::format("AdsProxy.ShowAds({})", progressionLevel));
+    Platform::ReportServiceCall(fmt::format("AdsProxy.ShowAds({})", progressionLevel));
     if (!_isInited) return;
     const CommonSettings& settings = CommonSettings::Required();
     if (!settings.UseAds()) return;
@@ -101,7 +101,7 @@ void AdsProxy::HandleAdFailedToLoad(const std::string& message) {
 }
 
 void AdsProxy::ShowFailAds(int progressionLevel) {
-    ServiceCalls::Record(fmt::format("AdsProxy.ShowFailAds({})", progressionLevel));
+    Platform::ReportServiceCall(fmt::format("AdsProxy.ShowFailAds({})", progressionLevel));
     const CommonSettings& settings = CommonSettings::Required();
     if (settings.UseAds() && settings.ShowOnFail() && progressionLevel >= settings.AdsShowAfterLevel())
         ++_failsNum;

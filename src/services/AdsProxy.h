@@ -12,8 +12,8 @@ namespace Hypercasual::Template::Services {
 
 /// The interstitial adverts: starts the ads SDK once the player has accepted the consent panel ("npa" 0),
 /// keeps one advert loaded in advance and shows it when a level pre-starts or starts, by the rules of
-/// `ShowAds`. Every call from the level flow is also recorded in `ServiceCalls`, as
-/// "AdsProxy.<operation>(<arguments>)".
+/// `ShowAds`. Every call from the level flow is also reported to the engine's service-call sink
+/// (`Platform::ReportServiceCall`) as "AdsProxy.<operation>(<arguments>)".
 class AdsProxy final : public Utilities::SingletonMono<AdsProxy>, public ILevelAdverts {
 public:
     PLATFORM_TYPE(AdsProxy)

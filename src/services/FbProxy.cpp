@@ -1,9 +1,9 @@
 #include "services/FbProxy.h"
 
 #include "core/CommonSettings.h"
+#include "platform/services/ServiceCallSink.h"
 #include "platform/services/SocialSdk.h"
 #include "core/Consent.h"
-#include "services/ServiceCalls.h"
 
 namespace Hypercasual::Template::Services {
 
@@ -12,7 +12,7 @@ void FbProxy::Awake() {
 }
 
 void FbProxy::Init() {
-    ServiceCalls::Record("FbProxy.Init()");
+    Platform::ReportServiceCall("FbProxy.Init()");
     const CommonSettings& settings = CommonSettings::Required();
     if (!settings.UseFacebook()) return;
     Platform::SocialStartOptions options;  // no client token, no authorisation response, locale "en_US"

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "core/CommonSettings.h"
+#include "platform/services/ServiceCallSink.h"
 #include "platform/services/AnalyticsSdk.h"
 #include "core/Consent.h"
-#include "services/ServiceCalls.h"
 
 namespace Hypercasual::Template::Services {
 
@@ -19,7 +19,7 @@ void GameAnaylticsProxy::Awake() {
 }
 
 void GameAnaylticsProxy::Init() {
-    ServiceCalls::Record("GameAnaylticsProxy.Init()");
+    Platform::ReportServiceCall("GameAnaylticsProxy.Init()");
     if (!CommonSettings::Required().UseGameAnalytics()) return;
     AnalyticsSdk::Initialize();
     _isInited = true;
@@ -30,13 +30,13 @@ bool GameAnaylticsProxy::CanSend() const {
 }
 
 void GameAnaylticsProxy::GDPRAccept() {
-    ServiceCalls::Record("GameAnaylticsProxy.GDPRAccept()");
+    Platform::ReportServiceCall("GameAnaylticsProxy.GDPRAccept()");
     if (!CanSend()) return;
     AnalyticsSdk::NewDesignEvent("GDPR_Accept");
 }
 
 void GameAnaylticsProxy::LevelStart(int index, int listIndex) {
-    ServiceCalls::Record(fmt::format("GameAnaylticsProxy.LevelStart({}, {})", index, listIndex));
+    Platform::ReportServiceCall(fmt::format("GameAnaylticsProxy.LevelStart({}, {})", index, listIndex));
     if (!CanSend()) return;
     AnalyticsSdk::NewDesignEvent(fmt::format("LevelProgression_Start_{}", index));
     AnalyticsSdk::NewDesignEvent(fmt::format("LevelListed_Start_{}", listIndex));
@@ -47,7 +47,7 @@ void GameAnaylticsProxy::LevelStart(int index, int listIndex) {
 }
 
 void GameAnaylticsProxy::LevelCompleted(int index, int listIndex, int moneyCollected) {
-    ServiceCalls::Record(
+    Platform::ReportServiceCall(
         fmt::format("GameAnaylticsProxy.LevelCompleted({}, {}, {})", index, listIndex, moneyCollected));
     if (!CanSend()) return;
     AnalyticsSdk::NewDesignEvent(fmt::format("LevelProgression_Completed_{}", index));
@@ -62,7 +62,7 @@ void GameAnaylticsProxy::LevelCompleted(int index, int listIndex, int moneyColle
 }
 
 void GameAnaylticsProxy::LevelFailed(int index, int listIndex, int moneyCollected) {
-    ServiceCalls::Record(
+    Platform::ReportServiceCall(
         fmt::format("GameAnaylticsProxy.LevelFailed({}, {}, {})", index, listIndex, moneyCollected));
     if (!CanSend()) return;
     AnalyticsSdk::NewDesignEvent(fmt::format("LevelProgression_Fail_{}", index));

@@ -7,7 +7,8 @@ namespace Hypercasual::Template::Services {
 
 /// The level events for the analytics SDK, sent once the player has accepted the consent panel ("npa" 0)
 /// and `CommonSettings.UseGameAnalytics` is on; before that every event is dropped. Every call is also
-/// recorded in `ServiceCalls`, as "GameAnaylticsProxy.<operation>(<arguments>)".
+/// reported to the engine's service-call sink (`Platform::ReportServiceCall`) as
+/// "GameAnaylticsProxy.<operation>(<arguments>)".
 class GameAnaylticsProxy final : public Utilities::SingletonMono<GameAnaylticsProxy>, public ILevelAnalytics {
 public:
     PLATFORM_TYPE(GameAnaylticsProxy)

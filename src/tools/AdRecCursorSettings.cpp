@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "platform/data/Reflect.h"
-#include "tools/EaseCodec.h"
 
 namespace Hypercasual::Template::AdRec {
 

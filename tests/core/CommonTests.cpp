@@ -52,11 +52,29 @@ TEST_F(CommonTest, FirstBootstrapStartsSdksOnceAndSurvivesReloads) {
     EXPECT_EQ(Common::Instance(), first);
 }
 
+// Each engine is one run of the game, as a level checker that plays every level in an engine of its own
+// needs: its first bootstrap lives and starts the SDKs, whatever an engine before it did.
+TEST_F(CommonTest, EveryEngineHasItsOwnFirstBootstrap) {
+    Platform::PlayerPrefs::SetInt("npa", 0);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        _log = std::make_unique<Walkers::Test::LogCapture>();
+        StartGame();
+        Tick();
+        ASSERT_NE(Common::Instance(), nullptr);
+        EXPECT_EQ(Common::Instance()->gameObject().scene(), &_engine->DontDestroyOnLoadScene());
+        EXPECT_EQ(_log->Count("Common init"), 1);
+        EXPECT_EQ(_log->Count("Game Analytics init"), 1);
+        EXPECT_TRUE(Platform::SocialSdk::IsStarted());
+        EXPECT_EQ(Platform::SocialSdk::StartCalls(), 2) << "the bootstrap's and the proxy's, this run's only";
+        _engine.reset();
+    }
+}
+
 TEST_F(CommonTest, NoAnswerOrADeclineStartsNoSdk) {
     for (const int npa : {-2, -1, 1}) {  // -2: never asked
         SCOPED_TRACE(npa);
         Platform::PlayerPrefs::OpenInMemory();
-        Common::ResetFirstInstanceForTests();
         _log = std::make_unique<Walkers::Test::LogCapture>();
         if (npa != -2) Platform::PlayerPrefs::SetInt("npa", npa);
         StartGame();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "GameTypes.h"
-#include "core/Common.h"
 #include "core/CommonSettings.h"
 #include "core/SingletonMono.h"
 #include "platform/data/TypeRegistry.h"
@@ -77,7 +76,6 @@ TEST_F(SingletonTest, AMissingSettingsAssetTheGameNeedsIsAFatalErrorNamingIt) {
         }
         _engine.reset();
         std::filesystem::rename(aside, file);
-        Common::ResetFirstInstanceForTests();
     }
 }
 

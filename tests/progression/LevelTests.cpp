@@ -3,12 +3,11 @@
 #include <memory>
 
 #include "GameTypes.h"
-#include "core/Common.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/services/PlayerPrefs.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
-#include "services/ServiceCalls.h"
+#include "support/ServiceCallRecorder.h"
 #include "support/GameFixture.h"
 #include "ui/UILevelRoot.h"
 #include "ui/UIScreenComplete.h"
@@ -19,6 +18,7 @@
 using namespace Hypercasual::Template;
 using namespace Hypercasual::Template::GameplaySystem;
 using Walkers::Test::GameFixture;
+using Walkers::Test::ServiceCallRecorder;
 
 namespace {
 
@@ -38,7 +38,7 @@ public:
 
 protected:
     void Awake() override {
-        Services::ServiceCalls::Clear();  // only this level's calls
+        ServiceCallRecorder::Current().Clear();  // only this level's calls
         Level* level = GetComponent<Level>();
         auto add = [this, level](const char* name, Platform::Event<>& e, LevelState expected) {
             _subs.push_back(e.Subscribe([this, level, name, expected] {
@@ -63,8 +63,7 @@ protected:
 
 private:
     void TakeServiceCalls() {
-        for (const std::string& call : Services::ServiceCalls::All()) _timeline.push_back(call);
-        Services::ServiceCalls::Clear();
+        for (std::string& call : ServiceCallRecorder::Current().Take()) _timeline.push_back(std::move(call));
     }
 
     std::vector<Platform::Subscription> _subs;
@@ -262,7 +261,6 @@ TEST_F(LevelTest, EventsAndServiceCallsComeInTheDesignedOrder) {
         c.play(CurrentLevel());
         EXPECT_EQ(Recorder().Timeline(), c.timeline);
         _engine.reset();
-        Common::ResetFirstInstanceForTests();
     }
 }
 
@@ -295,7 +293,6 @@ TEST_F(LevelTest, TransitionsAskedFromLevelPreStartedWhileStartingAtOnce) {
         EXPECT_EQ(CurrentLevel().LevelState(), c.finalState);
         EXPECT_EQ(Recorder().Timeline(), c.timeline);
         _engine.reset();
-        Common::ResetFirstInstanceForTests();
     }
 }
 

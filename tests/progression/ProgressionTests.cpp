@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "GameTypes.h"
-#include "core/Common.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/loop/Random.h"
 #include "platform/services/PlayerPrefs.h"
@@ -112,7 +111,6 @@ TEST_F(ProgressionTest, UnreadableRecordIsKeptAsideAndANewOneIsUsed) {
         EXPECT_EQ(PlayerPrefs::GetString("savegame"), text);  // untouched until the next save
         _engine.reset();
         EXPECT_EQ(PlayerPrefs::GetString("savegame"), kNewRecord);
-        Hypercasual::Template::Common::ResetFirstInstanceForTests();
     }
 }
 
@@ -149,7 +147,6 @@ TEST_F(ProgressionTest, ANegativeCountStartsFromZeroAndTheRecordIsKeptAside) {
         EXPECT_EQ(Session().DisplayingLevelIndex(), Session().Progression().Level() + 1);
         _engine.reset();
         EXPECT_EQ(PlayerPrefs::GetString("savegame"), c.saved);
-        Hypercasual::Template::Common::ResetFirstInstanceForTests();
     }
 }
 
@@ -160,7 +157,6 @@ TEST_F(ProgressionTest, TheLastFiveUnreadableRecordsAreKept) {
         PlayerPrefs::SetString("savegame", text);
         StartGame();
         _engine.reset();
-        Hypercasual::Template::Common::ResetFirstInstanceForTests();
     }
     // The same text read twice (a save failed in between) is kept once.
     for (int n = 1; n <= 5; ++n) {
@@ -205,7 +201,6 @@ TEST_F(ProgressionTest, ARecordStoredAsAnotherTypeIsKeptAside) {
         EXPECT_EQ(Session().Progression().Level(), 0);
         EXPECT_NE(Session().CurrentLevel(), nullptr);
         _engine.reset();
-        Hypercasual::Template::Common::ResetFirstInstanceForTests();
         EXPECT_EQ(PlayerPrefs::GetString("savegame"), kNewRecord);
         if (c.kept) {
             EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), c.kept);
@@ -341,7 +336,6 @@ TEST_F(ProgressionTest, OnlyFirstInstantiatesForNewPlayersOnly) {
     StartGame();
     EXPECT_NE(Session().CurrentLevel(), nullptr);
     _engine.reset();
-    Hypercasual::Template::Common::ResetFirstInstanceForTests();
     PlayerPrefs::SetString("savegame", R"({"_level":1,"_levelListedIndex":1})");
     StartGame();
     EXPECT_EQ(Session().CurrentLevel(), nullptr);
@@ -365,7 +359,6 @@ TEST_F(ProgressionTest, AStoredIndexOutsideTheListFallsBackToTheLevelPlayed) {
         _engine.reset();
         EXPECT_EQ(PlayerPrefs::GetString("savegame"),
                   R"({"_level":9,"_levelListedIndex":2,"_money":0,"_skipAds":0,"_ratedGame":false})");
-        Hypercasual::Template::Common::ResetFirstInstanceForTests();
     }
 }
 
@@ -395,7 +388,6 @@ TEST_F(ProgressionTest, ARepeatableIndexOutsideTheListIsKeptInsideIt) {
         }
         EXPECT_EQ(drawn, c.drawn);
         _engine.reset();
-        Hypercasual::Template::Common::ResetFirstInstanceForTests();
     }
 }
 
@@ -426,7 +418,6 @@ TEST_F(ProgressionTest, LevelAndMoneyStopAtTheLargestInt) {
         EXPECT_EQ(Session().SelectedLevelIndex(), Session().ListedLevelIndex());
         EXPECT_GE(Session().ListedLevelIndex(), 0);
         _engine.reset();
-        Hypercasual::Template::Common::ResetFirstInstanceForTests();
     }
 }
 
@@ -453,7 +444,6 @@ TEST_F(ProgressionTest, TwoSessionsInOneSceneAreAFatalErrorAtLoad) {
         _engine.reset();
         EXPECT_EQ(PlayerPrefs::GetString("savegame"), record);
         EXPECT_EQ(_log->Count("Progression - Save completed"), 0);
-        Hypercasual::Template::Common::ResetFirstInstanceForTests();
     }
 }
 

@@ -98,8 +98,7 @@ TEST_F(AdsProxyTest, TheRulesDecideEachChance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseCommonSettings(c.switches);
-        Platform::AdsSdk::ResetForTests();
-        Platform::AdsSdk::SetBehaviour({.loadDelay = c.loadDelay, .showSeconds = 0.2f, .loadFailure = {}});
+        adsBehaviour = {.loadDelay = c.loadDelay, .showSeconds = 0.2f, .loadFailure = {}};
         StartWithConsent(c.record);
         EXPECT_FALSE(Showing()) << "the session's first level";
         for (const Step& step : c.steps) {
@@ -136,7 +135,7 @@ TEST_F(AdsProxyTest, TestModeUsesTheTestUnitAndOtherwiseTheProductionOne) {
 }
 
 TEST_F(AdsProxyTest, TheShownAdvertIsClosedByATapOnItsButtonAndTheNextOneLoads) {
-    Platform::AdsSdk::SetBehaviour({.loadDelay = 0.05f, .showSeconds = 60.0f, .loadFailure = {}});
+    adsBehaviour = {.loadDelay = 0.05f, .showSeconds = 60.0f, .loadFailure = {}};
     Platform::Script script;
     Platform::RegisterUiScriptCommands(script);
     StartWithConsent();
@@ -170,7 +169,7 @@ TEST_F(AdsProxyTest, AGameThatEndsOrReloadsWhileAnAdvertShowsTakesItAway) {
 }
 
 TEST_F(AdsProxyTest, ALoadFailureIsReportedToAnalyticsAndRetriedAtTheNextChance) {
-    Platform::AdsSdk::SetBehaviour({.loadDelay = 0.05f, .showSeconds = 0.2f, .loadFailure = "No fill"});
+    adsBehaviour = {.loadDelay = 0.05f, .showSeconds = 0.2f, .loadFailure = "No fill"};
     StartWithConsent();
     auto errors = [] {
         std::vector<std::string> messages;

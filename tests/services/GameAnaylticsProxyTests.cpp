@@ -77,9 +77,6 @@ TEST_F(AnalyticsAndSocialTest, TheServicesStartOnlyWithConsentAtStartUp) {
         CurrentLevel().StartLevel();
         EXPECT_EQ(AnalyticsSdk::Records().size() - before, c.started ? 4u : 0u);
         StopGame();
-        AnalyticsSdk::ResetForTests();
-        Platform::SocialSdk::ResetForTests();
-        Platform::AdsSdk::ResetForTests();
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "core/Common.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/SdkRecordFile.h"
@@ -15,13 +14,12 @@
 namespace Walkers::Test {
 
 /// The game scene's services and session over a plain level (its UI, no run), with the ads stand-in made
-/// quick: adverts load in 0.05 s and close by themselves after 0.2 s unless a case says otherwise.
+/// quick: adverts load in 0.05 s and close by themselves after 0.2 s unless a case sets `adsBehaviour` before
+/// it starts the game.
 class ServicesFixture : public GameFixture {
 public:
     void SetUp() override {
         GameFixture::SetUp();
-        Platform::AdsSdk::ResetForTests();
-        Platform::AdsSdk::SetBehaviour({.loadDelay = 0.05f, .showSeconds = 0.2f, .loadFailure = {}});
         WriteAsset("scenes/Game.json", R"({"objects": [
             {"name": "Common", "components": [{"type": "Common"}]},
             {"name": "Services", "components": [
@@ -35,11 +33,8 @@ public:
             "levels": {"a": "levels/Plain.json", "b": "levels/Plain.json", "c": "levels/Plain.json"}})");
         UseCommonSettings();
     }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Platform::AdsSdk::ResetForTests();
-        Platform::SdkRecordFile::SetDataDir({});
-    }
+
+    Platform::AdsSdk::Behaviour adsBehaviour{.loadDelay = 0.05f, .showSeconds = 0.2f, .loadFailure = {}};
 
     struct Switches {
         bool useAds = true;
@@ -65,8 +60,12 @@ public:
     void StopGame() {
         _engine.reset();
         Platform::PlayerPrefs::OpenInMemory();
-        Hypercasual::Template::Common::ResetFirstInstanceForTests();
     }
+
+protected:
+    void EngineCreated() override { Platform::AdsSdk::SetBehaviour(adsBehaviour); }
+
+public:
     void SetConsent(int npa) { Platform::PlayerPrefs::SetInt("npa", npa); }
 
     Hypercasual::Template::GameplaySystem::Gameplay& Session() {

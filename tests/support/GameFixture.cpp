@@ -4,11 +4,7 @@
 #include <random>
 
 #include "GameTypes.h"
-#include "core/Common.h"
-#include "platform/services/AnalyticsSdk.h"
 #include "platform/services/PlayerPrefs.h"
-#include "platform/services/SocialSdk.h"
-#include "services/ServiceCalls.h"
 
 namespace Walkers::Test {
 
@@ -31,10 +27,7 @@ void GameFixture::SetUp() {
     std::filesystem::copy(WALKERS_ASSETS_DIR, _assets, std::filesystem::copy_options::recursive);
     _log = std::make_unique<LogCapture>();
     Platform::PlayerPrefs::OpenInMemory();
-    Platform::AnalyticsSdk::ResetForTests();
-    Platform::SocialSdk::ResetForTests();
-    Hypercasual::Template::Common::ResetFirstInstanceForTests();
-    Hypercasual::Template::Services::ServiceCalls::Clear();
+    _serviceCalls.Clear();
 }
 
 void GameFixture::TearDown() {
@@ -63,6 +56,7 @@ void GameFixture::StartGame() {
     _engine = std::make_unique<Platform::Engine>(Options());
     Hypercasual::Template::RegisterGameTypes(_engine->types());
     _engine->SetInputSource(&_input);
+    EngineCreated();
     _engine->LoadSceneNow(0);
 }
 

@@ -5,13 +5,11 @@
 #include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Text.h"
-#include "services/ServiceCalls.h"
 #include "ui/LevelUiFixture.h"
 #include "ui/UIOutside.h"
 #include "ui/UIScreenStart.h"
 
 using namespace Hypercasual::Template;
-using Services::ServiceCalls;
 
 namespace {
 
@@ -23,11 +21,7 @@ class UIScreenStartTest : public Walkers::Test::LevelUiFixture {
 protected:
     bool PanelUp() { return Find("Consent").activeSelf(); }
     bool ContentUp() { return Find("Content").activeSelf(); }
-    std::vector<std::string> TakeCalls() {
-        std::vector<std::string> calls(ServiceCalls::All().begin(), ServiceCalls::All().end());
-        ServiceCalls::Clear();
-        return calls;
-    }
+    std::vector<std::string> TakeCalls() { return _serviceCalls.Take(); }
 };
 
 TEST_F(UIScreenStartTest, TheConsentDecisionOnEveryStart) {
@@ -52,7 +46,7 @@ TEST_F(UIScreenStartTest, TheConsentDecisionOnEveryStart) {
         SCOPED_TRACE(c.name);
         Platform::PlayerPrefs::OpenInMemory();
         if (c.stored) Platform::PlayerPrefs::SetInt("npa", *c.stored);
-        ServiceCalls::Clear();
+        _serviceCalls.Clear();
         Play(c.language);
         EXPECT_EQ(PanelUp(), c.panel);
         EXPECT_EQ(ContentUp(), !c.panel) << "the start button is reachable only without the panel";
@@ -104,7 +98,7 @@ TEST_F(UIScreenStartTest, AnAnswerHoldsOnLaterLaunches) {
     Play();
     Click("DeclineButton");
     _engine.reset();
-    ServiceCalls::Clear();
+    _serviceCalls.Clear();
     Play();
     EXPECT_FALSE(PanelUp());
     EXPECT_EQ(Platform::PlayerPrefs::GetInt("npa"), 1);

@@ -212,7 +212,7 @@ TEST_F(UIScreenTest, EveryScreenLabelShowsTheTranslationOfItsOwnId) {
          },
          {{"FailScreen/Card/LevelCaption", "level", 4}, {"FailScreen/Card/Title", "fail", 0}}},
     };
-    const std::pair<const char*, int> languages[] = {{"en", 0}, {"ru", 1}};
+    const std::pair<const char*, const char*> languages[] = {{"en", "English"}, {"ru", "Russian"}};
     for (const auto& [language, column] : languages) {
         SCOPED_TRACE(language);
         Platform::PlayerPrefs::OpenInMemory();
@@ -228,7 +228,7 @@ TEST_F(UIScreenTest, EveryScreenLabelShowsTheTranslationOfItsOwnId) {
                 ASSERT_NE(found, nullptr);
                 EXPECT_TRUE(found->gameObject().activeInHierarchy());
                 const std::string translation =
-                    translations.at(label.id).at("translations").at(column).get<std::string>();
+                    translations.at(label.id).at(column).get<std::string>();
                 const std::string expected =
                     label.levelShown > 0 ? translation + " " + std::to_string(label.levelShown) : translation;
                 EXPECT_EQ(found->gameObject().GetComponent<Platform::Text>()->text(), expected);

@@ -7,7 +7,8 @@
 
 namespace Hypercasual::Template::Localization {
 
-/// One column of the translation table: the device languages it serves.
+/// One column of the translation table: the device languages it serves. The first of them names the
+/// column: each identifier's text for the column is authored under that language's name.
 struct LocalizationLanguage {
     std::vector<SystemLanguage> languages;
 

@@ -39,4 +39,12 @@ std::optional<KeyCode> ParseKeyCode(std::string_view name) {
     return std::nullopt;
 }
 
+std::string DescribeKeyCodeNames() {
+    std::string out = "None, A to Z, Alpha0 to Alpha9";
+    for (auto k = static_cast<std::size_t>(KeyCode::LeftShift); k < static_cast<std::size_t>(KeyCode::F1);
+         ++k)
+        out += ", " + Names()[k];
+    return out + ", F1 to F12";
+}
+
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Platform {
@@ -78,5 +79,7 @@ enum class KeyCode : int {
 
 std::string_view KeyCodeName(KeyCode key);
 std::optional<KeyCode> ParseKeyCode(std::string_view name);
+/// Every key name, in short: "None, A to Z, Alpha0 to Alpha9, LeftShift, ..., F1 to F12" (for errors).
+std::string DescribeKeyCodeNames();
 
 }  // namespace Platform

@@ -28,6 +28,7 @@ namespace Platform {
 class TypeRegistry;
 class AssetDatabase;
 class UiDrawSource;
+class ServiceCallSink;
 
 /// The frame's clock values; read through `Time`.
 struct TimeState {
@@ -51,10 +52,13 @@ struct EngineOptions {
     std::string deviceLanguage = "en";
     /// Takes this engine's log lines; empty: the standard streams (see `Log`).
     Log::Sink logSink = {};
+    /// Hears the game's calls to its service proxies (tests, tools); not owned, must outlive the engine.
+    ServiceCallSink* serviceCalls = nullptr;
 };
 
 /// Owns the scenes and their objects, the frame loop and the facilities it drives, and what would otherwise
-/// be process-wide: the project settings (layers, tags), the device language and the log sink. One engine
+/// be process-wide: the project settings (layers, tags), the device language, the log sink and the state of
+/// the outside SDKs' stand-ins (kept in systems of their own). One engine
 /// is current at a time (`Engine::Current()`): the newest one still alive. The static facades (`Time`,
 /// `Input`, `SceneManager`, `Destroy`, `Layers`, `Tags`, `Application`, `Log`) use it, so an engine that
 /// goes takes its state with it and the one before it is current again as it was.
@@ -174,6 +178,8 @@ public:
     const Log::Sink& logSink() const { return _options.logSink; }
     /// Gives back the previous sink.
     Log::Sink SetLogSink(Log::Sink sink) { return std::exchange(_options.logSink, std::move(sink)); }
+    /// Who hears the game's service calls (`ReportServiceCall`); null: nobody.
+    ServiceCallSink* serviceCalls() const { return _options.serviceCalls; }
 
     /// The UI facility registers itself here so the renderer can draw canvases without knowing the UI
     /// types; null when no UI is running. Not owned.

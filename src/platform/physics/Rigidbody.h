@@ -23,7 +23,7 @@ enum class ForceMode {
     Acceleration = 5,
 };
 
-/// Axes along or about which a body may not move, as flags (authored as the integer sum).
+/// Axes along or about which a body may not move, as flags (authored as a list of their names).
 enum class RigidbodyConstraints : int {
     None = 0,
     FreezePositionX = 2,

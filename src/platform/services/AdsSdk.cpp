@@ -8,15 +8,20 @@
 namespace Platform {
 
 namespace {
-struct State {
+// Each engine has its own SDK, as each run of the game has.
+struct State final : EngineSystem {
+    // Last: made on first use, possibly from another system's hook, it must not shift those before it.
+    int Order() const override { return 10000; }
     int initializeCalls = 0;
     bool initialized = false;
     std::optional<AdsSdk::Behaviour> behaviour;
 };
 
 State& S() {
-    static State state;
-    return state;
+    return Engine::Current().System<State>();
+}
+const State* Find() {
+    return Engine::HasCurrent() ? Engine::Current().FindSystem<State>() : nullptr;
 }
 }  // namespace
 
@@ -29,11 +34,13 @@ void AdsSdk::Initialize(std::function<void()> onInitialized) {
 }
 
 bool AdsSdk::IsInitialized() {
-    return S().initialized;
+    const State* s = Find();
+    return s && s->initialized;
 }
 
 int AdsSdk::InitializeCalls() {
-    return S().initializeCalls;
+    const State* s = Find();
+    return s ? s->initializeCalls : 0;
 }
 
 const AdsSdk::Behaviour& AdsSdk::behaviour() {
@@ -48,10 +55,6 @@ const AdsSdk::Behaviour& AdsSdk::behaviour() {
 
 void AdsSdk::SetBehaviour(Behaviour behaviour) {
     S().behaviour = std::move(behaviour);
-}
-
-void AdsSdk::ResetForTests() {
-    S() = State{};
 }
 
 }  // namespace Platform

@@ -9,7 +9,7 @@ namespace Platform {
 /// The local stand-in of the interstitial-ads SDK's start and of its own behaviour (how long a load takes,
 /// whether it fails, how long an advert stays up). Adverts themselves are `InterstitialAd`s. Everything the
 /// SDK reports (the start, loads, failures, closes) arrives on the main thread in a later frame, as a real
-/// SDK's notifications posted back to the game.
+/// SDK's notifications posted back to the game. Its state belongs to the current engine and goes with it.
 class AdsSdk {
 public:
     AdsSdk() = delete;
@@ -29,16 +29,14 @@ public:
     /// Starts the SDK; `onInitialized` is called in the next frame of the current engine. Needs a running
     /// engine. Starting again starts again, as with real SDKs.
     static void Initialize(std::function<void()> onInitialized);
-    /// Whether a start has finished (its callback was due) in this process.
+    /// Whether a start has finished (its callback was due) in the current engine; false with none.
     static bool IsInitialized();
     static int InitializeCalls();
 
-    /// The current behaviour: the defaults, with `loadFailure` from `kLoadFailureVariable` unless
-    /// `SetBehaviour` replaced it.
+    /// The current engine's behaviour: the defaults, with `loadFailure` from `kLoadFailureVariable` unless
+    /// `SetBehaviour` replaced it. Needs a running engine.
     static const Behaviour& behaviour();
     static void SetBehaviour(Behaviour behaviour);
-
-    static void ResetForTests();
 };
 
 }  // namespace Platform

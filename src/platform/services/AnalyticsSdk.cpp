@@ -1,5 +1,6 @@
 #include "platform/services/AnalyticsSdk.h"
 
+#include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
 #include "platform/services/SdkRecordFile.h"
 
@@ -8,7 +9,10 @@ namespace Platform {
 namespace {
 constexpr const char* kFileName = "analytics.jsonl";
 
-struct State {
+// Each engine has its own SDK, as each run of the game has.
+struct State final : EngineSystem {
+    // Last: made on first use, possibly from another system's hook, it must not shift those before it.
+    int Order() const override { return 10000; }
     int initializeCalls = 0;
     int writeFailures = 0;
     bool warnedUninitialized = false;
@@ -16,8 +20,10 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    return Engine::Current().System<State>();
+}
+const State* Find() {
+    return Engine::HasCurrent() ? Engine::Current().FindSystem<State>() : nullptr;
 }
 
 void Send(Json record) {
@@ -101,10 +107,11 @@ void AnalyticsSdk::Initialize() {
     Send({{"event", "initialize"}});
 }
 bool AnalyticsSdk::IsInitialized() {
-    return S().initializeCalls > 0;
+    return InitializeCalls() > 0;
 }
 int AnalyticsSdk::InitializeCalls() {
-    return S().initializeCalls;
+    const State* s = Find();
+    return s ? s->initializeCalls : 0;
 }
 
 void AnalyticsSdk::NewDesignEvent(const std::string& eventId) {
@@ -139,13 +146,13 @@ void AnalyticsSdk::NewErrorEvent(ErrorSeverity severity, const std::string& mess
 }
 
 const std::deque<Json>& AnalyticsSdk::Records() {
-    return S().records;
+    static const std::deque<Json> none;
+    const State* s = Find();
+    return s ? s->records : none;
 }
 int AnalyticsSdk::WriteFailures() {
-    return S().writeFailures;
-}
-void AnalyticsSdk::ResetForTests() {
-    S() = State{};
+    const State* s = Find();
+    return s ? s->writeFailures : 0;
 }
 
 }  // namespace Platform

@@ -28,13 +28,14 @@ enum class ErrorSeverity { Undefined, Debug, Info, Warning, Error, Critical };
 ///
 /// As with real SDKs, events sent before the first `Initialize` are dropped (logged once). A line that
 /// cannot be written is logged as an error and counted in `WriteFailures`; it is never counted as sent.
-/// Main thread only.
+/// The SDK's state belongs to the current engine and goes with it: starting and sending need a running
+/// engine; the queries read as never started while none runs. Main thread only.
 class AnalyticsSdk {
 public:
     /// Starts the SDK; calling it again is harmless, as with real SDKs (and recorded again).
     static void Initialize();
     static bool IsInitialized();
-    /// How many times the game asked for a start in this process (diagnostics and tests).
+    /// How many times the game asked for a start in the current engine (diagnostics and tests).
     static int InitializeCalls();
 
     static void NewDesignEvent(const std::string& eventId);
@@ -47,14 +48,12 @@ public:
                                  const std::string& itemType, const std::string& itemId);
     static void NewErrorEvent(ErrorSeverity severity, const std::string& message);
 
-    /// The latest `kKept` records the SDK accepted in this process, oldest first, as written (without
+    /// The latest `kKept` records the SDK accepted in the current engine, oldest first, as written (without
     /// "time"), also when no data folder is set.
     static const std::deque<Json>& Records();
     static constexpr std::size_t kKept = 1024;
     /// Records that were meant for the file but did not reach it.
     static int WriteFailures();
-
-    static void ResetForTests();
 };
 
 std::string_view ProgressionStatusName(ProgressionStatus status);

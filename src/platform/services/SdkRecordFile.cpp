@@ -12,18 +12,31 @@
 #include <fmt/format.h>
 
 #include "platform/data/RegularFile.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/FatalError.h"
 
 namespace Platform {
 
 namespace {
-std::filesystem::path& Folder() {
-    static std::filesystem::path folder;
-    return folder;
-}
+// Where the current engine's stand-ins record; a nested engine (a level check) records nowhere of its own
+// accord.
+struct Settings final : EngineSystem {
+    // Last: made on first use, possibly from another system's hook, it must not shift those before it.
+    int Order() const override { return 10000; }
+    std::filesystem::path folder;
+    std::uint64_t rotationBytes = SdkRecordFile::kDefaultRotationBytes;
+};
 
-std::uint64_t& RotationLimit() {
-    static std::uint64_t limit = SdkRecordFile::kDefaultRotationBytes;
-    return limit;
+Settings& Set(const char* what) {
+    if (!Engine::HasCurrent())
+        throw FatalError(std::string("SdkRecordFile::") + what +
+                         ": the records belong to an engine, and none is running");
+    return Engine::Current().System<Settings>();
+}
+const Settings& Get() {
+    static const Settings none;
+    const Settings* s = Engine::HasCurrent() ? Engine::Current().FindSystem<Settings>() : nullptr;
+    return s ? *s : none;
 }
 
 std::string SystemError(const std::string& step, const std::filesystem::path& file) {
@@ -32,11 +45,11 @@ std::string SystemError(const std::string& step, const std::filesystem::path& fi
 }  // namespace
 
 void SdkRecordFile::SetDataDir(std::filesystem::path dataDir) {
-    Folder() = std::move(dataDir);
+    Set("SetDataDir").folder = std::move(dataDir);
 }
 
 const std::filesystem::path& SdkRecordFile::DataDir() {
-    return Folder();
+    return Get().folder;
 }
 
 std::string SdkRecordFile::Timestamp() {
@@ -52,20 +65,21 @@ std::string SdkRecordFile::Timestamp() {
 }
 
 void SdkRecordFile::SetRotationBytes(std::uint64_t bytes) {
-    RotationLimit() = bytes;
+    Set("SetRotationBytes").rotationBytes = bytes;
 }
 
 std::uint64_t SdkRecordFile::RotationBytes() {
-    return RotationLimit();
+    return Get().rotationBytes;
 }
 
 bool SdkRecordFile::Append(const std::string& fileName, const Json& record, std::string& error) {
-    if (Folder().empty()) return true;
-    const std::filesystem::path file = Folder() / fileName;
+    const std::filesystem::path& folder = DataDir();
+    if (folder.empty()) return true;
+    const std::filesystem::path file = folder / fileName;
     const std::string line = record.dump() + '\n';
     // A run that keeps its preferences in memory never made the data folder; the records still belong there.
     std::error_code made;
-    std::filesystem::create_directories(Folder(), made);
+    std::filesystem::create_directories(folder, made);
     // Never through a link: one planted in the data folder would make the game append to whatever it names.
     const RegularFileOptions options{
         .flags = O_WRONLY | O_APPEND | O_CREAT, .mode = 0644, .followLinks = false};
@@ -78,7 +92,7 @@ bool SdkRecordFile::Append(const std::string& fileName, const Json& record, std:
     struct stat before {};
     bool sized = ::fstat(fd, &before) == 0;
     const auto size = static_cast<std::uint64_t>(before.st_size);
-    if (sized && size > 0 && size + line.size() > RotationLimit()) {
+    if (sized && size > 0 && size + line.size() > RotationBytes()) {
         ::close(fd);
         std::filesystem::path older = file;
         older += ".1";

@@ -9,8 +9,9 @@
 namespace Platform {
 
 /// Where the local SDK stand-ins record what the game asked of them: one JSON object a line in a file of
-/// the data folder (`<data-dir>/analytics.jsonl`, `<data-dir>/social.jsonl`). With no data folder set (tests,
-/// tools) nothing is written to disk.
+/// the data folder (`<data-dir>/analytics.jsonl`, `<data-dir>/social.jsonl`). The folder and the rotation
+/// size belong to the current engine; with no data folder set (tests, tools, no engine) nothing is written to
+/// disk.
 ///
 /// A record file is only ever a regular file of its own: a symbolic link in its place is refused, never
 /// written through, and a FIFO or device is refused without waiting on it. A file that would pass
@@ -20,7 +21,8 @@ class SdkRecordFile {
 public:
     SdkRecordFile() = delete;
 
-    /// The data folder the records go to; empty: none. Set by the app with the preferences' folder.
+    /// The current engine's data folder the records go to; empty: none. Set by the app with the preferences'
+    /// folder. Setting needs a running engine (a `FatalError` otherwise).
     static void SetDataDir(std::filesystem::path dataDir);
     static const std::filesystem::path& DataDir();
 

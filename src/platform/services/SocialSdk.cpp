@@ -1,13 +1,17 @@
 #include "platform/services/SocialSdk.h"
 
 #include "platform/data/Json.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
 #include "platform/services/SdkRecordFile.h"
 
 namespace Platform {
 
 namespace {
-struct State {
+// Each engine has its own SDK, as each run of the game has.
+struct State final : EngineSystem {
+    // Last: made on first use, possibly from another system's hook, it must not shift those before it.
+    int Order() const override { return 10000; }
     int startCalls = 0;
     int writeFailures = 0;
     std::string appId;
@@ -15,8 +19,12 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    return Engine::Current().System<State>();
+}
+const State& Read() {
+    static const State none;
+    const State* s = Engine::HasCurrent() ? Engine::Current().FindSystem<State>() : nullptr;
+    return s ? *s : none;
 }
 
 void Record(Json record) {
@@ -54,22 +62,19 @@ void SocialSdk::Start(const std::string& appId, const SocialStartOptions& option
 }
 
 bool SocialSdk::IsStarted() {
-    return S().startCalls > 0;
+    return Read().startCalls > 0;
 }
 int SocialSdk::StartCalls() {
-    return S().startCalls;
+    return Read().startCalls;
 }
 const std::string& SocialSdk::AppId() {
-    return S().appId;
+    return Read().appId;
 }
 const SocialStartOptions& SocialSdk::Options() {
-    return S().options;
+    return Read().options;
 }
 int SocialSdk::WriteFailures() {
-    return S().writeFailures;
-}
-void SocialSdk::ResetForTests() {
-    S() = State{};
+    return Read().writeFailures;
 }
 
 }  // namespace Platform

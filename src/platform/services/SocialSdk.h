@@ -20,8 +20,9 @@ struct SocialStartOptions {
 /// identifier and options. Each start is appended as one JSON object a line, with its UTC time, to
 /// `<data-dir>/social.jsonl` (`SdkRecordFile`): `{"time": "...", "event": "start"}` or
 /// `{"time": "...", "event": "start", "appId": "...", "options": {...}}`. The client token is never written
-/// or logged, only whether one was given. A line that cannot be written is logged as an error. Main thread
-/// only.
+/// or logged, only whether one was given. A line that cannot be written is logged as an error. The SDK's
+/// state belongs to the current engine and goes with it: a start needs a running engine; the queries read
+/// as never started while none runs. Main thread only.
 class SocialSdk {
 public:
     /// Starts the SDK without an application identifier.
@@ -35,7 +36,6 @@ public:
     /// The options of the latest start that gave an application identifier.
     static const SocialStartOptions& Options();
     static int WriteFailures();
-    static void ResetForTests();
 };
 
 }  // namespace Platform

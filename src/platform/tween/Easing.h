@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/data/EnumValues.h"
+
 namespace Platform {
 
 /// Easing curves for tweens. Each maps tween progress in [0, 1] to eased progress, exactly 0 at 0 and exactly
@@ -40,6 +42,12 @@ enum class Ease {
     OutCirc,
     InOutCirc,
 };
+
+// Authored by name ("OutBack") wherever a field holds a curve.
+PLATFORM_ENUM_VALUES(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
+                     InOutCubic, InBack, OutBack, InOutBack, InBounce, OutBounce, InOutBounce, InElastic,
+                     OutElastic, InOutElastic, InExpo, OutExpo, InOutExpo, InQuart, OutQuart, InOutQuart,
+                     InQuint, OutQuint, InOutQuint, InCirc, OutCirc, InOutCirc)
 
 /// Evaluates the easing curves.
 class Easing {

@@ -32,12 +32,11 @@ protected:
 
 // Columns: 0 English (the fallback), 1 Russian with Ukrainian and Belarusian, 2 Spanish and again Ukrainian.
 constexpr const char* kTable = R"({
-  "languages": [{"languages": [10]}, {"languages": [30, 38, 3]}, {"languages": [34, 38]}],
+  "languages": [{"languages": ["English"]}, {"languages": ["Russian", "Ukrainian", 3]}, {"languages": [34, 38]}],
   "localizationList": {
-    "hello": {"translations": ["Hello", "Привет", "Hola"]},
-    "Hello": {"translations": ["Capital", "Заглавная", "Mayúscula"]},
-    "short": {"translations": ["One", "Два"]},
-    "blank": {"translations": ["", "", ""]}
+    "hello": {"English": "Hello", "Russian": "Привет", "Spanish": "Hola"},
+    "Hello": {"Spanish": "Mayúscula", "English": "Capital", "Russian": "Заглавная"},
+    "blank": {"English": "", "Russian": "", "Spanish": ""}
   }
 })";
 
@@ -68,12 +67,14 @@ TEST_F(LocalizationTest, AnExplicitLanguageWinsOverTheDevice) {
     EXPECT_EQ(_controller->GetTranslation("hello", SystemLanguage::Unknown), "Hello");
 }
 
-TEST_F(LocalizationTest, WithNoColumnsEveryLookupReadsColumnZero) {
-    Start(R"({"languages": [], "localizationList": {"hello": {"translations": ["Hello", "Привет"]}}})");
+TEST_F(LocalizationTest, WithNoColumnsEveryLookupReadsColumnZeroWhichHoldsNoText) {
+    Start(R"({"languages": [], "localizationList": {"hello": {}}})");
     for (const char* locale : {"en", "ru", "es"}) {
         SCOPED_TRACE(locale);
         Platform::Application::SetDeviceLanguage(locale);
-        EXPECT_EQ(_controller->GetTranslation("hello"), "Hello");
+        _log->errors.clear();
+        EXPECT_EQ(_controller->GetTranslation("hello"), "");
+        EXPECT_EQ(_log->errors, std::vector<std::string>{"No localization index (id---index) - hello --- 0"});
     }
 }
 
@@ -86,8 +87,6 @@ TEST_F(LocalizationTest, MissingTextsGiveEmptyStringsAndOneErrorLineEach) {
     } cases[] = {
         {"nope", SystemLanguage::English, "No localization id - nope"},
         {"HELLO", SystemLanguage::English, "No localization id - HELLO"},
-        // Two texts, asked for column 2: no fallback to column 0.
-        {"short", SystemLanguage::Spanish, "No localization index (id---index) - short --- 2"},
         {"blank", SystemLanguage::Russian, nullptr},
     };
     for (const auto& c : cases) {
@@ -99,6 +98,83 @@ TEST_F(LocalizationTest, MissingTextsGiveEmptyStringsAndOneErrorLineEach) {
         } else {
             EXPECT_TRUE(_log->errors.empty());
         }
+    }
+}
+
+// Texts are keyed by the language that names each column (its first), so a table that cannot give every
+// column a text, or gives one to no column, is refused when it loads, naming where.
+TEST_F(LocalizationTest, ATableThatMissesOrMisnamesALanguageIsRefusedNamingWhere) {
+    const char* const columns = R"("languages": [{"languages": ["English"]}, {"languages": ["Russian", "Ukrainian"]}])";
+    const struct {
+        const char* name;
+        std::string list;
+        const char* path;
+        const char* problem;
+    } cases[] = {
+        {"a language left out", R"({"hi": {"English": "Hi"}})", "/localizationList/hi", "no text in Russian"},
+        {"a language of no column", R"({"hi": {"English": "Hi", "Russian": "Привет", "German": "Hallo"}})",
+         "/localizationList/hi/German", "'German' names no column; the languages are English, Russian"},
+        {"not a language", R"({"hi": {"English": "Hi", "Russian": "Привет", "english": "hi"}})",
+         "/localizationList/hi/english", "'english' names no column; the languages are English, Russian"},
+        {"a language a column serves but is not named by",
+         R"({"hi": {"English": "Hi", "Ukrainian": "Привіт", "Russian": "Привет"}})", "/localizationList/hi/Ukrainian",
+         "Ukrainian reads the Russian texts: write this one under \"Russian\""},
+        {"the old positional form", R"({"hi": {"translations": ["Hi", "Привет"]}})",
+         "/localizationList/hi/translations",
+         "texts in column order are not read: key each by its column's language, as {\"English\": \"...\", "
+         "\"Russian\": \"...\"}"},
+        {"a text that is no string", R"({"hi": {"English": "Hi", "Russian": 7}})", "/localizationList/hi/Russian",
+         "expected a string, found an integer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAsset("HC_Settings/LocalizationSettings.json",
+                   std::string("{") + columns + R"(, "localizationList": )" + c.list + "}");
+        _engine = std::make_unique<Platform::Engine>(Options());
+        Hypercasual::Template::RegisterGameTypes(_engine->types());
+        try {
+            LocalizationSettings::Instance();
+            ADD_FAILURE() << "loaded";
+        } catch (const Platform::DataError& e) {
+            EXPECT_NE(e.file().find("HC_Settings/LocalizationSettings.json"), std::string::npos) << e.file();
+            EXPECT_EQ(e.jsonPath(), c.path);
+            EXPECT_EQ(e.problem(), c.problem);
+        }
+        _engine.reset();
+    }
+}
+
+TEST_F(LocalizationTest, ColumnsMustBeNamedOnceEach) {
+    const struct {
+        const char* languages;
+        const char* path;
+        const char* problem;
+    } cases[] = {
+        {R"([{"languages": ["English"]}, {"languages": []}])", "/languages/1/languages",
+         "a column serves at least one language; the first names its texts"},
+        {R"([{"languages": ["English"]}, {"languages": ["Russian"]}, {"languages": ["Russian", "Ukrainian"]}])",
+         "/languages/2/languages/0", "column 2 is named Russian as column 1 is; each column's first language names it"},
+        {R"([{"languages": ["Englisch"]}])", "/languages/0/languages/0",
+         "unknown value 'Englisch'; the names allowed are Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, "
+         "Chinese, Czech, Danish, Dutch, English, Estonian, Faroese, Finnish, French, German, Greek, Hebrew, "
+         "Hungarian, Icelandic, Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish, "
+         "Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish, Thai, Turkish, "
+         "Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Unknown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        WriteAsset("HC_Settings/LocalizationSettings.json",
+                   std::string(R"({"languages": )") + c.languages + R"(, "localizationList": {}})");
+        _engine = std::make_unique<Platform::Engine>(Options());
+        Hypercasual::Template::RegisterGameTypes(_engine->types());
+        try {
+            LocalizationSettings::Instance();
+            ADD_FAILURE() << "loaded";
+        } catch (const Platform::DataError& e) {
+            EXPECT_EQ(e.jsonPath(), c.path);
+            EXPECT_EQ(e.problem(), c.problem);
+        }
+        _engine.reset();
     }
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "GameTypes.h"
-#include "core/Common.h"
 #include "core/sfx/SfxParent.h"
 #include "core/time_shifting/TemplateTest.h"
 #include "core/time_shifting/TimeController.h"
@@ -117,7 +116,6 @@ TEST_F(TemplateTestTest, HoldingWCompletesTheLevelAndFFailsIt) {
         EXPECT_EQ(failed, key == KeyCode::F ? 1 : 0);
         EXPECT_EQ(gameplay->ProgressionLevelIndex(), before + (key == KeyCode::W ? 1 : 0));
         _engine.reset();
-        Common::ResetFirstInstanceForTests();
     }
 }
 

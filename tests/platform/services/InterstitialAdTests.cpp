@@ -41,7 +41,6 @@ protected:
             std::make_unique<GlRenderer>(fs::path(WALKERS_ASSETS_DIR) / "shaders", _window->dialect());
         engine().System<RenderSystem>().SetRenderer(_renderer.get());
         Screen::SetResolution(270, 480);
-        AdsSdk::ResetForTests();
         AdsSdk::SetBehaviour({.loadDelay = 0.1f, .showSeconds = 1.0f, .loadFailure = {}});
     }
     void TearDown() override {
@@ -49,7 +48,6 @@ protected:
         engine().System<RenderSystem>().SetRenderer(nullptr);
         _renderer.reset();
         _window.reset();
-        AdsSdk::ResetForTests();
         CoreFixture::TearDown();
     }
     /// RGB at a screen point (origin bottom left) of a fresh capture.

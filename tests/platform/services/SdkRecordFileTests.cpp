@@ -3,8 +3,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <iterator>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 #include "platform/data/Json.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/FatalError.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/services/AnalyticsSdk.h"
 #include "platform/services/SdkRecordFile.h"
 #include "platform/services/SocialSdk.h"
@@ -29,15 +32,17 @@ protected:
     void SetUp() override {
         _dir = fs::temp_directory_path() / ("walkers-sdk-" + std::to_string(std::random_device{}()));
         fs::create_directories(_dir);
-        SdkRecordFile::SetDataDir(_dir);
-        AnalyticsSdk::ResetForTests();
-        SocialSdk::ResetForTests();
+        NewEngine();
     }
     void TearDown() override {
-        SdkRecordFile::SetDataDir({});
-        AnalyticsSdk::ResetForTests();
-        SocialSdk::ResetForTests();
+        _engine.reset();
         fs::remove_all(_dir);
+    }
+    /// A fresh run of the game: SDKs never started, recording into `_dir`.
+    void NewEngine() {
+        _engine.reset();
+        _engine = std::make_unique<Engine>(EngineOptions{.assetsRoot = _dir / "no-assets"});
+        SdkRecordFile::SetDataDir(_dir);
     }
     std::vector<Json> Lines(const std::string& name) {
         std::vector<Json> lines;
@@ -60,6 +65,7 @@ protected:
         AnalyticsSdk::NewErrorEvent(ErrorSeverity::Error, "AdLoadingFail: \"quoted\"\nand a second line");
     }
     fs::path _dir;
+    std::unique_ptr<Engine> _engine;
 };
 
 TEST_F(SdkRecordFileTest, EveryAnalyticsCallIsOneTimedJsonObjectALine) {
@@ -106,7 +112,7 @@ TEST_F(SdkRecordFileTest, ALineThatCannotBeWrittenIsCountedAndNeverRecordedAsSen
         SCOPED_TRACE(c.name);
         fs::create_directories(_dir);
         c.spoil(_dir / "analytics.jsonl");
-        AnalyticsSdk::ResetForTests();
+        NewEngine();
         SendSome();
         EXPECT_EQ(AnalyticsSdk::WriteFailures(), 5);
         EXPECT_TRUE(AnalyticsSdk::Records().empty());
@@ -265,6 +271,43 @@ TEST_F(SdkRecordFileTest, SocialStartsAreRecordedWithoutTheClientToken) {
     std::ifstream in(_dir / "social.jsonl");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("secret-token"), std::string::npos);
+}
+
+// Each engine is a run of its own: a nested one (a level check) starts with SDKs never started and records
+// nowhere, and once it goes the outer one's SDKs and folder are as they were.
+TEST_F(SdkRecordFileTest, TheSdksAndTheirRecordsBelongToTheirEngine) {
+    AnalyticsSdk::Initialize();
+    SocialSdk::Start("walkers-app-7");
+    AdsSdk::SetBehaviour({.loadDelay = 3.0f, .showSeconds = 1.0f, .loadFailure = "No fill"});
+    SdkRecordFile::SetRotationBytes(4096);
+    {
+        Engine nested(EngineOptions{.assetsRoot = _dir / "no-assets"});
+        EXPECT_FALSE(AnalyticsSdk::IsInitialized());
+        EXPECT_TRUE(AnalyticsSdk::Records().empty());
+        EXPECT_FALSE(SocialSdk::IsStarted());
+        EXPECT_EQ(SocialSdk::AppId(), "");
+        EXPECT_EQ(AdsSdk::behaviour().loadDelay, 0.5f);
+        EXPECT_TRUE(SdkRecordFile::DataDir().empty());
+        EXPECT_EQ(SdkRecordFile::RotationBytes(), SdkRecordFile::kDefaultRotationBytes);
+        AnalyticsSdk::Initialize();
+        AnalyticsSdk::NewDesignEvent("nested");
+        EXPECT_EQ(AnalyticsSdk::Records().size(), 2u);
+    }
+    EXPECT_EQ(AnalyticsSdk::InitializeCalls(), 1);
+    EXPECT_EQ(AnalyticsSdk::Records().size(), 1u);
+    EXPECT_EQ(SocialSdk::AppId(), "walkers-app-7");
+    EXPECT_EQ(AdsSdk::behaviour().loadFailure, "No fill");
+    EXPECT_EQ(SdkRecordFile::DataDir(), _dir);
+    EXPECT_EQ(SdkRecordFile::RotationBytes(), 4096u);
+    EXPECT_EQ(Lines("analytics.jsonl").size(), 1u) << "the nested run wrote nothing into this one's folder";
+
+    _engine.reset();
+    EXPECT_FALSE(AnalyticsSdk::IsInitialized()) << "no engine, no SDK";
+    EXPECT_TRUE(SdkRecordFile::DataDir().empty());
+    std::string error;
+    EXPECT_TRUE(SdkRecordFile::Append("analytics.jsonl", Json{{"event", "late"}}, error));
+    EXPECT_EQ(Lines("analytics.jsonl").size(), 1u);
+    EXPECT_THROW(SdkRecordFile::SetDataDir(_dir), FatalError);
 }
 
 }  // namespace
