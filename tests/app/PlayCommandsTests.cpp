@@ -58,8 +58,8 @@ TEST_F(PlayCommandsTest, EveryShippedLevelIsWonByItsSolutionAndLostWithoutPlacin
         EXPECT_GE(std::stoi(m[1]), std::stoi(m[2]));
         ++levels;
     }
-    EXPECT_EQ(levels, 20);
-    EXPECT_EQ(text, "levels: 20 checked, 0 fall short");
+    EXPECT_EQ(levels, 30);
+    EXPECT_EQ(text, "levels: 30 checked, 0 fall short");
 }
 
 TEST_F(PlayCommandsTest, ALevelFallsShortWhenASolutionMoveIsRefusedOrItEarnsTooFewStars) {
