@@ -12,7 +12,7 @@ namespace Walkers {
 const char* const kUsage =
     "usage: walkers [--headless | --offscreen] [--frames N] [--script FILE] [--data-dir DIR]\n"
     "               [--lang CODE] [--seed N] [--assets DIR] [--geometry WxH] [--fullscreen]\n"
-    "               [--scene NAME] [--level NAME] [--check-levels] [--help] [--version]\n"
+    "               [--scene NAME] [--level NAME] [--watch] [--check-levels] [--help] [--version]\n"
     "\n"
     "  --headless       no window, no sound, no drawing; everything else runs\n"
     "  --offscreen      draw into an offscreen surface (screenshots without a display)\n"
@@ -26,6 +26,7 @@ const char* const kUsage =
     "  --fullscreen     fill the screen\n"
     "  --scene NAME     open this scene of the build list (e.g. LookAround)\n"
     "  --level NAME     play levels/NAME.json instead of the selected level; saves no progress\n"
+    "  --watch          rebuild the level when its file or a template it uses is saved\n"
     "  --check-levels   play every shipped level with its reference solution and with none\n";
 
 namespace {
@@ -67,6 +68,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (a == "--offscreen") {
             cl.offscreen = true;
+        } else if (a == "--watch") {
+            cl.watch = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {

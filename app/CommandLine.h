@@ -27,6 +27,8 @@ struct CommandLine {
     std::optional<std::string> scene;
     /// Plays levels/NAME.json alone (--level NAME), leaving the saved progression alone.
     std::optional<std::string> level;
+    /// --watch: rebuild the level being played when its file or a template it uses is saved.
+    bool watch = false;
     /// --check-levels: play every shipped level's reference solution headless and report.
     bool checkLevels = false;
 };

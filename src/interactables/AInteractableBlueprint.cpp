@@ -112,6 +112,23 @@ void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool
     }
 }
 
+bool AInteractableBlueprint::TryPose(const glm::vec3& point, float yaw) {
+    Platform::RaycastHit hit;
+    const glm::vec3 from = point + glm::vec3(0.0f, 2.0f * kPoseHeightSlack, 0.0f);
+    const bool found = Platform::Physics::Raycast(from, glm::vec3(0, -1, 0), hit, 4.0f * kPoseHeightSlack,
+                                                  Platform::Layers::GetMask({"Floor"}),
+                                                  Platform::QueryTriggerInteraction::Collide);
+    const bool fits = found && (!hit.collider->isTrigger() || waterPlaceableable) &&
+                      glm::dot(hit.normal, glm::vec3(0, 1, 0)) > kLevelDot &&
+                      std::abs(hit.point.y - point.y) <= kPoseHeightSlack && Check(hit.point);
+    transform().SetPosition(found ? hit.point : point);
+    glm::vec3 euler = transform().localEulerAngles();
+    euler.y = yaw;
+    transform().SetLocalEulerAngles(euler);
+    SetAvailable(fits);
+    return fits;
+}
+
 glm::vec3 AInteractableBlueprint::PointerPos() const {
     InputProxy* input = InputProxy::Instance();
     return input ? input->GetMousePos() : glm::vec3(0.0f);

@@ -49,6 +49,10 @@ public:
     /// The pose to hand to the interactable, as the record its kind requires.
     virtual std::unique_ptr<AInteractableSpawnArgs> GetSpawnArgs() const = 0;
     bool IsAvailable() const { return _isAvailable; }
+    /// Puts the ghost at the floor below `point`, facing `yaw` degrees, by the spot rule a finger meets;
+    /// gives whether it fits there, at most `kPoseHeightSlack` above or below the point.
+    bool TryPose(const glm::vec3& point, float yaw);
+    static constexpr float kPoseHeightSlack = 0.25f;
 
     void Reflect(Platform::Fields& fields) override;
 

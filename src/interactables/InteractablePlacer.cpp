@@ -1,5 +1,7 @@
 #include "interactables/InteractablePlacer.h"
 
+#include <algorithm>
+
 #include "core/InputProxy.h"
 #include "core/sfx/SfxController.h"
 #include "interactables/AInteractable.h"
@@ -109,6 +111,22 @@ void InteractablePlacer::Place() {
     }
     Finish();
     PlaySound("place");
+}
+
+bool InteractablePlacer::PlaceAt(InteractableType kind, const glm::vec3& position, float yaw) {
+    GameLevel* level = GameLevel::Instance();
+    if (!level || level->IsRunStarted() || IsPlacing() || !_energyController) return false;
+    const auto& palette = level->InteractableTypes();
+    if (std::find(palette.begin(), palette.end(), kind) == palette.end()) return false;
+    if (!_energyController->CanAfford(GameSettings::Instance()->Interactables()[kind].EnergyCost())) return false;
+    StartPlacing(kind);
+    AInteractableBlueprint* blueprint = _currentBlueprint.Get();
+    if (blueprint && blueprint->TryPose(position, yaw)) {
+        Place();
+        return true;
+    }
+    Cancel();
+    return false;
 }
 
 void InteractablePlacer::Cancel() {

@@ -20,6 +20,9 @@ constexpr int kMaxNesting = 16;
 class Scope final : public ReferenceScope {
 public:
     std::unordered_map<std::string, GameObject*> ids;
+    // The file extending a base, when the scope is theirs together: an id the base names and the file
+    // lacks is the file's mistake.
+    const std::string* derivedFile = nullptr;
 
     Object* Resolve(std::string_view reference) const override {
         const auto slash = reference.find('/');
@@ -111,7 +114,15 @@ public:
             context.scope = p.scope;
             context.assets = &_assets;
             JsonFieldReader reader(*p.json, context, {"type", "enabled"});
-            p.component->Reflect(reader);
+            try {
+                p.component->Reflect(reader);
+            } catch (const DataError& e) {
+                const std::string* derived = p.scope->derivedFile;
+                if (!derived || *derived == p.file || e.problem().rfind("dangling reference", 0) != 0) throw;
+                throw DataError(*derived, "/children",
+                                "no child has the id that its base refers to: " + e.file() + ": " + e.jsonPath() +
+                                    ": " + e.problem());
+            }
             reader.Finish();
         }
     }
@@ -208,6 +219,7 @@ private:
             }
         }
 
+        if (!scope.derivedFile) scope.derivedFile = &file;
         GameObject* go = Build(baseRoot, parent, scope, base->file(), "", depth + 1);
         _nodes[go] = NodeOrigin{&file, path};
         if (node.contains("name")) go->SetName(ReadString(node, "name", go->name(), file, path));

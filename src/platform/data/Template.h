@@ -25,6 +25,8 @@ public:
 
     Template(Json root, std::string file) : _root(std::move(root)), _file(std::move(file)) {}
     const Json& root() const { return _root; }
+    /// Replaces the authored tree (a file edited while the game runs); what was built from it stays as built.
+    void SetRoot(Json root) { _root = std::move(root); }
     /// The file it was read from, for errors.
     const std::string& file() const { return _file; }
 
