@@ -49,6 +49,11 @@ public:
     /// The pose to hand to the interactable, as the record its kind requires.
     virtual std::unique_ptr<AInteractableSpawnArgs> GetSpawnArgs() const = 0;
     bool IsAvailable() const { return _isAvailable; }
+    /// The spot rule's verdict on a floor hit, leaving the ghost where it is: not a trigger unless
+    /// `acceptTrigger`, level enough, and nothing on `checkLayers` in the footprint there.
+    bool IsSpotAcceptable(const Platform::RaycastHit& hit, bool acceptTrigger) const;
+    /// Whether the position stage of an aimed kind may stand on water.
+    bool WaterPlaceable() const { return waterPlaceableable; }
 
     void Reflect(Platform::Fields& fields) override;
 
@@ -79,7 +84,6 @@ protected:
 
     InteractablePlacer* Placer() const { return placer.Get(); }
     UI::UIPlacementAdvice* PlacementAdvice() const { return placementAdvice.Get(); }
-    bool WaterPlaceable() const { return waterPlaceableable; }
 
     Platform::Ref<Platform::Camera> _camera;
 
