@@ -31,6 +31,14 @@ struct CommandLine {
     bool watch = false;
     /// --check-levels: play every shipped level's reference solution headless and report.
     bool checkLevels = false;
+    /// --solve LEVEL: search the plans a player could make for LEVEL and rate it.
+    std::optional<std::string> solve;
+    /// --seconds S: the solver's time (for --check-levels: per level; 0 leaves the solver out there).
+    std::optional<double> seconds;
+    /// --jobs N: plays run side by side by the solver.
+    std::optional<int> jobs;
+    /// --plans N: the solver stops after N plans.
+    std::optional<long long> plans;
 };
 
 /// Parses the arguments (without the program name). Throws std::invalid_argument naming the bad option.

@@ -115,6 +115,22 @@ bool FloorToScreen(float x, float z, glm::vec2& out) {
     return floor && ToScreen(*floor, out);
 }
 
+std::string FloorPixel(float x, float z, glm::vec2& at) {
+    return FloorOnScreen(x, z, at);
+}
+
+bool WorldPixel(const glm::vec3& world, glm::vec2& out) {
+    return ToScreen(world, out);
+}
+
+std::optional<glm::vec3> FloorUnder(float x, float z) {
+    return FloorPoint(x, z);
+}
+
+Platform::Camera* PlayCamera() {
+    return LevelCamera();
+}
+
 bool ElementScreenCentre(const std::string& name, glm::vec2& out) {
     return ElementCentre(name, out);
 }

@@ -23,6 +23,7 @@
 #include "LevelWatcher.h"
 #include "PlayCommands.h"
 #include "SceneByName.h"
+#include "Solver.h"
 #include "StateDump.h"
 #include "WindowedRun.h"
 #include "platform/input/TouchScriptCommands.h"
@@ -276,6 +277,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (cl.checkLevels) return Walkers::CheckLevels(cl);
+        if (cl.solve) return Walkers::SolveCommand(cl);
 #if defined(__EMSCRIPTEN__)
         if (!cl.headless) return RunInBrowser(cl);
 #endif

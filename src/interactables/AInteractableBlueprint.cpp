@@ -96,10 +96,13 @@ bool AInteractableBlueprint::CastPointer(Platform::RaycastHit& hit) const {
                                       Platform::QueryTriggerInteraction::Collide);
 }
 
+bool AInteractableBlueprint::IsSpotAcceptable(const Platform::RaycastHit& hit, bool acceptTrigger) const {
+    return (!hit.collider->isTrigger() || acceptTrigger) && glm::dot(hit.normal, glm::vec3(0, 1, 0)) > kLevelDot &&
+           Check(hit.point);
+}
+
 void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool acceptTrigger) {
-    const bool acceptable = (!hit.collider->isTrigger() || acceptTrigger) &&
-                            glm::dot(hit.normal, glm::vec3(0, 1, 0)) > kLevelDot && Check(hit.point);
-    if (acceptable) {
+    if (IsSpotAcceptable(hit, acceptTrigger)) {
         transform().SetPosition(hit.point);
         SetAvailable(true);
         return;

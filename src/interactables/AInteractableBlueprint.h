@@ -53,6 +53,11 @@ public:
     /// gives whether it fits there, at most `kPoseHeightSlack` above or below the point.
     bool TryPose(const glm::vec3& point, float yaw);
     static constexpr float kPoseHeightSlack = 0.25f;
+    /// The spot rule's verdict on a floor hit, leaving the ghost where it is: not a trigger unless
+    /// `acceptTrigger`, level enough, and nothing on `checkLayers` in the footprint there.
+    bool IsSpotAcceptable(const Platform::RaycastHit& hit, bool acceptTrigger) const;
+    /// Whether the position stage of an aimed kind may stand on water.
+    bool WaterPlaceable() const { return waterPlaceableable; }
 
     void Reflect(Platform::Fields& fields) override;
 
@@ -83,7 +88,6 @@ protected:
 
     InteractablePlacer* Placer() const { return placer.Get(); }
     UI::UIPlacementAdvice* PlacementAdvice() const { return placementAdvice.Get(); }
-    bool WaterPlaceable() const { return waterPlaceableable; }
 
     Platform::Ref<Platform::Camera> _camera;
 
