@@ -12,7 +12,8 @@ namespace Walkers {
 const char* const kUsage =
     "usage: walkers [--headless | --offscreen] [--frames N] [--script FILE] [--data-dir DIR]\n"
     "               [--lang CODE] [--seed N] [--assets DIR] [--geometry WxH] [--fullscreen]\n"
-    "               [--scene NAME] [--level NAME] [--check-levels] [--help] [--version]\n"
+    "               [--scene NAME] [--level NAME] [--watch] [--check-levels] [--help] [--version]\n"
+    "       walkers --solve LEVEL [--seconds S] [--jobs N] [--plans N] [--seed N] [--assets DIR]\n"
     "\n"
     "  --headless       no window, no sound, no drawing; everything else runs\n"
     "  --offscreen      draw into an offscreen surface (screenshots without a display)\n"
@@ -26,7 +27,12 @@ const char* const kUsage =
     "  --fullscreen     fill the screen\n"
     "  --scene NAME     open this scene of the build list (e.g. LookAround)\n"
     "  --level NAME     play levels/NAME.json instead of the selected level; saves no progress\n"
-    "  --check-levels   play every shipped level with its reference solution and with none\n";
+    "  --watch          rebuild the level when its file or a template it uses is saved\n"
+    "  --check-levels   play every shipped level with its reference solution and with none, and run\n"
+    "                   the solver on it for --seconds S (default 3; 0: no solver)\n"
+    "  --solve LEVEL    search the plans for LEVEL (levels/LEVEL.json or a listed name) for\n"
+    "                   --seconds S (default 20) on --jobs N (default: the cores, at most 8);\n"
+    "                   --plans N stops after N plans\n";
 
 namespace {
 
@@ -67,6 +73,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (a == "--offscreen") {
             cl.offscreen = true;
+        } else if (a == "--watch") {
+            cl.watch = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {
@@ -100,6 +108,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                     "'_', '-', folders joined by '/')");
         } else if (a == "--check-levels") {
             cl.checkLevels = true;
+        } else if (a == "--solve") {
+            cl.solve = value();
+            if (cl.solve->empty()) throw std::invalid_argument("--solve: expected a level name");
+        } else if (a == "--seconds") {
+            const std::string& text = value();
+            char* end = nullptr;
+            const double s = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(s >= 0.0) || s > 86400.0)
+                throw std::invalid_argument("--seconds: expected 0 to 86400 seconds, got '" + text + "'");
+            cl.seconds = s;
+        } else if (a == "--jobs") {
+            cl.jobs = ParseNumber<int>(a, value());
+            if (*cl.jobs < 1 || *cl.jobs > 256) throw std::invalid_argument("--jobs: expected 1 to 256");
+        } else if (a == "--plans") {
+            cl.plans = ParseNumber<long long>(a, value());
+            if (*cl.plans < 1) throw std::invalid_argument("--plans: expected N >= 1");
         } else {
             throw std::invalid_argument("unknown option '" + a + "'");
         }

@@ -27,8 +27,18 @@ struct CommandLine {
     std::optional<std::string> scene;
     /// Plays levels/NAME.json alone (--level NAME), leaving the saved progression alone.
     std::optional<std::string> level;
+    /// --watch: rebuild the level being played when its file or a template it uses is saved.
+    bool watch = false;
     /// --check-levels: play every shipped level's reference solution headless and report.
     bool checkLevels = false;
+    /// --solve LEVEL: search the plans a player could make for LEVEL and rate it.
+    std::optional<std::string> solve;
+    /// --seconds S: the solver's time (for --check-levels: per level; 0 leaves the solver out there).
+    std::optional<double> seconds;
+    /// --jobs N: plays run side by side by the solver.
+    std::optional<int> jobs;
+    /// --plans N: the solver stops after N plans.
+    std::optional<long long> plans;
 };
 
 /// Parses the arguments (without the program name). Throws std::invalid_argument naming the bad option.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <system_error>
@@ -15,6 +16,10 @@
 #include "GameTypes.h"
 #include "core/Consent.h"
 #include "PlayCommands.h"
+#include "interactables/AInteractable.h"
+#include "interactables/InteractablePlacer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "level_run/GameLevel.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/data/Json.h"
@@ -87,57 +92,121 @@ constexpr int kMaxFrames = 60 * 180;
 
 }  // namespace
 
-PlayOutcome PlayLevel(const fs::path& assets, const std::string& scriptText, const std::string& source) {
-    Platform::Random::InitState(1);
+struct LevelSession::Parts {
     Platform::Script script;
-    PlayCommands play(script);
-    play.Register();
-    Platform::RegisterTouchScriptCommands(script);
-    Platform::RegisterUiScriptCommands(script);
-    PlayOutcome outcome;
-    play.onRefused = [&](const std::string& move) {
-        std::fprintf(stderr, "%s: %s: refused\n", source.c_str(), move.c_str());
-    };
-    script.LoadText(scriptText, source);
+    PlayCommands play{script};
+    ScratchDir data{"walkers-check-data"};
+    bool quiet = false;
+    int refusalsSeen = 0;
+    std::string source;
+    std::optional<Platform::Engine> engine;
+};
 
-    ScratchDir data("walkers-check-data");
+LevelSession::LevelSession(const fs::path& assets, std::uint32_t seed, bool quiet, bool prefsOnDisk)
+    : _parts(std::make_unique<Parts>()) {
+    Parts& p = *_parts;
+    Platform::Random::InitState(seed);
+    p.quiet = quiet;
+    p.play.Register();
+    Platform::RegisterTouchScriptCommands(p.script);
+    Platform::RegisterUiScriptCommands(p.script);
+    p.play.onRefused = [&p](const std::string& move) {
+        if (!p.quiet) std::fprintf(stderr, "%s: %s: refused\n", p.source.c_str(), move.c_str());
+    };
     // The game's own lines would bury the report; errors still reach standard error.
-    Platform::Engine engine(
-        {.assetsRoot = assets, .logSink = [](Platform::Log::Level level, std::string_view line) {
-             if (level == Platform::Log::Level::Error)
-                 std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-         }});
+    p.engine.emplace(Platform::EngineOptions{
+        .assetsRoot = assets, .logSink = [&p](Platform::Log::Level level, std::string_view line) {
+            if (level == Platform::Log::Level::Error && !p.quiet)
+                std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        }});
+    Platform::Engine& engine = *p.engine;
     Hypercasual::Template::RegisterGameTypes(engine.types());
     ChooseAudioMixer(engine, true);
-    Platform::PlayerPrefs::Open(data.path());
+    if (prefsOnDisk)
+        Platform::PlayerPrefs::Open(p.data.path());
+    else
+        Platform::PlayerPrefs::OpenInMemory();
     // The checker has answered the consent panel (no, so no advert covers the level) and presses the start
     // screen's button, as a player does before the first move; a solution holds only the level's moves.
     Hypercasual::Template::Consent::Set(Hypercasual::Template::Consent::kDeclined);
-    engine.SetInputSource(&play);
+    engine.SetInputSource(&p.play);
     engine.LoadSceneNow(0);
     engine.Frame(kFrameTime);
     if (Level* level = GameLevel::Instance() ? GameLevel::Instance()->GetLevel() : nullptr) {
         if (auto* root = Hypercasual::Template::UI::UILevelRoot::Of(level); root && level->LevelState() == LevelState::PreStarted)
             root->StartButtonPressed();
     }
+}
+
+LevelSession::~LevelSession() {
+    if (_parts->engine) _parts->engine->Shutdown();
+    Platform::PlayerPrefs::Close();
+    _parts->engine.reset();
+}
+
+namespace {
+
+std::vector<PlacedPose> PlacedNow() {
+    std::vector<PlacedPose> placed;
+    GameLevel* level = GameLevel::Instance();
+    InteractablePlacer* placer = level ? level->Placer() : nullptr;
+    if (!placer) return placed;
+    for (AInteractable* a : placer->gameObject().GetComponentsInChildren<AInteractable>(true)) {
+        if (a->gameObject().IsDestroyed()) continue;
+        const InteractableType kind = KindOf(a);
+        if (kind == InteractableType::None) continue;
+        placed.push_back({static_cast<int>(kind), a->transform().position(), a->transform().eulerAngles().y});
+    }
+    return placed;
+}
+
+}  // namespace
+
+PlayOutcome LevelSession::Play(const std::string& scriptText, const std::string& source,
+                               const std::function<bool(const PlayTally&)>& stop) {
+    Parts& p = *_parts;
+    p.source = source;
+    p.script.LoadText(scriptText, source);
+    Platform::Engine& engine = *p.engine;
+    PlayOutcome outcome;
     bool scriptDone = false;
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kMaxFrames; ++frame) {
-        if (!scriptDone && script.Prepare() == Platform::Script::Step::Stop) scriptDone = true;
+        if (!scriptDone && p.script.Prepare() == Platform::Script::Step::Stop) {
+            scriptDone = true;
+            outcome.placed = PlacedNow();
+            if (GameLevel* level = GameLevel::Instance(); level && level->GetEnergyController())
+                outcome.energyUsed = level->EnergyNum() - level->GetEnergyController()->Energy();
+        }
         engine.Frame(kFrameTime);
         outcome.frames = frame + 1;
         GameLevel* level = GameLevel::Instance();
-        if (level && level->GetLevel() && level->GetLevel()->LevelState() == LevelState::End) {
+        if (!level) continue;
+        if (const LevelStatusController* tally = level->StatusController()) {
+            outcome.reached = tally->ReachedNum();
+            outcome.dead = tally->DeadNum();
+            outcome.total = tally->CharactersNum();
+        }
+        if (level->GetLevel() && level->GetLevel()->LevelState() == LevelState::End) {
             outcome.ended = true;
             if (level->StatusController()) outcome.stars = level->StatusController()->Stars();
             break;
         }
+        if (stop && level->StatusController()) {
+            const LevelStatusController* tally = level->StatusController();
+            if (stop({tally->ReachedNum(), tally->DeadNum(), tally->LeftNum(), tally->CharactersNum(),
+                      level->IsRunStarted(), p.play.refusals, scriptDone}))
+                break;
+        }
     }
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    outcome.refusals = play.refusals;
-    engine.Shutdown();
-    Platform::PlayerPrefs::Close();
+    outcome.refusals = p.play.refusals;
     return outcome;
+}
+
+PlayOutcome PlayLevel(const fs::path& assets, const std::string& scriptText, const std::string& source) {
+    LevelSession session(assets, 1);
+    return session.Play(scriptText, source);
 }
 
 fs::path SolutionPath(const fs::path& assets, const std::string& levelFile) {

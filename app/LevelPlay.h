@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 namespace Walkers {
 
@@ -29,6 +35,13 @@ bool IsLevelName(const std::string& name);
 void MakeSingleLevelAssets(const std::filesystem::path& assets, const std::string& levelName,
                            const std::string& levelFile, const std::filesystem::path& scratch);
 
+/// Where one placed interactable ended up: its kind, world position and yaw in degrees.
+struct PlacedPose {
+    int kind = 0;
+    glm::vec3 position{0.0f};
+    float yaw = 0.0f;
+};
+
 /// What one headless play of a level gave.
 struct PlayOutcome {
     int stars = 0;
@@ -37,6 +50,48 @@ struct PlayOutcome {
     int frames = 0;
     /// Wall-clock seconds spent in the frames.
     double seconds = 0.0;
+    /// The tally when the play stopped (at the level's end, or earlier when a stop rule said so).
+    int reached = 0;
+    int dead = 0;
+    int total = 0;
+    int energyUsed = 0;
+    /// The interactables the moves placed, in the order the placer holds them.
+    std::vector<PlacedPose> placed;
+};
+
+/// The tally during a play, for a rule that stops it once what matters is known.
+struct PlayTally {
+    int reached = 0;
+    int dead = 0;
+    int left = 0;
+    int total = 0;
+    bool runStarted = false;
+    int refusals = 0;
+    /// Whether every move has been played (the run pressed).
+    bool scriptDone = false;
+};
+
+/// One level loaded headless as `--check-levels` plays it: the consent panel answered (declined) and the
+/// start button pressed, ready for a player's first move. `Play` runs a script of moves from there; a
+/// session plays once. Being one process-wide engine, a session is the only one alive.
+class LevelSession {
+public:
+    /// `assets` holds the level as its only listed one. With `quiet` the game's error lines are dropped too
+    /// (a solver's many plays); on disk preferences only when `prefsOnDisk`, as the level checker keeps them.
+    LevelSession(const std::filesystem::path& assets, std::uint32_t seed, bool quiet = false,
+                 bool prefsOnDisk = true);
+    ~LevelSession();
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+
+    /// Plays `script` until the level ends, three minutes of game time pass, or `stop` (asked after every
+    /// frame) says the rest would change nothing that matters.
+    PlayOutcome Play(const std::string& script, const std::string& source,
+                     const std::function<bool(const PlayTally&)>& stop = {});
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> _parts;
 };
 
 /// Plays the only level of `assets` headless with `script` (a player's moves) until it ends or three

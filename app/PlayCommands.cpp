@@ -1,8 +1,10 @@
 #include "PlayCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "interactables/AInteractable.h"
 #include "interactables/InteractableBox.h"
@@ -33,8 +35,9 @@ namespace {
 
 // Frames of the drag from the button to the spot, as a quick finger would take.
 constexpr int kDragFrames = 8;
-// How far from the spot the aiming touch lands, in world units.
-constexpr float kAimDistance = 1.5f;
+// How far from the spot the aiming touch may land, in world units, farthest first: the farthest that is on
+// the screen, so that a level framed small still puts it outside the ghost's dead zone.
+constexpr float kAimDistances[] = {6.0f, 4.0f, 3.0f, 2.0f, 1.5f};
 // Frames a move waits for the level to be set up.
 constexpr int kReadyFrames = 600;
 
@@ -112,6 +115,22 @@ bool FloorToScreen(float x, float z, glm::vec2& out) {
     return floor && ToScreen(*floor, out);
 }
 
+std::string FloorPixel(float x, float z, glm::vec2& at) {
+    return FloorOnScreen(x, z, at);
+}
+
+bool WorldPixel(const glm::vec3& world, glm::vec2& out) {
+    return ToScreen(world, out);
+}
+
+std::optional<glm::vec3> FloorUnder(float x, float z) {
+    return FloorPoint(x, z);
+}
+
+Platform::Camera* PlayCamera() {
+    return LevelCamera();
+}
+
 bool ElementScreenCentre(const std::string& name, glm::vec2& out) {
     return ElementCentre(name, out);
 }
@@ -127,13 +146,23 @@ InteractableType KindOf(const AInteractable* interactable) {
 
 namespace {
 
-int PlacedCount(InteractableType kind) {
+std::vector<AInteractable*> PlacedOfKind(InteractableType kind) {
+    std::vector<AInteractable*> placed;
     InteractablePlacer* placer = Placer();
-    if (!placer) return 0;
-    int n = 0;
+    if (!placer) return placed;
     for (AInteractable* a : placer->gameObject().GetComponentsInChildren<AInteractable>(true))
-        if (KindOf(a) == kind && !a->gameObject().IsDestroyed()) ++n;
-    return n;
+        if (KindOf(a) == kind && !a->gameObject().IsDestroyed()) placed.push_back(a);
+    return placed;
+}
+
+int PlacedCount(InteractableType kind) {
+    return static_cast<int>(PlacedOfKind(kind).size());
+}
+
+// Yaws in degrees compared on the circle.
+bool SameYaw(float a, float b) {
+    const float d = std::fmod(std::fabs(a - b), 360.0f);
+    return std::min(d, 360.0f - d) < 1.0f;
 }
 
 std::string Validate(const Platform::Script::Args& a, std::size_t min, std::size_t max, const char* usage,
@@ -291,19 +320,29 @@ void PlayCommands::QueuePlace(const std::string& kindName, float x, float z, flo
     if (aimed) {
         Queue([](Platform::InputState&) {});
         const float radians = glm::radians(yaw);
-        const glm::vec3 offset(std::sin(radians) * kAimDistance, 0.0f, std::cos(radians) * kAimDistance);
-        Queue([this, drag, x, z, offset, move](Platform::InputState& s) {
-            glm::vec2 at;
-            const std::optional<glm::vec3> floor = FloorPoint(x, z);
-            if (!floor || !ToScreen(*floor + offset, at)) return Refuse(move, "its aim is not on the screen");
-            drag->id = FreeTouchId(s);
-            s.SetTouch(drag->id, at);
+        const glm::vec2 along(std::sin(radians), std::cos(radians));
+        Queue([this, drag, x, z, along, move](Platform::InputState& s) {
+            // A floor (or water) point the finger sees, so the piece turns towards that very point.
+            for (float distance : kAimDistances) {
+                const glm::vec2 p = glm::vec2(x, z) + along * distance;
+                glm::vec2 at;
+                if (!FloorOnScreen(p.x, p.y, at).empty()) continue;
+                drag->id = FreeTouchId(s);
+                s.SetTouch(drag->id, at);
+                return;
+            }
+            Refuse(move, "its aim is not on the screen");
         });
         Queue([](Platform::InputState&) {});
         Queue([drag](Platform::InputState& s) { s.ReleaseTouch(drag->id); });
     }
-    Queue([this, drag, kind, move](Platform::InputState&) {
-        if (PlacedCount(kind) <= drag->before) Refuse(move);
+    // Aimed pieces snap to 15 degrees; one left at another yaw was not placed as the move asked.
+    const float snapped = std::nearbyint(yaw / 15.0f) * 15.0f;
+    Queue([this, drag, kind, aimed, snapped, move](Platform::InputState&) {
+        const std::vector<AInteractable*> placed = PlacedOfKind(kind);
+        if (static_cast<int>(placed.size()) <= drag->before) return Refuse(move);
+        if (aimed && !SameYaw(placed.back()->transform().eulerAngles().y, snapped))
+            Refuse(move, "it was left at another yaw");
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/input/InputState.h"
@@ -9,6 +10,7 @@
 #include "interactables/InteractableType.h"
 
 namespace Platform {
+class Camera;
 class Script;
 }
 namespace Hypercasual::Template::GameplaySystem {
@@ -20,6 +22,15 @@ namespace Walkers {
 /// Where the floor at world X, Z is on the screen, in pixels from the bottom left (false: behind the camera
 /// or no level camera).
 bool FloorToScreen(float x, float z, glm::vec2& out);
+/// The pixel a finger drags a ghost to for the floor at world X, Z, or why there is none ("no floor
+/// there", "not on the screen", "hidden from the camera"): what `place` presses.
+std::string FloorPixel(float x, float z, glm::vec2& at);
+/// Where a finger presses to reach a world point (false: behind the camera or off the screen).
+bool WorldPixel(const glm::vec3& world, glm::vec2& out);
+/// The floor point under world X, Z (water surfaces too), if there is floor there.
+std::optional<glm::vec3> FloorUnder(float x, float z);
+/// The level camera, else the main one.
+Platform::Camera* PlayCamera();
 /// The screen centre of the active UI element of that name, in pixels from the bottom left.
 bool ElementScreenCentre(const std::string& name, glm::vec2& out);
 

@@ -51,6 +51,7 @@ struct WindowedRun::Impl {
     Platform::InputSources sources;
     Platform::FramePacer pacer;
     glm::ivec2 screen{0, 0};
+    std::function<void()> beforeFrame;
 
     Impl(const CommandLine& cl, Platform::Engine& e)
         : engine(e),
@@ -131,6 +132,7 @@ struct WindowedRun::Impl {
         if (frames && frame >= *frames) return false;
         if (script && script->Prepare() == Platform::Script::Step::Stop) return false;
         FollowDrawable();
+        if (beforeFrame) beforeFrame();
         const Clock::time_point now = Clock::now();
         const float dt = offscreen ? kOffscreenFrameTime : static_cast<float>(Seconds(now - last));
         last = now;
@@ -186,6 +188,10 @@ bool WindowedRun::Step() {
 
 void WindowedRun::Finish() {
     _impl->Finish();
+}
+
+void WindowedRun::SetBeforeFrame(std::function<void()> hook) {
+    _impl->beforeFrame = std::move(hook);
 }
 
 }  // namespace Walkers

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "CommandLine.h"
@@ -39,6 +40,8 @@ public:
     void Start(Platform::Script* script, PlayCommands* play);
     bool Step();
     void Finish();
+    /// Called at the start of every turn that runs a frame, before the frame (the level watcher).
+    void SetBeforeFrame(std::function<void()> hook);
 
 private:
     struct Impl;

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -19,8 +20,10 @@
 #include "DeviceLocale.h"
 #include "GameTypes.h"
 #include "LevelPlay.h"
+#include "LevelWatcher.h"
 #include "PlayCommands.h"
 #include "SceneByName.h"
+#include "Solver.h"
 #include "StateDump.h"
 #include "WindowedRun.h"
 #include "platform/input/TouchScriptCommands.h"
@@ -134,6 +137,7 @@ struct Session {
     Platform::Engine engine;
     fs::path dataDir;
     std::optional<Walkers::WindowedRun> window;
+    std::optional<Walkers::LevelWatcher> watcher;
 
     static Walkers::CommandLine Seeded(const Walkers::CommandLine& cl) {
         Platform::Random::InitState(cl.seed.value_or(kDefaultSeed));
@@ -172,6 +176,15 @@ struct Session {
         // The window comes before the first scene, so the screen's size is right from the first Awake.
         if (!cl.headless) window.emplace(cl, engine);
         engine.LoadSceneNow(cl.scene ? Walkers::SceneIndexByName(engine.assetsRoot(), *cl.scene) : 0);
+        if (cl.watch) {
+            watcher.emplace(engine);
+            if (window) window->SetBeforeFrame([this] { TickWatcher(); });
+        }
+    }
+
+    void TickWatcher() {
+        if (!watcher) return;
+        watcher->Tick(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     }
 
     Platform::Script* scriptOrNull() { return cl.script ? &script : nullptr; }
@@ -186,6 +199,7 @@ struct Session {
             if (cl.frames && frame >= *cl.frames) break;
             // A move of the player's takes its frames before the script goes on (the script waits for it).
             if (cl.script && script.Prepare() == Platform::Script::Step::Stop) break;
+            TickWatcher();
             engine.Frame(kHeadlessFrameTime);
         }
     }
@@ -263,6 +277,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (cl.checkLevels) return Walkers::CheckLevels(cl);
+        if (cl.solve) return Walkers::SolveCommand(cl);
 #if defined(__EMSCRIPTEN__)
         if (!cl.headless) return RunInBrowser(cl);
 #endif

@@ -94,10 +94,13 @@ bool AInteractableBlueprint::CastPointer(Platform::RaycastHit& hit) const {
                                       Platform::QueryTriggerInteraction::Collide);
 }
 
+bool AInteractableBlueprint::IsSpotAcceptable(const Platform::RaycastHit& hit, bool acceptTrigger) const {
+    return (!hit.collider->isTrigger() || acceptTrigger) && glm::dot(hit.normal, glm::vec3(0, 1, 0)) > kLevelDot &&
+           Check(hit.point);
+}
+
 void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool acceptTrigger) {
-    const bool acceptable = (!hit.collider->isTrigger() || acceptTrigger) &&
-                            glm::dot(hit.normal, glm::vec3(0, 1, 0)) > kLevelDot && Check(hit.point);
-    if (acceptable) {
+    if (IsSpotAcceptable(hit, acceptTrigger)) {
         transform().SetPosition(hit.point);
         SetAvailable(true);
         return;
@@ -108,6 +111,23 @@ void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool
         transform().SetPosition(hit.point);
         SetAvailable(false);
     }
+}
+
+bool AInteractableBlueprint::TryPose(const glm::vec3& point, float yaw) {
+    Platform::RaycastHit hit;
+    const glm::vec3 from = point + glm::vec3(0.0f, 2.0f * kPoseHeightSlack, 0.0f);
+    const bool found = Platform::Physics::Raycast(from, glm::vec3(0, -1, 0), hit, 4.0f * kPoseHeightSlack,
+                                                  Platform::Layers::GetMask({"Floor"}),
+                                                  Platform::QueryTriggerInteraction::Collide);
+    const bool fits = found && (!hit.collider->isTrigger() || waterPlaceableable) &&
+                      glm::dot(hit.normal, glm::vec3(0, 1, 0)) > kLevelDot &&
+                      std::abs(hit.point.y - point.y) <= kPoseHeightSlack && Check(hit.point);
+    transform().SetPosition(found ? hit.point : point);
+    glm::vec3 euler = transform().localEulerAngles();
+    euler.y = yaw;
+    transform().SetLocalEulerAngles(euler);
+    SetAvailable(fits);
+    return fits;
 }
 
 glm::vec3 AInteractableBlueprint::PointerPos() const {

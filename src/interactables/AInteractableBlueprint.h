@@ -48,6 +48,15 @@ public:
     /// The pose to hand to the interactable, as the record its kind requires.
     virtual std::unique_ptr<AInteractableSpawnArgs> GetSpawnArgs() const = 0;
     bool IsAvailable() const { return _isAvailable; }
+    /// Puts the ghost at the floor below `point`, facing `yaw` degrees, by the spot rule a finger meets;
+    /// gives whether it fits there, at most `kPoseHeightSlack` above or below the point.
+    bool TryPose(const glm::vec3& point, float yaw);
+    static constexpr float kPoseHeightSlack = 0.25f;
+    /// The spot rule's verdict on a floor hit, leaving the ghost where it is: not a trigger unless
+    /// `acceptTrigger`, level enough, and nothing on `checkLayers` in the footprint there.
+    bool IsSpotAcceptable(const Platform::RaycastHit& hit, bool acceptTrigger) const;
+    /// Whether the position stage of an aimed kind may stand on water.
+    bool WaterPlaceable() const { return waterPlaceableable; }
 
     void Reflect(Platform::Fields& fields) override;
 
@@ -77,7 +86,6 @@ protected:
     glm::vec3 PointerPos() const;
 
     InteractablePlacer* Placer() const { return placer.Get(); }
-    bool WaterPlaceable() const { return waterPlaceableable; }
 
     Platform::Ref<Platform::Camera> _camera;
 

@@ -1,5 +1,7 @@
 #include "interactables/InteractablePlacer.h"
 
+#include <algorithm>
+
 #include "core/InputProxy.h"
 #include "core/sfx/SfxController.h"
 #include "interactables/AInteractable.h"
@@ -119,6 +121,19 @@ void InteractablePlacer::Place() {
     }
     Finish();
     PlaySound("place");
+}
+
+bool InteractablePlacer::PlaceAt(InteractableType kind, const glm::vec3& position, float yaw) {
+    if ((_isRunStarted && _isRunStarted()) || IsPlacing() || !_energyController) return false;
+    if (!_energyController->CanAfford(GameSettings::Instance()->Interactables()[kind].EnergyCost())) return false;
+    StartPlacing(kind);
+    AInteractableBlueprint* blueprint = _currentBlueprint.Get();
+    if (blueprint && blueprint->TryPose(position, yaw)) {
+        Place();
+        return true;
+    }
+    Cancel();
+    return false;
 }
 
 void InteractablePlacer::Cancel() {

@@ -42,6 +42,10 @@ public:
     bool IsOnPressedButton(const glm::vec2& screenPoint) const;
     /// Creates the kind's interactable at the blueprint's pose and spends its cost.
     void Place();
+    /// Places `kind` at `position` facing `yaw` degrees without a finger, as a player could have: before the
+    /// run, with the energy for it, on a spot its ghost accepts (whether the palette offers the kind is the
+    /// caller's to check). Gives whether it was placed.
+    bool PlaceAt(InteractableType kind, const glm::vec3& position, float yaw);
     /// Ends the placement with no energy change.
     void Cancel();
     /// Removes an interactable and gives back what its placement spent: nothing for one the placer did not

@@ -149,7 +149,7 @@ void CameraMovement::Update() {
         m = -(Flatten(transform().up() * d.y) + Flatten(transform().right() * d.x));
     }
     const float step = GameSettings::Instance()->CameraMovementSpeed() * Platform::Time::DeltaTime();
-    const glm::vec3 centre = limits->transform().position();
+    const glm::vec3 centre = limits->transform().position() + limits->center();
     const glm::vec3 size = limits->size();
     glm::vec3 p = transform().position();
     p.x = StepAxis(p.x, m.x * step, centre.x, size.x);

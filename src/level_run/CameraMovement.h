@@ -36,7 +36,7 @@ public:
     /// The level camera, through which the placer and the placed interactables see the level.
     Platform::Camera* Camera() const { return camera.Get(); }
     /// Frames the level for the current screen and starts panning inside `limitsCol` (its transform's
-    /// world position and its authored size).
+    /// world position plus its centre, and its authored size).
     void Init(Platform::BoxCollider* limitsCol);
     /// Moves the rig (and the limits box with it) so that the level's content fills the screen's free part;
     /// done again whenever the screen changes size while panning is allowed.

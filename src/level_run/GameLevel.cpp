@@ -11,6 +11,7 @@
 #include "level_run/Character.h"
 #include "level_run/CharactersSpawner.h"
 #include "interactables/EnergyController.h"
+#include "level_run/LevelChecks.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/data/AuthoredOrigins.h"
 #include "platform/data/Reflect.h"
@@ -175,6 +176,10 @@ void GameLevel::CheckAuthored(const Platform::AuthoredOrigins& origins) const {
     };
     checkPlace(*charactersSpawner);
     for (const auto& s : charactersSpawners) checkPlace(*s);
+    LevelChecks::CheckSpawnerClearAhead(*charactersSpawner, gameObject(), origins);
+    for (const auto& s : charactersSpawners) LevelChecks::CheckSpawnerClearAhead(*s, gameObject(), origins);
+    if (const CameraMovement* camera = cameraMovement.Get())
+        LevelChecks::CheckFinishInReach(gameObject(), *camera, origins);
 }
 
 void GameLevel::Reflect(Platform::Fields& f) {

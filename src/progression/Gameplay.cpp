@@ -130,7 +130,20 @@ void Gameplay::LoadSelectedLevel() {
         level = levels[static_cast<std::size_t>(_selectedLevelIndex)].Get();
     }
     CheckLevelSize(*level);
+    _currentTemplate = level;
     _currentLevel = Platform::Instantiate<Level>(*level, &transform());
+}
+
+const Platform::Template* Gameplay::CurrentLevelTemplate() const {
+    return _currentLevel ? _currentTemplate : nullptr;
+}
+
+void Gameplay::RebuildCurrentLevel() {
+    if (!_currentTemplate) return;
+    CheckLevelSize(*_currentTemplate);
+    Level* next = Platform::Instantiate<Level>(*_currentTemplate, &transform());
+    UnloadCurrentLevel();
+    _currentLevel = next;
 }
 
 void Gameplay::UnloadCurrentLevel() {

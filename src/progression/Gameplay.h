@@ -53,6 +53,11 @@ public:
 
     /// Replaces the current level by a new instance of the selected one (the old one goes at frame end).
     void LoadSelectedLevel();
+    /// The template the current level was built from; null before the first load.
+    const Platform::Template* CurrentLevelTemplate() const;
+    /// Builds the current level's template anew and only then lets the old instance go, so a template that
+    /// fails to build (a `DataError`) leaves the level being played as it was.
+    void RebuildCurrentLevel();
     void UnloadCurrentLevel();
     /// Reloads the selected level as a restart; the record is untouched.
     void RestartLevel();
@@ -72,6 +77,7 @@ private:
     std::unique_ptr<GameplaySystem::Progression> _progression;
     int _selectedLevelIndex = 0;
     Platform::Ref<Level> _currentLevel;
+    const Platform::Template* _currentTemplate = nullptr;
     int _levelPerSession = 0;
     bool _isRestartedLevel = false;
     static inline std::string _levelOverride;

@@ -10,7 +10,7 @@ namespace Hypercasual::Template::GameplaySystem {
 namespace {
 
 // Whether the template's root object carries a component of the type, looking through templates nested at
-// the root. Nesting deeper than templates may nest counts as no component.
+// the root and bases. Nesting deeper than templates may nest counts as no component.
 bool RootHasComponent(const Platform::Template& level, std::string_view type) {
     constexpr int kMaxNesting = 16;
     const Platform::Template* current = &level;
@@ -26,12 +26,15 @@ bool RootHasComponent(const Platform::Template& level, std::string_view type) {
                     return true;
             }
         }
-        const auto nested = root.find("template");
+        // A nested template at the root, or the base a level file extends.
+        const char* member = root.contains("template") ? "template" : "base";
+        const auto nested = root.find(member);
         if (nested == root.end() || !nested->is_string()) return false;
         const std::string path = nested->get<std::string>();
         const Platform::Template* holder = current;
         current = Platform::Engine::Current().assets().Load<Platform::Template>(path);
-        if (!current) throw Platform::DataError(holder->file(), "/template", "no template at '" + path + "'");
+        if (!current)
+            throw Platform::DataError(holder->file(), std::string("/") + member, "no template at '" + path + "'");
     }
     return false;
 }

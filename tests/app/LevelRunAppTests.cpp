@@ -44,12 +44,12 @@ TEST_F(LevelRunAppTest, ALevelWithNoneInItsPaletteStopsTheRunWithExitOneNamingFi
     const fs::path assets = _dir / "assets";
     fs::copy(WALKERS_ASSETS_DIR, assets, fs::copy_options::recursive);
     Platform::Json level = Platform::ReadJsonFile(assets / "levels" / "Level1.json");
-    level["components"][1]["interactableTypes"] = {1, 0};
+    level["level"]["interactableTypes"] = {"Jumper", "None"};
     Write("assets/levels/Broken.json", level.dump());
     const auto r = RunGame("", "--headless --lang en --assets " + assets.string() + " --data-dir " +
                                    (_dir / "data").string() + " --level Broken --frames 30");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("levels/Broken.json: /components/1/interactableTypes/1: None"), std::string::npos)
+    EXPECT_NE(r.err.find("levels/Broken.json: /level/interactableTypes/1: None"), std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("Exception in"), std::string::npos) << r.err;
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <regex>
 
@@ -46,7 +47,7 @@ protected:
 TEST_F(PlayCommandsTest, EveryShippedLevelIsWonByItsSolutionAndLostWithoutPlacing) {
     const RunResult r = RunGame("", "--check-levels --assets " WALKERS_ASSETS_DIR);
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    const std::regex line(R"(Level \d: solution ([0-3]) stars \(needs ([0-3])\), no placement 0 stars)");
+    const std::regex line(R"(Level \d+: solution ([0-3]) stars \(needs ([0-3])\), no placement 0 stars)");
     std::istringstream out(r.out);
     std::string text;
     int levels = 0;
@@ -57,8 +58,8 @@ TEST_F(PlayCommandsTest, EveryShippedLevelIsWonByItsSolutionAndLostWithoutPlacin
         EXPECT_GE(std::stoi(m[1]), std::stoi(m[2]));
         ++levels;
     }
-    EXPECT_EQ(levels, 5);
-    EXPECT_EQ(text, "levels: 5 checked, 0 fall short");
+    EXPECT_EQ(levels, 30);
+    EXPECT_EQ(text, "levels: 30 checked, 0 fall short");
 }
 
 TEST_F(PlayCommandsTest, ALevelFallsShortWhenASolutionMoveIsRefusedOrItEarnsTooFewStars) {
@@ -129,6 +130,33 @@ TEST_F(PlayCommandsTest, AMoveWhosePointIsOffTheScreenOrTheFloorIsRefused) {
                   std::string::npos)
             << r.err;
         EXPECT_FALSE(fs::exists(state));
+    }
+}
+
+// An aimed piece ends at the move's yaw however small the level is framed: a wide level puts the aiming
+// touch close to the ghost on the screen, where it once confirmed the piece unturned.
+TEST_F(PlayCommandsTest, AnAimedPieceEndsAtTheMovesYawHoweverTheLevelIsFramed) {
+    const struct {
+        const char* level;
+        const char* move;
+        float yaw;
+    } cases[] = {
+        {"Level2", "place Redirector 0 5 90", 90.0f},
+        {"Level6", "place Redirector 0 9.8 90", 90.0f},
+        {"Level12", "place Thrower -3 4 90", 90.0f},
+        {"Level12", "place Redirector 1.75 4 -90", 270.0f},
+        {"Level12", "place Redirector 1.75 4 188", 195.0f},  // to the nearest 15 degrees
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + ": " + c.move);
+        const fs::path state = _dir / "aimed.json";
+        const RunResult r = RunGame("", Level(c.level, std::string(c.move) + "\nwait 1\ndump-state " +
+                                                          state.string() + "\n"));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto placed = Platform::Json::parse(Read(state))["placed"];
+        ASSERT_EQ(placed.size(), 1u);
+        const float yaw = placed[0]["yaw"].get<float>();
+        EXPECT_NEAR(std::fmod(yaw + 360.0f, 360.0f), c.yaw, 0.5f);
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(CameraMovementTest, AStepPastTheLimitsLeavesThatAxisAndMovesTheOther) {
     Play();
     // Put the rig just inside the right edge of the fixture's limits box (6 wide, 8 deep), halfway along.
     Platform::BoxCollider& limits = *Level().LimitsCol();
-    const glm::vec3 centre = limits.transform().position();
+    const glm::vec3 centre = limits.transform().position() + limits.center();
     glm::vec3 p = Rig().position();
     p.x = centre.x + limits.size().x / 2 - 0.01f;
     p.z = centre.z;
@@ -124,7 +124,7 @@ class ShippedLevelCameraTest : public CameraMovementTest {
 protected:
     Platform::BoxCollider& Limits() const { return *Level().LimitsCol(); }
     void ExpectInsideLimits() const {
-        const glm::vec3 centre = Limits().transform().position();
+        const glm::vec3 centre = Limits().transform().position() + Limits().center();
         const glm::vec3 half = Limits().size() * 0.5f;
         const glm::vec3 p = Rig().position();
         EXPECT_LE(std::abs(p.x - centre.x), half.x + 1e-4f) << "x " << p.x;

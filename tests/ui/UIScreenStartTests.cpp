@@ -111,10 +111,10 @@ TEST_F(UIScreenStartTest, CaptionAndTip) {
         const char* tipId;
         bool card;
     };
-    // Six advices by level index: the seventh level and the later ones have none, and the label stays
-    // empty without a lookup, its card hidden.
+    // Advices by level index: a level that teaches nothing new has an empty one, and so has every level past
+    // the list; the label stays empty without a lookup, its card hidden.
     const Case cases[] = {{0, "adviceJumper", true}, {2, "adviceThrower", true}, {5, "adviceEnergy", true},
-                          {6, "", false}, {11, "", false}};
+                          {6, "", false}, {11, "adviceThrowerAim", true}, {40, "", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Platform::PlayerPrefs::OpenInMemory();

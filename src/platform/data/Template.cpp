@@ -22,6 +22,9 @@ constexpr int kMaxNesting = 16;
 class Scope final : public ReferenceScope {
 public:
     std::unordered_map<std::string, GameObject*> ids;
+    // The file extending a base, when the scope is theirs together: an id the base names and the file
+    // lacks is the file's mistake.
+    const std::string* derivedFile = nullptr;
 
     Object* Resolve(std::string_view reference) const override {
         const auto slash = reference.find('/');
@@ -59,10 +62,14 @@ public:
         if (!node.is_object())
             throw DataError(file, path, "expected an object node, found " + DescribeJsonType(node));
         if (node.contains("template")) return BuildNested(node, parent, scope, file, path, depth);
+        if (node.contains("base")) return BuildDerived(node, parent, scope, file, path, depth);
 
-        static const char* const kKeys[] = {"id",       "name",     "active", "layer",      "tag",
-                                            "position", "rotation", "scale",  "components", "children"};
+        static const char* const kKeys[] = {"id",       "name",       "active",   "layer",
+                                            "tag",      "position",   "rotation", "scale",
+                                            "components", "children", "shorthands"};
         CheckKeys(node, kKeys, file, path);
+        if (node.contains("shorthands") && !path.empty())
+            throw DataError(file, JoinPath(path, "shorthands"), "only a template's root declares shorthands");
         GameObject* go =
             _engine.CreateGameObject(ReadString(node, "name", "GameObject", file, path), parent, false);
         _created.push_back(go);
@@ -109,7 +116,15 @@ public:
             context.scope = p.scope;
             context.assets = &_assets;
             JsonFieldReader reader(*p.json, context, {"type", "enabled"});
-            p.component->Reflect(reader);
+            try {
+                p.component->Reflect(reader);
+            } catch (const DataError& e) {
+                const std::string* derived = p.scope->derivedFile;
+                if (!derived || *derived == p.file || e.problem().rfind("dangling reference", 0) != 0) throw;
+                throw DataError(*derived, "/children",
+                                "no child has the id that its base refers to: " + e.file() + ": " + e.jsonPath() +
+                                    ": " + e.problem());
+            }
             reader.Finish();
         }
     }
@@ -153,13 +168,7 @@ private:
         CheckKeys(node, kKeys, file, path);
         if (depth >= kMaxNesting)
             throw DataError(file, path, "templates nest too deeply (does a template include itself?)");
-        if (!node["template"].is_string())
-            throw DataError(file, JoinPath(path, "template"), "expected a template path (string)");
-        const std::string nestedPath = node["template"].get<std::string>();
-        if (std::string problem = _assets.PathProblem(nestedPath); !problem.empty())
-            throw DataError(file, JoinPath(path, "template"), problem);
-        Template* nested = _assets.Load<Template>(nestedPath);
-        if (!nested) throw DataError(file, JoinPath(path, "template"), "no template at '" + nestedPath + "'");
+        const Template* nested = LoadNamed(node, "template", file, path);
 
         Scope& inner = NewScope();
         GameObject* go = Build(nested->root(), parent, inner, nested->file(), "", depth + 1);
@@ -168,27 +177,133 @@ private:
         if (node.contains("name")) go->SetName(ReadString(node, "name", go->name(), file, path));
         ApplyPlacement(node, *go, file, path);
 
-        if (auto it = node.find("overrides"); it != node.end()) {
-            const std::string overridesPath = JoinPath(path, "overrides");
+        ApplyOverrides(node, inner, outer, file, path);
+        return go;
+    }
+
+    /// A file whose root names a `base` template is that template's tree, extended: its ids join the
+    /// base's (one scope, so the base may name "#spawn" of the file and the file "#sun/Light" of the base),
+    /// its `children` come after the base's, its `overrides` and the base's declared `shorthands` change
+    /// what the base authored.
+    GameObject* BuildDerived(const Json& node, Transform* parent, Scope& scope, const std::string& file,
+                             const std::string& path, int depth) {
+        if (!path.empty()) throw DataError(file, JoinPath(path, "base"), "only a file's root names a base");
+        if (depth >= kMaxNesting)
+            throw DataError(file, path, "templates nest too deeply (does a template include itself?)");
+        const Template* base = LoadNamed(node, "base", file, path);
+        const Json& baseRoot = base->root();
+        if (!baseRoot.is_object())
+            throw DataError(base->file(), "", "expected an object node, found " + DescribeJsonType(baseRoot));
+        const Json* shorthands = nullptr;
+        if (auto it = baseRoot.find("shorthands"); it != baseRoot.end()) {
             if (!it->is_object())
-                throw DataError(file, overridesPath, "expected an object of \"#id/Type\": fields");
-            for (auto o = it->begin(); o != it->end(); ++o) {
-                const std::string entryPath = JoinPath(overridesPath, o.key());
-                std::string_view target = o.key();
-                if (!target.empty() && target[0] == '#') target.remove_prefix(1);
-                auto* component = dynamic_cast<Component*>(inner.Resolve(target));
-                if (!component || target.find('/') == std::string_view::npos)
-                    throw DataError(file, entryPath, "override target '" + o.key() + "' names no component");
-                if (!o.value().is_object()) throw DataError(file, entryPath, "expected an object of fields");
-                if (auto enabled = o.value().find("enabled"); enabled != o.value().end()) {
-                    if (!enabled->is_boolean())
-                        throw DataError(file, JoinPath(entryPath, "enabled"), "expected true or false");
-                    component->SetEnabled(enabled->get<bool>());  // not woken yet: only the flag changes
-                }
-                _pending.push_back(PendingFields{component, &o.value(), &outer, file, entryPath});
+                throw DataError(base->file(), "/shorthands", "expected an object of name: \"#target\"");
+            shorthands = &*it;
+            for (auto s = it->begin(); s != it->end(); ++s) {
+                if (!s.value().is_string())
+                    throw DataError(base->file(), JoinPath("/shorthands", s.key()), "expected a \"#target\"");
             }
         }
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            static const char* const kKeys[] = {"base",  "name",     "active",    "position",
+                                                "rotation", "scale", "overrides", "children"};
+            bool known = shorthands && shorthands->contains(it.key());
+            for (const char* k : kKeys) known = known || it.key() == k;
+            if (!known) {
+                std::string offered;
+                if (shorthands) {
+                    for (auto s = shorthands->begin(); s != shorthands->end(); ++s)
+                        offered += (offered.empty() ? "" : ", ") + s.key();
+                }
+                throw DataError(file, JoinPath(path, it.key()),
+                                "unknown member '" + it.key() + "'" +
+                                    (offered.empty() ? std::string() : " (the base offers " + offered + ")"));
+            }
+        }
+
+        if (!scope.derivedFile) scope.derivedFile = &file;
+        GameObject* go = Build(baseRoot, parent, scope, base->file(), "", depth + 1);
+        _nodes[go] = NodeOrigin{&file, path};
+        if (node.contains("name")) go->SetName(ReadString(node, "name", go->name(), file, path));
+        ApplyPlacement(node, *go, file, path);
+        if (auto it = node.find("children"); it != node.end()) {
+            const std::string listPath = JoinPath(path, "children");
+            if (!it->is_array()) throw DataError(file, listPath, "expected an array of child nodes");
+            for (std::size_t i = 0; i < it->size(); ++i)
+                Build((*it)[i], &go->transform(), scope, file, JoinPath(listPath, std::to_string(i)), depth);
+        }
+        // Applied once every child exists; shorthands first, so an explicit override has the last word.
+        if (shorthands) {
+            for (auto s = shorthands->begin(); s != shorthands->end(); ++s) {
+                if (auto value = node.find(s.key()); value != node.end())
+                    ApplyOverride(s.value().get<std::string>(), *value, scope, scope, file,
+                                  JoinPath(path, s.key()));
+            }
+        }
+        ApplyOverrides(node, scope, scope, file, path);
         return go;
+    }
+
+    const Template* LoadNamed(const Json& node, const char* member, const std::string& file,
+                              const std::string& path) {
+        const std::string memberPath = JoinPath(path, member);
+        if (!node[member].is_string()) throw DataError(file, memberPath, "expected a template path (string)");
+        const std::string nestedPath = node[member].get<std::string>();
+        if (std::string problem = _assets.PathProblem(nestedPath); !problem.empty())
+            throw DataError(file, memberPath, problem);
+        Template* nested = _assets.Load<Template>(nestedPath);
+        if (!nested) throw DataError(file, memberPath, "no template at '" + nestedPath + "'");
+        return nested;
+    }
+
+    void ApplyOverrides(const Json& node, const Scope& targets, const Scope& references, const std::string& file,
+                        const std::string& path) {
+        auto it = node.find("overrides");
+        if (it == node.end()) return;
+        const std::string overridesPath = JoinPath(path, "overrides");
+        if (!it->is_object())
+            throw DataError(file, overridesPath, "expected an object of \"#id/Type\": fields");
+        for (auto o = it->begin(); o != it->end(); ++o)
+            ApplyOverride(o.key(), o.value(), targets, references, file, JoinPath(overridesPath, o.key()));
+    }
+
+    /// "#id/Type": fields of that component. "#id": members of that node (name, active, position, rotation,
+    /// scale), or a number, its height (local y).
+    void ApplyOverride(const std::string& key, const Json& value, const Scope& targets, const Scope& references,
+                       const std::string& file, const std::string& entryPath) {
+        std::string_view target = key;
+        if (!target.empty() && target[0] == '#') target.remove_prefix(1);
+        if (target.find('/') == std::string_view::npos) {
+            auto* object = dynamic_cast<GameObject*>(targets.Resolve(target));
+            if (!object) throw DataError(file, entryPath, "override target '" + key + "' names no object");
+            if (value.is_number()) {
+                ReadContext context;
+                context.file = file;
+                context.path = entryPath;
+                float height = 0.0f;
+                Codec<float>::Read(value, height, context);
+                glm::vec3 p = object->transform().localPosition();
+                p.y = height;
+                object->transform().SetLocalPosition(p);
+                return;
+            }
+            if (!value.is_object())
+                throw DataError(file, entryPath, "expected an object of node members or a height");
+            static const char* const kKeys[] = {"name", "active", "position", "rotation", "scale"};
+            CheckKeys(value, kKeys, file, entryPath);
+            if (value.contains("name")) object->SetName(ReadString(value, "name", object->name(), file, entryPath));
+            ApplyPlacement(value, *object, file, entryPath);
+            return;
+        }
+        auto* component = dynamic_cast<Component*>(targets.Resolve(target));
+        if (!component) throw DataError(file, entryPath, "override target '" + key + "' names no component");
+        if (!value.is_object()) throw DataError(file, entryPath, "expected an object of fields");
+        if (auto enabled = value.find("enabled"); enabled != value.end()) {
+            if (!enabled->is_boolean())
+                throw DataError(file, JoinPath(entryPath, "enabled"), "expected true or false");
+            component->SetEnabled(enabled->get<bool>());  // not woken yet: only the flag changes
+        }
+        _pending.push_back(PendingFields{component, &value, &references, file, entryPath});
     }
 
     template <std::size_t N>

@@ -12,7 +12,12 @@ class Transform;
 
 /// An authored tree of objects. Each node has an optional local `id`, a `name`, `active`, `layer`, `tag`,
 /// local `position`, `rotation` (Euler degrees) and `scale`, `components` (`{"type": ..., fields}`) and
-/// `children`. A node `{"template": path, "overrides": {"#id/Type": {fields}}}` nests another template.
+/// `children`. A node `{"template": path, "overrides": {"#id/Type": {fields}}}` nests another template; an
+/// override "#id" sets members of that node (`name`, `active`, `position`, `rotation`, `scale`), or with a
+/// number its height. A file whose root is `{"base": path, ...}` extends the base template: the base's tree
+/// with the file's `children` added after its own, sharing one set of ids, then the file's `overrides`.
+/// A base may declare `"shorthands": {"member": "#target"}` on its root, so that `"member": value` in a
+/// file extending it reads as the override of that target.
 /// Fields name objects of the same template as "#id", components as "#id/Type", assets by path.
 class Template final : public Asset {
 public:
@@ -20,6 +25,8 @@ public:
 
     Template(Json root, std::string file) : _root(std::move(root)), _file(std::move(file)) {}
     const Json& root() const { return _root; }
+    /// Replaces the authored tree (a file edited while the game runs); what was built from it stays as built.
+    void SetRoot(Json root) { _root = std::move(root); }
     /// The file it was read from, for errors.
     const std::string& file() const { return _file; }
 

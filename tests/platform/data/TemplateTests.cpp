@@ -339,6 +339,58 @@ TEST_F(TemplateTest, MalformedDataNamesFileAndPathAndCreatesNothing) {
          "t/A.json",
          "/layer",
          "out of range"},
+        {"base below a file's root",
+         {{"t/A.json", R"({"children": [{"base": "t/B.json"}]})"}, {"t/B.json", R"({})"}},
+         "t/A.json",
+         "/children/0/base",
+         "only a file's root names a base"},
+        {"missing base",
+         {{"t/A.json", R"({"base": "t/None.json"})"}},
+         "t/A.json",
+         "/base",
+         "no template at 't/None.json'"},
+        {"member neither a node's nor a shorthand of the base",
+         {{"t/A.json", R"({"base": "t/B.json", "componets": []})"},
+          {"t/B.json", R"({"shorthands": {"cart": "#cart/Mover"}, "children": [{"id": "cart"}]})"}},
+         "t/A.json",
+         "/componets",
+         "unknown member 'componets' (the base offers cart)"},
+        {"shorthands below a template's root",
+         {{"t/A.json", R"({"children": [{"shorthands": {}}]})"}},
+         "t/A.json",
+         "/children/0/shorthands",
+         "only a template's root declares shorthands"},
+        {"shorthand without a target",
+         {{"t/A.json", R"({"base": "t/B.json"})"}, {"t/B.json", R"({"shorthands": {"cart": 3}})"}},
+         "t/B.json",
+         "/shorthands/cart",
+         "expected a \"#target\""},
+        {"shorthand of a field the component lacks",
+         {{"t/A.json", R"({"base": "t/B.json", "cart": {"sped": 1}})"},
+          {"t/B.json",
+           R"({"shorthands": {"cart": "#cart/Mover"},
+               "children": [{"id": "cart", "components": [{"type": "Mover"}]}]})"}},
+         "t/A.json",
+         "/cart/sped",
+         "unknown field 'sped'"},
+        {"node override of an unknown member",
+         {{"t/A.json", R"({"base": "t/B.json", "overrides": {"#cart": {"colour": 1}}})"},
+          {"t/B.json", R"({"children": [{"id": "cart"}]})"}},
+         "t/A.json",
+         "/overrides/#cart/colour",
+         "unknown node member 'colour'"},
+        {"id of the base taken again",
+         {{"t/A.json", R"({"base": "t/B.json", "children": [{"id": "cart"}]})"},
+          {"t/B.json", R"({"children": [{"id": "cart"}]})"}},
+         "t/A.json",
+         "/children/0/id",
+         "duplicate id 'cart'"},
+        {"id the base names and the file lacks",
+         {{"t/A.json", R"({"base": "t/B.json"})"},
+          {"t/B.json", R"({"components": [{"type": "Mover", "peer": "#front/Mover"}]})"}},
+         "t/A.json",
+         "/children",
+         "no child has the id that its base refers to: "},
         {"missing asset",
          {{"t/A.json", R"({"components": [{"type": "Mover", "settings": "s/None.json"}]})"}},
          "t/A.json",
@@ -376,6 +428,43 @@ TEST_F(TemplateTest, MalformedDataNamesFileAndPathAndCreatesNothing) {
         Tick();
         EXPECT_EQ(g_awakes, 0);
     }
+}
+
+// A file extending a base: the base's tree first, the file's children after it, one set of ids both ways,
+// the base's shorthands as overrides, and the file's own overrides last.
+TEST_F(TemplateTest, AFileExtendsItsBase) {
+    WriteAsset("t/Base.json", R"({
+        "id": "yard", "name": "Yard",
+        "shorthands": {"engine": "#yard/Mover", "shed": "#shed"},
+        "components": [{"type": "Mover", "label": "yard", "speed": 1, "count": 2, "peer": "#front/Mover"}],
+        "children": [
+            {"id": "shed", "name": "Shed", "position": [1, 2, 3], "rotation": [0, 90, 0]},
+            {"id": "lamp", "name": "Lamp", "components": [{"type": "Mover", "label": "lamp"}]}
+        ]})");
+    Template& t = WriteTemplate("t/Siding.json", R"({
+        "base": "t/Base.json", "name": "Siding", "position": [0, 0, 5],
+        "engine": {"speed": 4, "count": 7},
+        "shed": 8,
+        "overrides": {"#yard/Mover": {"count": 9}, "#lamp": {"name": "Light", "active": false}},
+        "children": [{"id": "front", "name": "Front", "components": [{"type": "Mover", "target": "#shed"}]}]})");
+    GameObject* root = Instantiate(t);
+    EXPECT_EQ(root->name(), "Siding");
+    EXPECT_EQ(root->transform().localPosition(), glm::vec3(0, 0, 5));
+    ASSERT_EQ(root->transform().childCount(), 3);
+    EXPECT_EQ(root->transform().GetChild(0)->gameObject().name(), "Shed");
+    EXPECT_EQ(root->transform().GetChild(1)->gameObject().name(), "Light");
+    EXPECT_FALSE(root->transform().GetChild(1)->gameObject().activeSelf());
+    EXPECT_EQ(root->transform().GetChild(2)->gameObject().name(), "Front");
+
+    Mover& engineMover = *root->GetComponent<Mover>();
+    EXPECT_EQ(engineMover.label, "yard");
+    EXPECT_EQ(engineMover.speed, 4.0f) << "the shorthand";
+    EXPECT_EQ(engineMover.count, 9) << "the override has the last word";
+    Mover& front = MoverAt(*root, "Front");
+    EXPECT_EQ(engineMover.peer.Get(), &front) << "the base names the file's child";
+    Transform& shed = root->transform().GetChild(0)->gameObject().transform();
+    EXPECT_EQ(front.target.Get(), &shed.gameObject()) << "the file names the base's object";
+    EXPECT_EQ(shed.localPosition(), glm::vec3(1, 8, 3)) << "a number sets the height alone";
 }
 
 // "enabled" is authored next to the fields, so an override of it must land like one, not vanish.
