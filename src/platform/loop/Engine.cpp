@@ -126,6 +126,7 @@ void Engine::Activate(GameObject& root) {
 void Engine::OnComponentAttached(Component& component) {
     component._engineIndex = _components.size();
     _components.push_back(&component);
+    _unstarted.push_back(&component);
     GameObject& go = component.gameObject();
     // One added by a hook of its dying object never wakes; it goes with the object.
     if (go._awaitingActivation || !go._activeInHierarchy || go._destroyed) return;
@@ -453,6 +454,7 @@ void Engine::Shutdown() {
     _scenes.push_back(std::make_unique<Scene>("Untitled", "", -2));
     _activeScene = _scenes.back().get();
     _routines.clear();
+    PruneUnstarted();
     _graveyard.clear();
     _componentGraveyard.clear();
     Compact();
@@ -461,12 +463,24 @@ void Engine::Shutdown() {
 // The frame ------------------------------------------------------------------------------------------------
 
 void Engine::RunStarts() {
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (!c || c->_started || !c->_awoken || !c->IsActiveAndEnabled()) continue;
+    // Only the components not started yet, in creation order; one attached by a Start joins this pass.
+    for (std::size_t i = 0; i < _unstarted.size(); ++i) {
+        Component* c = _unstarted[i];
+        if (c->_started || c->_destroyed || _components[c->_engineIndex] != c || !c->_awoken ||
+            !c->IsActiveAndEnabled())
+            continue;
         c->_started = true;
         Call(*c, &Component::Start, "Start");
     }
+    PruneUnstarted();
+}
+
+void Engine::PruneUnstarted() {
+    // Gone from the engine's list covers one added by a hook of its dying object, never marked destroyed.
+    std::erase_if(_unstarted, [this](const Component* c) {
+        return c->_started || c->_destroyed || c->_engineIndex >= _components.size() ||
+               _components[c->_engineIndex] != c;
+    });
 }
 
 void Engine::RunFixedStep() {
@@ -526,6 +540,7 @@ void Engine::Frame(float deltaTime) {
         LoadSceneNow(index);
         FlushDestroys();
     }
+    PruneUnstarted();
     _graveyard.clear();
     _componentGraveyard.clear();
     Compact();

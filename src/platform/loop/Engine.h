@@ -212,6 +212,8 @@ private:
     void RefreshActive(GameObject& object, bool parentActive);
     void Call(Component& component, Hook hook, const char* hookName);
     void RunStarts();
+    /// Drops started and destroyed components from `_unstarted`; before any graveyard is freed.
+    void PruneUnstarted();
     void RunFixedStep();
     void ResumeRoutines();
     void FlushDestroys();
@@ -232,6 +234,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;    // creation order; null slots compacted at frame end
     std::vector<Component*> _components;                  // every live component, in creation order
+    std::vector<Component*> _unstarted;                   // those not started yet, in creation order
     std::vector<std::unique_ptr<GameObject>> _graveyard;  // destroyed now, freed at the end of the frame
     std::vector<std::unique_ptr<Component>> _componentGraveyard;
     std::vector<Ref<Object>> _pendingDestroys;

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Object.h"
@@ -55,7 +57,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) return t;
+            if (auto* t = As<T>(c.get()); t && !IsDead(c.get())) return t;
         }
         return nullptr;
     }
@@ -63,7 +65,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !IsDead(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -83,6 +85,16 @@ private:
     GameObject(std::string name, Scene* scene);
 
     Component* Attach(std::unique_ptr<Component> component);
+    /// `c` as a T, or null. A final class matches by its exact type alone, far cheaper than a failing
+    /// dynamic_cast through every base.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
     static bool IsDead(const Component* c);
     template <class T>
     void Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
@@ -112,7 +124,7 @@ template <class T>
 void GameObject::Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     for (const GameObject* go : Hierarchy(includeInactive)) {
         for (const auto& c : go->_components) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDead(c.get())) {
+            if (auto* t = As<T>(c.get()); t && !IsDead(c.get())) {
                 out.push_back(t);
                 if (firstOnly) return;
             }

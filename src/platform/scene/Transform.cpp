@@ -68,6 +68,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 
 void Transform::MarkChanged() {
     _hasChanged = true;
+    _cached = 0;
     for (Transform* child : _children) child->MarkChanged();
 }
 
@@ -86,10 +87,22 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkChanged();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (!(_cached & kMatrix)) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) *
+                                glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
+        _localToWorld = _parent ? _parent->localToWorldMatrix() * local : local;
+        _cached |= kMatrix;
+    }
+    return _localToWorld;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    if (!(_cached & kInverse)) {
+        _worldToLocal = glm::inverse(localToWorldMatrix());
+        _cached |= kInverse;
+    }
+    return _worldToLocal;
 }
 
 glm::vec3 Transform::position() const {
@@ -101,7 +114,11 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-    return _parent ? _parent->rotation() * _localRotation : _localRotation;
+    if (!(_cached & kRotation)) {
+        _worldRotation = _parent ? _parent->rotation() * _localRotation : _localRotation;
+        _cached |= kRotation;
+    }
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -130,6 +147,7 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    MarkChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

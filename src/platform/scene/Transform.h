@@ -17,7 +17,7 @@ glm::vec3 EulerFromQuaternion(const glm::quat& rotation);
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 
 /// Position, rotation and scale of a game object, relative to its parent; every object has exactly one.
-/// World values are derived from the parent chain on each read.
+/// World values are derived from the parent chain and cached until this transform or an ancestor changes.
 class Transform final : public Component {
 public:
     PLATFORM_TYPE(Transform)
@@ -47,8 +47,8 @@ public:
     /// Turns the object so that its forward axis points along `direction`, world up kept up.
     void SetForward(const glm::vec3& direction) { SetRotation(LookRotation(direction)); }
 
-    glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -82,6 +82,12 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     bool _hasChanged = true;
+    // World values computed on first read since the last change here or above; MarkChanged clears them.
+    enum CachedWorld : unsigned char { kMatrix = 1, kInverse = 2, kRotation = 4 };
+    mutable unsigned char _cached = 0;
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::mat4 _worldToLocal{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace Platform

@@ -34,19 +34,21 @@ std::unique_ptr<Sprite> Sprite::LoadFile(AssetDatabase& assets, const std::strin
     const std::filesystem::path file = assets.FullPath(path);
     std::ifstream in(file, std::ios::binary);
     if (!in) throw DataError(file.string(), "", "cannot open the picture");
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw DataError(file.string(), "", "picture file too large");
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!pixels)
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels))
         throw DataError(file.string(), "", std::string("not a readable PNG: ") + stbi_failure_reason());
-    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(pixels);
+    if (width <= 0 || height <= 0 || static_cast<std::size_t>(width) * static_cast<std::size_t>(height) >
+                                         std::numeric_limits<int>::max() / 4u)
+        throw DataError(file.string(), "", "not a readable PNG: picture too large");
 
-    auto sprite = FromPixels(width, height, std::move(rgba));
+    auto sprite = std::make_unique<Sprite>();
+    sprite->_texture.width = width;
+    sprite->_texture.height = height;
+    sprite->_encoded = std::move(bytes);
+    sprite->_file = file.string();
     const std::string settingsPath = path + ".json";
     if (assets.Exists(settingsPath)) {
         const std::filesystem::path settingsFile = assets.FullPath(settingsPath);
@@ -64,6 +66,22 @@ std::unique_ptr<Sprite> Sprite::LoadFile(AssetDatabase& assets, const std::strin
     }
     sprite->_texture.linearFilter = sprite->_linearFilter;
     return sprite;
+}
+
+void Sprite::Decode() const {
+    std::vector<std::uint8_t> bytes;
+    bytes.swap(_encoded);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!pixels) throw DataError(_file, "", std::string("not a readable PNG: ") + stbi_failure_reason());
+    if (width != _texture.width || height != _texture.height) {
+        stbi_image_free(pixels);
+        throw DataError(_file, "", "not a readable PNG: its image does not match its header's size");
+    }
+    _texture.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(pixels);
+    ++_texture.version;
 }
 
 }  // namespace Platform

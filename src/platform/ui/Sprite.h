@@ -18,12 +18,13 @@ class AssetDatabase;
 /// optional file beside it, the PNG's path plus ".json" ("ui/button.png.json"), sets how it is used:
 /// `{"border": [left, bottom, right, top], "linearFilter": true, "pivot": [0.5, 0.5]}`, the border in pixels
 /// being what a sliced image keeps unstretched, the pivot the sprite's hot spot as a fraction of its size
-/// from the bottom left. One pixel is one canvas unit.
+/// from the bottom left. One pixel is one canvas unit. The pixels are decoded on first use of `texture()`
+/// (a draw); until then only the PNG's header has been read, so a headless run never decodes a picture.
 class Sprite final : public Asset {
 public:
     PLATFORM_TYPE(Sprite)
 
-    /// Loads the PNG and its settings; a missing, unreadable or inconsistent file is a `DataError`.
+    /// Reads the PNG's header and its settings; a missing, unreadable or inconsistent file is a `DataError`.
     static std::unique_ptr<Sprite> LoadFile(AssetDatabase& assets, const std::string& path);
     /// A sprite from RGBA pixels in memory, rows from the top (tests, generated pictures).
     static std::unique_ptr<Sprite> FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
@@ -31,7 +32,12 @@ public:
 
     void Reflect(Fields& fields) override;
 
-    const Texture& texture() const { return _texture; }
+    /// The picture, decoded now if it has not been yet; a PNG whose image data cannot be decoded is a
+    /// `DataError` here.
+    const Texture& texture() const {
+        if (!_encoded.empty()) Decode();
+        return _texture;
+    }
     int width() const { return _texture.width; }
     int height() const { return _texture.height; }
     glm::vec2 size() const {
@@ -44,7 +50,12 @@ public:
     glm::vec2 pivot() const { return _pivot * size(); }
 
 private:
-    Texture _texture;
+    void Decode() const;
+
+    // Decoded lazily: the file's bytes are kept until then, its size comes from the header.
+    mutable Texture _texture;
+    mutable std::vector<std::uint8_t> _encoded;
+    std::string _file;
     glm::vec4 _border{0.0f};
     bool _linearFilter = true;
     glm::vec2 _pivot{0.5f};

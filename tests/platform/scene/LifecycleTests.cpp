@@ -176,6 +176,39 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_THAT(frame2, ElementsAre("late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"));
 }
 
+// Start runs once for each component, in creation order, in the first frame its object is active; the ones
+// still waiting are remembered apart from the started ones, which must not change who starts when.
+TEST_F(Lifecycle, StartsWaitInCreationOrderUntilTheirObjectIsActive) {
+    GameObject::Create("a")->AddComponent<Probe>();
+    GameObject* b = GameObject::Create("b");
+    b->SetActive(false);
+    b->AddComponent<Probe>();
+    GameObject::Create("c")->AddComponent<Probe>();
+    GameObject* never = GameObject::Create("never");
+    never->SetActive(false);
+    never->AddComponent<Probe>();
+    _journal.react = [&](Probe& p, std::string_view hook) {
+        if (hook == "Start" && Name(p) == "c") GameObject::Create("fromStart")->AddComponent<Probe>();
+        // Added by a hook of its dying object: it never wakes and goes with the object.
+        if (hook == "OnDestroy" && Name(p) == "dying") p.gameObject().AddComponent<Probe>();
+    };
+    Tick(1, 0.02f);
+    EXPECT_THAT(Take({"Start"}), ElementsAre("a.Start", "c.Start", "fromStart.Start"));
+    Tick(2, 0.02f);
+    EXPECT_THAT(Take({"Start"}), IsEmpty());
+
+    GameObject::Create("d")->AddComponent<Probe>();
+    GameObject* dying = GameObject::Create("dying");
+    dying->AddComponent<Probe>();
+    b->SetActive(true);
+    Destroy(never);
+    Destroy(dying);
+    Tick(1, 0.02f);
+    EXPECT_THAT(Take({"Start"}), ElementsAre("b.Start", "d.Start", "dying.Start"));
+    Tick(3, 0.02f);
+    EXPECT_THAT(Take({"Start", "Awake"}), IsEmpty());
+}
+
 TEST_F(Lifecycle, InactiveObjectsWakeWhenActivated) {
     Template& t = WriteTemplate("templates/Sleeper.json", R"({
         "name": "parent", "active": false, "components": [{"type": "Probe"}],

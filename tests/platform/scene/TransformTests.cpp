@@ -1,7 +1,10 @@
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/string_cast.hpp>
 
 #include "platform/scene/CoreFixture.h"
@@ -213,3 +216,61 @@ TEST_F(TransformTest, LookRotationFacesTheDirectionWithUpKeptUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world matrix and rotation computed afresh from the local values up the chain, as the cache must give.
+glm::mat4 FreshMatrix(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) *
+                            glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? FreshMatrix(*t.parent()) * local : local;
+}
+glm::quat FreshRotation(const Transform& t) {
+    return t.parent() ? FreshRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+}  // namespace
+
+// World values are cached; every kind of change to an object or any ancestor must reach the cache of every
+// descendant, or walkers would be placed from stale parents. Exact equality: the cache may not round apart.
+TEST_F(TransformTest, CachedWorldValuesFollowEveryChangeUpTheChain) {
+    Transform& a = GameObject::Create("a")->transform();
+    Transform& b = GameObject::Create("b", &a)->transform();
+    Transform& c = GameObject::Create("c", &b)->transform();
+    Transform& d = GameObject::Create("d", &c)->transform();
+    Transform& other = GameObject::Create("other")->transform();
+    const std::vector<Transform*> all = {&a, &b, &c, &d, &other};
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"root moved", [&] { a.SetLocalPosition({1, 2, 3}); }},
+        {"root turned", [&] { a.SetLocalEulerAngles({10, 30, 0}); }},
+        {"root scaled", [&] { a.SetLocalScale({2, 1, 0.5f}); }},
+        {"middle moved in world", [&] { b.SetPosition({-4, 0, 7}); }},
+        {"middle turned in world", [&] { c.SetRotation(QuaternionFromEuler({0, 75, 5})); }},
+        {"leaf moved and turned", [&] { d.SetPositionAndRotation({0.5f, 0.25f, 9}, QuaternionFromEuler({0, 0, 40})); }},
+        {"middle re-parented keeping the world placement", [&] { c.SetParent(&other, true); }},
+        {"new parent moved", [&] { other.SetLocalPosition({0, -3, 1}); }},
+        {"old parent moved", [&] { b.SetLocalPosition({5, 5, 5}); }},
+        {"re-parented keeping the local placement", [&] { c.SetParent(&a, false); }},
+        {"detached to the root", [&] { c.SetParent(nullptr, true); }},
+        {"root turned again", [&] { a.SetLocalRotation(QuaternionFromEuler({0, 190, 0})); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        // Read everything first, so each cache is filled before the change it must forget.
+        for (Transform* t : all) (void)t->position(), (void)t->rotation(), (void)t->worldToLocalMatrix();
+        step.change();
+        for (Transform* t : all) {
+            SCOPED_TRACE(t->gameObject().name());
+            EXPECT_EQ(t->localToWorldMatrix(), FreshMatrix(*t));
+            EXPECT_EQ(t->worldToLocalMatrix(), glm::inverse(FreshMatrix(*t)));
+            EXPECT_EQ(t->rotation(), FreshRotation(*t));
+            EXPECT_EQ(t->position(), t->parent() ? glm::vec3(FreshMatrix(*t->parent()) *
+                                                             glm::vec4(t->localPosition(), 1.0f))
+                                                 : t->localPosition());
+        }
+    }
+}

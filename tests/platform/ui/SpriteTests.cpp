@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/data/AssetDatabase.h"
@@ -78,6 +80,33 @@ TEST_F(SpriteTest, BadPicturesAndSettingsAreDataErrors) {
         }
         std::filesystem::remove(_assets / (c.picture + ".json"));
     }
+}
+
+// Headless runs never draw, so the pixels wait for the first draw: the size comes from the header alone,
+// and a picture whose image data is broken loads and fails only when something needs its pixels.
+TEST_F(SpriteTest, DecodesOnFirstUseWithTheHeadersSizeBefore) {
+    WritePicture("ui/whole.png", 12, 5);
+    std::ifstream in(_assets / "ui/whole.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The signature and the size chunk (33 bytes) and a little of the image data after them.
+    WriteAsset("ui/cut.png", png.substr(0, 40));
+
+    Sprite* cut = Load("ui/cut.png");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->size(), glm::vec2(12, 5));
+    try {
+        (void)cut->texture();
+        ADD_FAILURE() << "no error";
+    } catch (const Platform::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("cut.png: /: not a readable PNG"), std::string::npos) << e.what();
+    }
+
+    Sprite* whole = Load("ui/whole.png");
+    EXPECT_EQ(whole->size(), glm::vec2(12, 5));
+    const auto& px = whole->texture().pixels;
+    ASSERT_EQ(px.size(), 12u * 5u * 4u);
+    EXPECT_EQ(px[(4 * 12 + 11) * 4 + 0], 11);
+    EXPECT_EQ(px[(4 * 12 + 11) * 4 + 1], 4);
 }
 
 TEST_F(SpriteTest, ImagesNameSpritesByPathAndTakeTheirSize) {
