@@ -13,6 +13,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
+#include "platform/loop/Motion.h"
 #include "platform/loop/Script.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -147,6 +148,12 @@ struct WindowedRun::Impl {
 
     void Finish() { engine.SetInputSource(script); }
 
+    // After a presented frame: how long until the next may start, at the display's rate while something
+    // moves and at the resting rate while nothing does.
+    double Pace() {
+        return pacer.SleepAfterPresent(Seconds(Clock::now().time_since_epoch()), Platform::Motion::Reported());
+    }
+
     void Run(Platform::Script* s, PlayCommands* p, const std::atomic<bool>& stop) {
         Start(s, p);
         while (!stop) {
@@ -158,7 +165,7 @@ struct WindowedRun::Impl {
                 continue;
             }
             if (!offscreen) {
-                const double sleep = pacer.SleepAfterPresent(Seconds(Clock::now().time_since_epoch()));
+                const double sleep = Pace();
                 if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
             }
         }
@@ -181,7 +188,14 @@ void WindowedRun::Start(Platform::Script* script, PlayCommands* play) {
 
 bool WindowedRun::Step() {
     bool pausedTurn = false;
-    return _impl->Step(pausedTurn);
+    const bool go = _impl->Step(pausedTurn);
+    // The host does the waiting; the pacer only tells whether the screen rests.
+    if (go && !pausedTurn) _impl->Pace();
+    return go;
+}
+
+bool WindowedRun::Resting() const {
+    return _impl->pacer.resting();
 }
 
 void WindowedRun::Finish() {

@@ -39,6 +39,9 @@ public:
     void Start(Platform::Script* script, PlayCommands* play);
     bool Step();
     void Finish();
+    /// Whether the latest turn was at rest (nothing moved): such a host may then skip every other
+    /// displayed frame.
+    bool Resting() const;
 
 private:
     struct Impl;

@@ -223,7 +223,13 @@ Session* g_webSession = nullptr;
 
 void WebFrame() {
     try {
-        if (g_webSession->window->Step()) return;
+        if (g_webSession->window->Step()) {
+            // A still screen draws on every other animation frame, as it rests at half rate on the desktop.
+            static int interval = 1;
+            const int wanted = g_webSession->window->Resting() ? 2 : 1;
+            if (wanted != interval) emscripten_set_main_loop_timing(EM_TIMING_RAF, interval = wanted);
+            return;
+        }
         g_webSession->window->Finish();
         g_webSession->Finish();
     } catch (const Platform::FatalError& e) {
