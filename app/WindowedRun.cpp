@@ -31,6 +31,9 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point g_processStart = Clock::now();
 
 constexpr float kOffscreenFrameTime = 1.0f / 60.0f;
+// The launch frame's colour, the levels' sky: what a player sees while the shaders build and the first
+// scene loads, instead of an empty window.
+constexpr float kLaunchColour[3] = {0x4F / 255.0f, 0xA9 / 255.0f, 0xEE / 255.0f};
 // While paused the loop only waits for the window to come back, checking for a stop this often.
 constexpr int kPausedWaitMs = 100;
 
@@ -42,11 +45,16 @@ double Seconds(Clock::duration d) {
 
 }  // namespace
 
+long long MillisecondsSinceStart() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_processStart).count();
+}
+
 struct WindowedRun::Impl {
     Platform::Engine& engine;
     bool offscreen;
     std::optional<long long> frames;
     Platform::SdlWindow window;
+    bool launchFrameShown;
     Platform::GlRenderer renderer;
     Platform::SdlInput input;
     Platform::InputSources sources;
@@ -58,6 +66,7 @@ struct WindowedRun::Impl {
           offscreen(cl.offscreen),
           frames(cl.frames),
           window(Options(cl)),
+          launchFrameShown(ShowLaunchFrame(window, cl.offscreen)),
           renderer(e.assetsRoot() / "shaders", window.dialect()),
           pacer(window.refreshRate()) {
         engine.System<Platform::RenderSystem>().SetRenderer(&renderer);
@@ -79,6 +88,15 @@ struct WindowedRun::Impl {
         Platform::Application::SetUrlBackend(nullptr);
         g_cursorWindow = nullptr;
         if (auto* system = engine.FindSystem<Platform::RenderSystem>()) system->SetRenderer(nullptr);
+    }
+
+    static bool ShowLaunchFrame(Platform::SdlWindow& w, bool offscreen) {
+        if (offscreen) return false;  // nobody sees it, and screenshots start from the game's first frame
+        const glm::ivec2 size = w.drawableSize();
+        Platform::GlRenderer::ClearScreen(size.x, size.y, kLaunchColour[0], kLaunchColour[1], kLaunchColour[2]);
+        w.Swap();
+        Platform::Log::Info("Launch frame after {} ms", MillisecondsSinceStart());
+        return true;
     }
 
     static Platform::WindowOptions Options(const CommandLine& cl) {
@@ -140,8 +158,7 @@ struct WindowedRun::Impl {
         ++frame;
         if (first) {
             first = false;
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_processStart);
-            Platform::Log::Info("First frame after {} ms", ms.count());
+            Platform::Log::Info("First frame after {} ms", MillisecondsSinceStart());
         }
         return true;
     }

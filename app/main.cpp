@@ -170,8 +170,12 @@ struct Session {
         if (cl.script) engine.SetInputSource(&play);
 
         // The window comes before the first scene, so the screen's size is right from the first Awake.
-        if (!cl.headless) window.emplace(cl, engine);
+        if (!cl.headless) {
+            window.emplace(cl, engine);
+            Platform::Log::Info("Window and shaders ready after {} ms", Walkers::MillisecondsSinceStart());
+        }
         engine.LoadSceneNow(cl.scene ? Walkers::SceneIndexByName(engine.assetsRoot(), *cl.scene) : 0);
+        if (!cl.headless) Platform::Log::Info("First scene loaded after {} ms", Walkers::MillisecondsSinceStart());
     }
 
     Platform::Script* scriptOrNull() { return cl.script ? &script : nullptr; }

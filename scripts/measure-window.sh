@@ -30,22 +30,21 @@ measure() {
   DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy /usr/bin/time -f '%e %U %S %M' \
     -o "$work/time" "$game" --geometry "$geometry" --data-dir "$data" --frames "$frames" ${assets:+--assets "$assets"} \
     ${script:+--script "$script"} >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
-  local first
+  local first launch
   first="$(sed -n 's/.*First frame after \([0-9]*\) ms.*/\1/p' "$work/log" | head -1)"
+  launch="$(sed -n 's/.*Launch frame after \([0-9]*\) ms.*/\1/p' "$work/log" | head -1)"
   read -r wall user sys peak <"$work/time"
-  echo "$wall $(echo "$user + $sys" | bc -l) $peak ${first:-?}"
+  echo "$wall $(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') $peak ${first:-?} ${launch:--}"
 }
 
 report() {
   local name="$1" script="$2"
-  read -r w1 c1 _ _ < <(measure "$short" "$script")
-  read -r w2 c2 peak first < <(measure "$long" "$script")
-  local dw fps cores
-  dw="$(echo "$w2 - $w1" | bc -l)"
-  fps="$(echo "($long - $short) / $dw" | bc -l)"
-  cores="$(echo "($c2 - $c1) / $dw" | bc -l)"
-  printf '%-12s %6.1f frames/s  %5.2f cores busy  peak %5.1f MB  first frame %s ms\n' \
-    "$name" "$fps" "$cores" "$(echo "$peak / 1024" | bc -l)" "$first"
+  read -r w1 c1 _ _ _ < <(measure "$short" "$script")
+  read -r w2 c2 peak first launch < <(measure "$long" "$script")
+  awk -v name="$name" -v n=$((long - short)) -v w1="$w1" -v w2="$w2" -v c1="$c1" -v c2="$c2" \
+    -v peak="$peak" -v first="$first" -v launch="$launch" 'BEGIN {
+      printf "%-4s %5.1f frames/s  %5.2f cores busy  peak %5.1f MB  launch frame %s ms  first frame %s ms\n",
+        name, n / (w2 - w1), (c2 - c1) / (w2 - w1), peak / 1024, launch, first }'
 }
 
 # The first screen: nothing moves but the water.
