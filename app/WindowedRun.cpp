@@ -13,6 +13,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
+#include "platform/loop/Motion.h"
 #include "platform/loop/Script.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -30,6 +31,9 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point g_processStart = Clock::now();
 
 constexpr float kOffscreenFrameTime = 1.0f / 60.0f;
+// The launch frame's colour, the levels' sky: what a player sees while the shaders build and the first
+// scene loads, instead of an empty window.
+constexpr float kLaunchColour[3] = {0x4F / 255.0f, 0xA9 / 255.0f, 0xEE / 255.0f};
 // While paused the loop only waits for the window to come back, checking for a stop this often.
 constexpr int kPausedWaitMs = 100;
 
@@ -41,11 +45,16 @@ double Seconds(Clock::duration d) {
 
 }  // namespace
 
+long long MillisecondsSinceStart() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_processStart).count();
+}
+
 struct WindowedRun::Impl {
     Platform::Engine& engine;
     bool offscreen;
     std::optional<long long> frames;
     Platform::SdlWindow window;
+    bool launchFrameShown;
     Platform::GlRenderer renderer;
     Platform::SdlInput input;
     Platform::InputSources sources;
@@ -58,6 +67,7 @@ struct WindowedRun::Impl {
           offscreen(cl.offscreen),
           frames(cl.frames),
           window(Options(cl)),
+          launchFrameShown(ShowLaunchFrame(window, cl.offscreen)),
           renderer(e.assetsRoot() / "shaders", window.dialect()),
           pacer(window.refreshRate()) {
         engine.System<Platform::RenderSystem>().SetRenderer(&renderer);
@@ -79,6 +89,15 @@ struct WindowedRun::Impl {
         Platform::Application::SetUrlBackend(nullptr);
         g_cursorWindow = nullptr;
         if (auto* system = engine.FindSystem<Platform::RenderSystem>()) system->SetRenderer(nullptr);
+    }
+
+    static bool ShowLaunchFrame(Platform::SdlWindow& w, bool offscreen) {
+        if (offscreen) return false;  // nobody sees it, and screenshots start from the game's first frame
+        const glm::ivec2 size = w.drawableSize();
+        Platform::GlRenderer::ClearScreen(size.x, size.y, kLaunchColour[0], kLaunchColour[1], kLaunchColour[2]);
+        w.Swap();
+        Platform::Log::Info("Launch frame after {} ms", MillisecondsSinceStart());
+        return true;
     }
 
     static Platform::WindowOptions Options(const CommandLine& cl) {
@@ -141,13 +160,18 @@ struct WindowedRun::Impl {
         ++frame;
         if (first) {
             first = false;
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_processStart);
-            Platform::Log::Info("First frame after {} ms", ms.count());
+            Platform::Log::Info("First frame after {} ms", MillisecondsSinceStart());
         }
         return true;
     }
 
     void Finish() { engine.SetInputSource(script); }
+
+    // After a presented frame: how long until the next may start, at the display's rate while something
+    // moves and at the resting rate while nothing does.
+    double Pace() {
+        return pacer.SleepAfterPresent(Seconds(Clock::now().time_since_epoch()), Platform::Motion::Reported());
+    }
 
     void Run(Platform::Script* s, PlayCommands* p, const std::atomic<bool>& stop) {
         Start(s, p);
@@ -160,7 +184,7 @@ struct WindowedRun::Impl {
                 continue;
             }
             if (!offscreen) {
-                const double sleep = pacer.SleepAfterPresent(Seconds(Clock::now().time_since_epoch()));
+                const double sleep = Pace();
                 if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
             }
         }
@@ -183,7 +207,14 @@ void WindowedRun::Start(Platform::Script* script, PlayCommands* play) {
 
 bool WindowedRun::Step() {
     bool pausedTurn = false;
-    return _impl->Step(pausedTurn);
+    const bool go = _impl->Step(pausedTurn);
+    // The host does the waiting; the pacer only tells whether the screen rests.
+    if (go && !pausedTurn) _impl->Pace();
+    return go;
+}
+
+bool WindowedRun::Resting() const {
+    return _impl->pacer.resting();
 }
 
 void WindowedRun::Finish() {

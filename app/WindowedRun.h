@@ -13,6 +13,9 @@ class Script;
 
 namespace Walkers {
 
+/// Milliseconds since the program started: the start-up's milestones are logged on this clock.
+long long MillisecondsSinceStart();
+
 /// The game in a window (or offscreen): opens the window, draws with the GL renderer and takes the
 /// window's keyboard, mouse and touch. Made before the first scene loads, so the screen's size is right
 /// from the first `Awake`; letting go of it detaches the renderer and input again (the engine stays).
@@ -42,6 +45,9 @@ public:
     void Finish();
     /// Called at the start of every turn that runs a frame, before the frame (the level watcher).
     void SetBeforeFrame(std::function<void()> hook);
+    /// Whether the latest turn was at rest (nothing moved): such a host may then skip every other
+    /// displayed frame.
+    bool Resting() const;
 
 private:
     struct Impl;

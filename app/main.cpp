@@ -174,8 +174,12 @@ struct Session {
         if (cl.script) engine.SetInputSource(&play);
 
         // The window comes before the first scene, so the screen's size is right from the first Awake.
-        if (!cl.headless) window.emplace(cl, engine);
+        if (!cl.headless) {
+            window.emplace(cl, engine);
+            Platform::Log::Info("Window and shaders ready after {} ms", Walkers::MillisecondsSinceStart());
+        }
         engine.LoadSceneNow(cl.scene ? Walkers::SceneIndexByName(engine.assetsRoot(), *cl.scene) : 0);
+        if (!cl.headless) Platform::Log::Info("First scene loaded after {} ms", Walkers::MillisecondsSinceStart());
         if (cl.watch) {
             watcher.emplace(engine);
             if (window) window->SetBeforeFrame([this] { TickWatcher(); });
@@ -237,7 +241,13 @@ Session* g_webSession = nullptr;
 
 void WebFrame() {
     try {
-        if (g_webSession->window->Step()) return;
+        if (g_webSession->window->Step()) {
+            // A still screen draws on every other animation frame, as it rests at half rate on the desktop.
+            static int interval = 1;
+            const int wanted = g_webSession->window->Resting() ? 2 : 1;
+            if (wanted != interval) emscripten_set_main_loop_timing(EM_TIMING_RAF, interval = wanted);
+            return;
+        }
         g_webSession->window->Finish();
         g_webSession->Finish();
     } catch (const Platform::FatalError& e) {

@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libbullet-dev nlohmann-json3-dev libglm-dev libepoxy-dev libstb-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth time
   # shaders checked for desktop GL and phones' GLSL ES
   glslang-tools
   # scripts/make-sprites.sh

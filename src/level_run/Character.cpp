@@ -15,6 +15,7 @@
 #include "level_run/CharacterAnimator.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/data/Reflect.h"
+#include "platform/loop/Motion.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -69,6 +70,8 @@ float Character::WaterHeight() const {
 }
 
 void Character::Update() {
+    // Walking, flying, sinking or dancing, a walker is what the player watches.
+    Platform::Motion::Report();
     if (_isActive && transform().position().y < WaterHeight()) Die();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/data/Reflect.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
+#include "platform/loop/Motion.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
@@ -369,6 +370,10 @@ void Animator::Advance(float deltaTime) {
         if (_fadeElapsed >= _fadeDuration) _fading = false;
     }
 
+    // A pose still changing is motion: a fade, a looping clip, or a clip not yet at its end.
+    if (const AnimationClip* clip = state.clip.Get();
+        clip && !clip->curves.empty() && (_fading || state.Loops() || before < length))
+        Motion::Report();
     WritePose(state);
     if (!StillRunning(self, entry)) return;
     if (!FireEvents(state, before, _stateTime, fresh)) return;

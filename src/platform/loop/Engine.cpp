@@ -11,6 +11,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/data/FatalError.h"
 #include "platform/loop/Log.h"
+#include "platform/loop/Motion.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TagsAndLayers.h"
@@ -503,8 +504,11 @@ void Engine::Frame(float deltaTime) {
     _time.deltaTime = std::min(deltaTime, _time.maximumDeltaTime) * scale;
     _time.gameTime += _time.deltaTime;
 
+    _time.motion = false;
     _input.BeginFrame();
     if (_inputSource) _inputSource->Poll(_input);
+    // A finger on the screen is followed closely: drags, the ghost preview, a button's press.
+    if (!_input.Fingers().empty()) Motion::Report();
 
     RunStarts();
     _time.fixedAccumulator += _time.deltaTime;

@@ -43,6 +43,8 @@ struct TimeState {
     double fixedAccumulator = 0.0;
     int frameCount = 0;
     bool inFixedStep = false;
+    // Set by `Motion::Report` during a frame; cleared when the next one starts.
+    bool motion = false;
 };
 
 struct EngineOptions {

@@ -5,6 +5,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
+#include "platform/loop/Motion.h"
 #include "platform/physics/BodySync.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletWorld.h"
@@ -287,6 +288,16 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
     m.sync.AfterStep();
     m.contacts.Collect();
     m.contacts.Dispatch();
+    if (!Motion::Reported()) {
+        // A box still settling or a ragdoll sinking is motion; bodies asleep are not.
+        const auto& bodies = m.bullet.world.getNonStaticRigidBodies();
+        for (int i = 0; i < bodies.size(); ++i) {
+            if (bodies[i]->isActive() && !bodies[i]->isKinematicObject()) {
+                Motion::Report();
+                break;
+            }
+        }
+    }
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -183,7 +183,7 @@ struct GlRenderer::Impl {
     GLuint shadowFbo = 0, shadowMap = 0;
     GLuint white = 0;
     Target main;
-    int samples = getenv("XS") ? atoi(getenv("XS")) : 4;
+    int samples = 4;
     int maxSamples = 1;
     std::vector<TextureSlot> textures;
     std::vector<std::uint32_t> freeSlots;
@@ -795,6 +795,15 @@ bool GlRenderer::Capture(const RenderFrame& frame, int scale, PixelImage& image,
 
 RenderStats GlRenderer::stats() const {
     return _impl->stats;
+}
+
+void GlRenderer::ClearScreen(int width, int height, float red, float green, float blue) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(red, green, blue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::Finish() {

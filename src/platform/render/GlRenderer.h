@@ -33,6 +33,10 @@ public:
     bool Capture(const RenderFrame& frame, int scale, PixelImage& image, std::string& error) override;
     RenderStats stats() const override;
 
+    /// Fills the window's back buffer with one colour: the launch frame, shown while the shaders build and
+    /// the first scene loads. Needs only a current context.
+    static void ClearScreen(int width, int height, float red, float green, float blue);
+
     /// Waits until every submitted command has been carried out (benchmarks).
     void Finish();
     /// Multisampling of the frame (1: off); 4 by default, lowered to what the driver offers.

@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/loop/Engine.h"
+#include "platform/loop/Motion.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Transform.h"
@@ -155,6 +156,7 @@ void ParticleSystem::Simulate(float deltaTime) {
         p.age += deltaTime;
     }
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (!_particles.empty()) Motion::Report();
 
     if (!_playing) return;
     if (_burstFired.size() != bursts.size()) _burstFired.resize(bursts.size(), false);

@@ -5,6 +5,7 @@
 
 #include "platform/data/FatalError.h"
 #include "platform/loop/Log.h"
+#include "platform/loop/Motion.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
@@ -64,6 +65,8 @@ void TweenSystem::FrameUpdate(float deltaTime, float unscaledDeltaTime) {
         Entry& entry = *_entries[i];
         if (entry.ended) continue;
         Advance(entry, entry.unscaled ? unscaledDeltaTime : deltaTime);
+        // One still waiting out its delay shows nothing yet.
+        if (entry.started) Motion::Report();
     }
     Purge();
 }
