@@ -9,6 +9,7 @@
 #include "level_run/CharactersSpawner.h"
 #include "level_run/EnergyController.h"
 #include "level_run/LevelStatusController.h"
+#include "level_run/RunControls.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
@@ -62,6 +63,8 @@ public:
     /// Both exist from the level's pre-start on; null before.
     LevelStatusController* StatusController() const { return _statusController.get(); }
     EnergyController* GetEnergyController() const { return _energyController.get(); }
+    /// Pause, fast-forward and retry; there from `Awake` until the level goes.
+    RunControls* Controls() const { return _controls.get(); }
     /// The primary spawner followed by the further ones, from pre-start on.
     const std::vector<Platform::Ref<CharactersSpawner>>& Spawners() const { return _spawners; }
 
@@ -121,6 +124,7 @@ private:
     float _sinceLastCount = 0.0f;
     int _leftAtLastCount = 0;
     std::vector<Platform::Subscription> _subscriptions;
+    std::unique_ptr<RunControls> _controls;
 
     static inline Platform::Ref<GameLevel> _instance;
 };

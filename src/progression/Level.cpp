@@ -57,6 +57,11 @@ void Level::Reflect(Platform::Fields& f) {
 
 void Level::Start() {
     if (auto* ui = uiLevelRoot.Get()) ui->Init();
+    // A retry goes back to planning at once: the player has seen the start screen and has a plan to change.
+    if (const Gameplay* session = Gameplay::Instance(); session && session->IsRetriedLevel()) {
+        StartLevel();
+        return;
+    }
     switch (GameplaySettings::Required().LevelInitialLoading()) {
         case InitialLoadingType::Every:
             StartLevel();

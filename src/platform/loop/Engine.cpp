@@ -475,6 +475,15 @@ void Engine::RunFixedStep() {
 }
 
 void Engine::Frame(float deltaTime) {
+    // A fast-forward repeats whole frames of the same length rather than stretching one, so the fixed
+    // steps, routines and tweens meet exactly as at 1x. The speed may change inside; it is read anew.
+    for (_time.simulatedFrame = 0; _time.simulatedFrame < std::max(1, _time.simulationSpeed);
+         ++_time.simulatedFrame)
+        SimulateFrame(deltaTime, _time.simulatedFrame == 0);
+    _time.simulatedFrame = 0;
+}
+
+void Engine::SimulateFrame(float deltaTime, bool readInput) {
     _time.frameCount++;
     _time.unscaledDeltaTime = deltaTime;
     _time.unscaledTime += deltaTime;
@@ -483,7 +492,7 @@ void Engine::Frame(float deltaTime) {
     _time.gameTime += _time.deltaTime;
 
     _input.BeginFrame();
-    if (_inputSource) _inputSource->Poll(_input);
+    if (_inputSource && readInput) _inputSource->Poll(_input);
 
     RunStarts();
     _time.fixedAccumulator += _time.deltaTime;

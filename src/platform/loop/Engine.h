@@ -41,6 +41,9 @@ struct TimeState {
     double fixedAccumulator = 0.0;
     int frameCount = 0;
     bool inFixedStep = false;
+    /// Whole frames simulated for each frame shown (a fast-forward), and the frame under way among them.
+    int simulationSpeed = 1;
+    int simulatedFrame = 0;
 };
 
 struct EngineOptions {
@@ -75,7 +78,8 @@ public:
     static Engine& Current();
     static bool HasCurrent();
 
-    /// Runs one whole frame of `deltaTime` unscaled seconds.
+    /// Runs one whole frame of `deltaTime` unscaled seconds; with a simulation speed above 1
+    /// (`Time::SetSimulationSpeed`) that many whole frames of it, input read in the first, drawn the last.
     void Frame(float deltaTime);
     /// Unloads every scene and kept object, so every `OnDestroy` runs. The engine stays usable.
     void Shutdown();
@@ -188,6 +192,7 @@ public:
     void OnSetEnabled(Component& component);
 
 private:
+    void SimulateFrame(float deltaTime, bool readInput);
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<EngineSystem> system;
