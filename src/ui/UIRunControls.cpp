@@ -61,8 +61,9 @@ void UIRunControls::Update() {
     const bool planning = started && !run && placer && !placer->IsPlacing();
     GameplaySystem::RunControls* controls = level ? level->Controls() : nullptr;
     Show(pauseButton.Get(), started && controls && !controls->IsPaused() && !(placer && placer->IsPlacing()));
-    Show(undoButton.Get(), planning, planning && placer->CanUndo());
-    Show(clearButton.Get(), planning, planning && !placer->Plan().empty());
+    // Only while they would do something: a greyed control a player taps in vain reads as broken.
+    Show(undoButton.Get(), planning && placer->CanUndo());
+    Show(clearButton.Get(), planning && !placer->Plan().empty());
     Show(fastForwardButton.Get(), run && controls);
     if (Platform::Text* text = speedText.Get(); text && controls) {
         const std::string label = fmt::format("{}x", controls->Speed());

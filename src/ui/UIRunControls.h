@@ -12,7 +12,7 @@ class Text;
 namespace Hypercasual::Template::UI {
 
 /// The gameplay screen's own controls beside the run button: pause (planning and run), undo and clear
-/// (planning, while no placement is under way), and the run's fast-forward with its speed. Follows the
+/// (planning, while no placement is under way and they have something to do), and the run's fast-forward with its speed. Follows the
 /// level's run, its placer and its clock; the first placed piece brings the one-time removal prompt.
 class UIRunControls final : public Platform::Component {
 public:

@@ -77,9 +77,13 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
         auto& placer = *GameplaySystem::GameLevel::Instance()->Placer();
         placer.RestorePlan({{static_cast<int>(GameplaySystem::InteractableType::Jumper), {0.0f, 0.0f, 5.2f}}});
         Tick();
-        ASSERT_TRUE(Find("UndoButton").activeInHierarchy());
         ASSERT_TRUE(Find("ClearButton").activeInHierarchy());
         Check("planning with a piece placed", {"GameplayScreen", "Hud", "HudAdvice"}, {"RunButton"});
+        placer.Clear();
+        Tick();
+        ASSERT_TRUE(Find("UndoButton").activeInHierarchy());
+        Check("planning with a clear to undo", {"GameplayScreen", "Hud"}, {"RunButton"});
+        placer.Undo();
         placer.Clear();
     }
     Click("PauseButton");

@@ -480,7 +480,7 @@ void Engine::Frame(float deltaTime) {
     for (_time.simulatedFrame = 0; _time.simulatedFrame < std::max(1, _time.simulationSpeed);
          ++_time.simulatedFrame)
         SimulateFrame(deltaTime, _time.simulatedFrame == 0);
-    _time.simulatedFrame = 0;
+    _time.simulatedFrame = -1;
 }
 
 void Engine::SimulateFrame(float deltaTime, bool readInput) {

@@ -41,9 +41,10 @@ struct TimeState {
     double fixedAccumulator = 0.0;
     int frameCount = 0;
     bool inFixedStep = false;
-    /// Whole frames simulated for each frame shown (a fast-forward), and the frame under way among them.
+    /// Whole frames simulated for each frame shown (a fast-forward), and the frame under way among them
+    /// (-1 between frames).
     int simulationSpeed = 1;
-    int simulatedFrame = 0;
+    int simulatedFrame = -1;
 };
 
 struct EngineOptions {

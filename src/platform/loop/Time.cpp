@@ -46,7 +46,7 @@ void Time::SetSimulationSpeed(int framesPerShownFrame) {
     T().simulationSpeed = std::clamp(framesPerShownFrame, 1, 8);
 }
 bool Time::IsDrawnFrame() {
-    return T().simulatedFrame + 1 >= T().simulationSpeed;
+    return T().simulatedFrame < 0 || T().simulatedFrame + 1 >= T().simulationSpeed;
 }
 int Time::FrameCount() {
     return T().frameCount;
