@@ -49,6 +49,7 @@ void UIRunControls::OnPlanChanged() {
     if (!advice) return;
     Platform::PlayerPrefs::SetInt(kRemovePromptKey, 1);
     advice->ShowFor("promptRemove", kPromptSeconds);
+    _prompted = advice;
 }
 
 void UIRunControls::Update() {
@@ -60,6 +61,11 @@ void UIRunControls::Update() {
     GameplaySystem::InteractablePlacer* placer = level ? level->Placer() : nullptr;
     const bool planning = started && !run && placer && !placer->IsPlacing();
     GameplaySystem::RunControls* controls = level ? level->Controls() : nullptr;
+    if (run && _prompted) {
+        auto* advice = static_cast<UIPlacementAdvice*>(_prompted.Get());
+        if (advice->CurrentId() == "promptRemove") advice->Hide();
+        _prompted = nullptr;
+    }
     Show(pauseButton.Get(), started && controls && !controls->IsPaused() && !(placer && placer->IsPlacing()));
     // Only while they would do something: a greyed control a player taps in vain reads as broken.
     Show(undoButton.Get(), planning && placer->CanUndo());

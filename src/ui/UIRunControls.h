@@ -45,6 +45,8 @@ private:
     Platform::Ref<Platform::Text> speedText;
 
     Platform::Ref<Platform::Component> _followed;
+    // The hint showing the removal prompt, until the run starts (nothing can be removed then).
+    Platform::Ref<Platform::Component> _prompted;
     Platform::Subscription _planChanged;
 };
 

@@ -230,14 +230,16 @@ TEST_F(RunControlsAppTest, TheFirstTimePromptsComeOnceAndAreRemembered) {
     const std::string removeHint = "Tap a placed piece to remove it";
     auto session = [&](const std::string& tag) {
         const std::string script = "wait 5\ntap StartButton\nwait 10\nplace Redirector 0 5 90\nwait 2\n" +
-                                   Dump(tag + "-placed.json") + "wait 300\n" + Dump(tag + "-later.json") + "quit\n";
+                                   Dump(tag + "-placed.json") + "run\nwait 30\n" + Dump(tag + "-run.json") + "wait 300\n" +
+                                   Dump(tag + "-later.json") + "quit\n";
         const auto r = RunGame("", "--headless --lang en --data-dir " + (_dir / "data").string() + " --script " +
                                        Write("script.txt", script));
         ASSERT_EQ(r.exitCode, 0) << r.err;
     };
     session("first");
     EXPECT_TRUE(Has(State("first-placed.json")["ui"]["texts"], removeHint));
-    EXPECT_FALSE(Has(State("first-later.json")["ui"]["texts"], removeHint)) << "the prompt goes after a while";
+    EXPECT_FALSE(Has(State("first-run.json")["ui"]["texts"], removeHint)) << "nothing is removed in the run";
+    EXPECT_FALSE(Has(State("first-later.json")["ui"]["texts"], removeHint));
     const Json prefs = Platform::ReadJsonFile(_dir / "data" / "prefs.json");
     EXPECT_EQ(prefs["ints"]["promptRemoveShown"], 1);
     EXPECT_EQ(prefs["ints"]["promptAimShown"], 1);
