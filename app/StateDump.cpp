@@ -25,6 +25,7 @@
 #include "progression/Level.h"
 #include "services/AdsProxy.h"
 #include "ui/UILevelRoot.h"
+#include "ui/UIPausePanel.h"
 #include "ui/UIScreen.h"
 #include "ui/UIScreenStart.h"
 
@@ -200,6 +201,13 @@ Platform::Json DumpState() {
     state["ui"] = UiState();
     state["sounds"] = SoundsState();
     state["timeScale"] = Platform::Time::TimeScale();
+    {
+        const GameLevel* run = GameLevel::Instance();
+        const RunControls* controls = run ? run->Controls() : nullptr;
+        state["paused"] = controls && controls->IsPaused();
+        state["speed"] = controls ? controls->Speed() : 1;
+        state["sound"] = Hypercasual::Template::UI::UIPausePanel::IsSoundOn();
+    }
     Gameplay* gameplay = Gameplay::Instance();
     if (!gameplay) {
         state["progression"] = nullptr;

@@ -124,6 +124,7 @@ struct WindowedRun::Impl {
     Clock::time_point last;
     bool first = true;
     long long frame = 0;
+    int seenFocusLosses = 0;
 
     void Start(Platform::Script* s, PlayCommands* p) {
         script = s;
@@ -142,6 +143,8 @@ struct WindowedRun::Impl {
         pausedTurn = false;
         window.PumpEvents(&input);
         if (window.quitRequested()) return false;
+        // The game pauses itself when the player looks away.
+        for (; seenFocusLosses < window.focusLosses(); ++seenFocusLosses) Platform::Application::NoteFocusLost();
         if (window.paused()) {
             pausedTurn = true;
             // Back where it was: the time away is not game time.

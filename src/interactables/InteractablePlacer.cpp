@@ -8,6 +8,8 @@
 #include "interactables/AInteractableBlueprint.h"
 #include "interactables/GameSettings.h"
 #include "interactables/EnergyController.h"
+#include "interactables/InteractableSpawnArgsPos.h"
+#include "interactables/InteractableSpawnArgsPosRot.h"
 #include "platform/data/Reflect.h"
 #include "platform/data/Template.h"
 #include "platform/loop/Engine.h"
@@ -105,8 +107,8 @@ void InteractablePlacer::Place() {
     AInteractableBlueprint* blueprint = _currentBlueprint.Get();
     // A catalogue whose blueprint and interactable disagree on the record throws here, before any energy
     // is spent; the placement stays open.
+    std::unique_ptr<AInteractableSpawnArgs> args = blueprint ? blueprint->GetSpawnArgs() : nullptr;
     if (interactable && blueprint) {
-        std::unique_ptr<AInteractableSpawnArgs> args = blueprint->GetSpawnArgs();
         if (args) {
             args->placer = this;
             args->camera = _camera.Get();
@@ -117,10 +119,19 @@ void InteractablePlacer::Place() {
     }
     if (_energyController) {
         _energyController->Spend(data.EnergyCost());
-        if (interactable) _spent.push_back({interactable, data.EnergyCost()});
+        if (interactable) {
+            KeptPiece piece{static_cast<int>(_currentInteractable), interactable->transform().position()};
+            if (const auto* turned = dynamic_cast<const InteractableSpawnArgsPosRot*>(args.get())) {
+                piece.rotation = turned->rotation;
+                piece.turned = true;
+            }
+            _spent.push_back({interactable, data.EnergyCost(), piece, _nextId++});
+            _history.push_back({true, {_spent.back()}});
+        }
     }
     Finish();
     PlaySound("place");
+    PlanChanged.Invoke();
 }
 
 bool InteractablePlacer::PlaceAt(InteractableType kind, const glm::vec3& position, float yaw) {
@@ -164,6 +175,8 @@ void InteractablePlacer::Deconstruct(AInteractable* interactable) {
     // Forget the removed one (its entry goes, so a second remove in the same frame gives nothing) and any
     // destroyed by other means.
     for (auto it = _spent.begin(); it != _spent.end();) {
+        if (interactable && it->interactable.Get() == interactable && !_isUndoing)
+            _history.push_back({false, {*it}});
         if (!it->interactable || it->interactable.Get() == interactable)
             it = _spent.erase(it);
         else
@@ -172,6 +185,104 @@ void InteractablePlacer::Deconstruct(AInteractable* interactable) {
     if (interactable) Platform::Destroy(&interactable->gameObject());
     if (_energyController && refund > 0) _energyController->Add(refund);
     PlaySound("destroy");
+    PlanChanged.Invoke();
+}
+
+bool InteractablePlacer::IsPlanning() const {
+    // The level hands the budget over at pre-start; the run's start ends the planning.
+    return _energyController && !(_isRunStarted && _isRunStarted()) && !IsPlacing();
+}
+
+KeptPlan InteractablePlacer::Plan() const {
+    KeptPlan plan;
+    for (const Spent& s : _spent)
+        if (s.interactable && !s.interactable->gameObject().IsDestroyed()) plan.push_back(s.piece);
+    return plan;
+}
+
+AInteractable* InteractablePlacer::Create(const KeptPiece& piece) {
+    const auto kind = static_cast<InteractableType>(piece.kind);
+    const InteractableData* data = GameSettings::Instance()->Interactables().Find(kind);
+    if (!data || !data->Interactable()) return nullptr;
+    Platform::GameObject* created = Platform::Instantiate(*data->Interactable(), &transform());
+    AInteractable* interactable = created ? created->GetComponent<AInteractable>() : nullptr;
+    if (!interactable) return nullptr;
+    const auto placed = [&](AInteractableSpawnArgs& args) {
+        args.placer = this;
+        args.camera = _camera.Get();
+        interactable->InitPlaced(args);
+    };
+    if (piece.turned) {
+        InteractableSpawnArgsPosRot args(piece.position, piece.rotation);
+        placed(args);
+    } else {
+        InteractableSpawnArgsPos args(piece.position);
+        placed(args);
+    }
+    return interactable;
+}
+
+bool InteractablePlacer::PlaceAgain(const KeptPiece& piece, int energy, int id) {
+    if (!_energyController || !_energyController->CanAfford(energy)) return false;
+    AInteractable* interactable = Create(piece);
+    if (!interactable) return false;
+    _energyController->Spend(energy);
+    _spent.push_back({interactable, energy, piece, id});
+    return true;
+}
+
+void InteractablePlacer::RestorePlan(const KeptPlan& plan) {
+    bool any = false;
+    for (const KeptPiece& piece : plan) {
+        const InteractableData* data =
+            GameSettings::Instance()->Interactables().Find(static_cast<InteractableType>(piece.kind));
+        if (data && PlaceAgain(piece, data->EnergyCost(), _nextId)) {
+            ++_nextId;
+            any = true;
+        }
+    }
+    if (any) PlanChanged.Invoke();
+}
+
+void InteractablePlacer::Clear() {
+    if (!IsPlanning()) return;
+    Deselect();
+    Step step{false, {}};
+    int refund = 0;
+    for (const Spent& s : _spent) {
+        if (!s.interactable || s.interactable->gameObject().IsDestroyed()) continue;
+        step.pieces.push_back(s);
+        refund += s.energy;
+        Platform::Destroy(&s.interactable->gameObject());
+    }
+    _spent.clear();
+    if (step.pieces.empty()) return;
+    _history.push_back(std::move(step));
+    if (_energyController && refund > 0) _energyController->Add(refund);
+    PlaySound("destroy");
+    PlanChanged.Invoke();
+}
+
+void InteractablePlacer::Undo() {
+    if (!IsPlanning() || _history.empty()) return;
+    Deselect();
+    Step step = std::move(_history.back());
+    _history.pop_back();
+    _isUndoing = true;
+    if (step.placed) {
+        for (const Spent& undone : step.pieces)
+            for (const Spent& s : _spent)
+                if (s.id == undone.id) {
+                    Deconstruct(s.interactable.Get());
+                    break;
+                }
+    } else {
+        // The removal gave back what each piece cost, so the budget pays for them again.
+        for (const Spent& undone : step.pieces) PlaceAgain(undone.piece, undone.energy, undone.id);
+        PlaySound("place");
+        PlanChanged.Invoke();
+    }
+    _isUndoing = false;
 }
 
 void InteractablePlacer::PlaySound(const std::string& id) {

@@ -6,8 +6,9 @@
 
 #include "interactables/APlacementAdvice.h"
 #include "interactables/InteractableType.h"
-#include "platform/scene/Event.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
+#include "progression/KeptPlan.h"
 #include "platform/ui/Rect.h"
 #include "platform/scene/Ref.h"
 
@@ -72,6 +73,21 @@ public:
     void ShowAdvice(const std::string& id);
     Platform::Event<> AdviceChanged;
 
+    /// The pieces the player placed that are still there, in the order they were placed.
+    KeptPlan Plan() const;
+    /// Places these pieces again, spending what each costs now (a retry keeping the plan); one the budget
+    /// can no longer pay is left out. Starts no undo history.
+    void RestorePlan(const KeptPlan& plan);
+    /// Removes every piece the player placed, each with its refund, as one step that `Undo` puts back.
+    void Clear();
+    /// Whether there is a placement, removal or clear to take back.
+    bool CanUndo() const { return !_history.empty(); }
+    /// Takes back the last placement, removal or clear, one step at a time; only in the planning phase
+    /// and with no placement under way.
+    void Undo();
+    /// Raised after every change of the placed pieces (a placement, removal, clear, undo or restore).
+    Platform::Event<> PlanChanged;
+
     void Reflect(Platform::Fields& fields) override;
 
 protected:
@@ -96,8 +112,26 @@ private:
     struct Spent {
         Platform::Ref<AInteractable> interactable;
         int energy = 0;
+        // What it takes to place it again (an undone removal, a retry), and who it is across that.
+        KeptPiece piece;
+        int id = 0;
     };
     std::vector<Spent> _spent;
+    // Each step is what one placement, removal or clear changed: pieces placed (undone by removing them)
+    // or pieces removed (undone by placing them again, under the same id).
+    struct Step {
+        bool placed = false;
+        std::vector<Spent> pieces;
+    };
+    std::vector<Step> _history;
+    int _nextId = 1;
+    bool _isUndoing = false;
+
+    bool IsPlanning() const;
+    /// Creates the piece's interactable where it stood, or null.
+    AInteractable* Create(const KeptPiece& piece);
+    /// Places the piece again under `id`, paying `energy`; false when the budget cannot.
+    bool PlaceAgain(const KeptPiece& piece, int energy, int id);
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

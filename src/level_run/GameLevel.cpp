@@ -21,6 +21,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Transform.h"
+#include "progression/Gameplay.h"
 #include "progression/Level.h"
 
 namespace Hypercasual::Template::GameplaySystem {
@@ -38,12 +39,14 @@ void GameLevel::Awake() {
         _subscriptions.push_back(l->LevelCompleted.Subscribe([this] { OnLevelCompleted(); }));
     }
     _instance = this;
+    _controls = std::make_unique<RunControls>(*this);
 }
 
 void GameLevel::OnDestroy() {
     _subscriptions.clear();
     PlanningStarted.Clear();
     RunStarted.Clear();
+    _controls.reset();
     // Whatever is torn down with the level, or after it, must find no level rather than this one.
     if (_instance.Get() == this) _instance = {};
 }
@@ -62,6 +65,7 @@ void GameLevel::OnLevelPreStarted() {
     _spawners.clear();
     _spawners.push_back(charactersSpawner);
     for (const auto& s : charactersSpawners) _spawners.push_back(s);
+    if (auto* session = Gameplay::Instance(); session && placer) placer->RestorePlan(session->TakeRetryPlan());
 }
 
 void GameLevel::StartRun() {

@@ -10,6 +10,7 @@
 #include "level_run/CharactersSpawner.h"
 #include "interactables/EnergyController.h"
 #include "level_run/LevelStatusController.h"
+#include "level_run/RunControls.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
@@ -69,6 +70,8 @@ public:
     /// Raised by `StartRun` once the spawners have their shares and `IsRunStarted` is true.
     Platform::Event<> RunStarted;
 
+    /// Pause, fast-forward and retry; there from `Awake` until the level goes.
+    RunControls* Controls() const { return _controls.get(); }
     /// The primary spawner followed by the further ones, from pre-start on.
     const std::vector<Platform::Ref<CharactersSpawner>>& Spawners() const { return _spawners; }
 
@@ -128,6 +131,7 @@ private:
     float _sinceLastCount = 0.0f;
     int _leftAtLastCount = 0;
     std::vector<Platform::Subscription> _subscriptions;
+    std::unique_ptr<RunControls> _controls;
 
     static inline Platform::Ref<GameLevel> _instance;
 };

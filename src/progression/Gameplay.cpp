@@ -119,6 +119,8 @@ void Gameplay::CheckLevelSize(const Platform::Template& level) {
 }
 
 void Gameplay::LoadSelectedLevel() {
+    _isRetriedLevel = false;
+    _retryPlan.clear();
     UnloadCurrentLevel();
     const Platform::Template* level = nullptr;
     if (!_levelOverride.empty()) {
@@ -157,6 +159,13 @@ void Gameplay::UnloadCurrentLevel() {
 void Gameplay::RestartLevel() {
     _isRestartedLevel = true;
     LoadSelectedLevel();
+}
+
+void Gameplay::RetryLevel(KeptPlan plan) {
+    RestartLevel();
+    // Read by the new level when it first runs, after this frame's load.
+    _isRetriedLevel = true;
+    _retryPlan = std::move(plan);
 }
 
 void Gameplay::UnlockAndSelectNextLevel() {

@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/LevelServices.h"
 #include "core/SingletonMono.h"
 #include "platform/scene/Ref.h"
+#include "progression/KeptPlan.h"
 #include "progression/Progression.h"
 
 namespace Platform {
@@ -61,6 +63,13 @@ public:
     void UnloadCurrentLevel();
     /// Reloads the selected level as a restart; the record is untouched.
     void RestartLevel();
+    /// Reloads the selected level as a restart that goes straight back to planning, with the player's plan
+    /// placed again (a retry from the fail screen or the pause panel).
+    void RetryLevel(KeptPlan plan);
+    /// The level loaded last came from `RetryLevel`.
+    bool IsRetriedLevel() const { return _isRetriedLevel; }
+    /// The plan of that retry, handed over once (to the level's pre-start); empty otherwise.
+    KeptPlan TakeRetryPlan() { return std::exchange(_retryPlan, {}); }
     /// Counts the completed level, selects the next one, adds its money and saves.
     void UnlockAndSelectNextLevel();
     /// Ends the current level, if there is one (a level ignores a second end).
@@ -80,6 +89,8 @@ private:
     const Platform::Template* _currentTemplate = nullptr;
     int _levelPerSession = 0;
     bool _isRestartedLevel = false;
+    bool _isRetriedLevel = false;
+    KeptPlan _retryPlan;
     static inline std::string _levelOverride;
 };
 

@@ -56,6 +56,11 @@ void Level::Reflect(Platform::Fields& f) {
 
 void Level::Start() {
     // The UI root readies its screens on its first state change (or its own start, whichever is first).
+    // A retry goes back to planning at once: the player has seen the start screen and has a plan to change.
+    if (const Gameplay* session = Gameplay::Instance(); session && session->IsRetriedLevel()) {
+        StartLevel();
+        return;
+    }
     switch (GameplaySettings::Required().LevelInitialLoading()) {
         case InitialLoadingType::Every:
             StartLevel();

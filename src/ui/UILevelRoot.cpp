@@ -7,6 +7,8 @@
 #include "level_run/GameLevel.h"
 #include "platform/data/Reflect.h"
 #include "platform/services/Application.h"
+#include "level_run/GameLevel.h"
+#include "level_run/RunControls.h"
 #include "progression/Gameplay.h"
 #include "progression/GameplaySettings.h"
 #include "progression/Level.h"
@@ -221,6 +223,11 @@ void UILevelRoot::CompleteButtonPressed() {
 
 void UILevelRoot::FailButtonPressed() {
     UISound(kClick);
+    // The player's pieces stay where they were: change one and run again.
+    if (auto* level = GameplaySystem::GameLevel::Instance(); level && level->Controls()) {
+        level->Controls()->Retry();
+        return;
+    }
     Gameplay::Instance()->RestartLevel();
 }
 

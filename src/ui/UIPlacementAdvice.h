@@ -19,7 +19,11 @@ public:
 
     /// Shows the translation of the localization id `id` in the player's language.
     void SetText(const std::string& id);
+    /// Shows the text for `seconds` of real time, then hides it (unless another text came meanwhile).
+    void ShowFor(const std::string& id, float seconds);
     void Hide();
+    /// Preference set once the player was shown how to aim a piece; later aims get the short hint.
+    static constexpr const char* kAimPromptKey = "promptAimShown";
     /// The id last shown (empty before the first).
     const std::string& CurrentId() const { return _currentId; }
 
@@ -27,10 +31,12 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
 
 private:
     Platform::Ref<Platform::Text> textMesh;
     std::string _currentId;
+    float _hideIn = 0.0f;
 };
 
 }  // namespace Hypercasual::Template::UI

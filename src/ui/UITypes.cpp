@@ -8,6 +8,8 @@
 #include "ui/HudTypes.h"
 #include "ui/UILevelRoot.h"
 #include "ui/UILocalizedText.h"
+#include "ui/UIPausePanel.h"
+#include "ui/UIRunControls.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
 #include "ui/UIScreenGameplay.h"
@@ -26,6 +28,8 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     registry.Register<UI::UIButtonClick>();
     registry.Register<UI::UILocalizedText>();
     registry.Register<GameplaySystem::UICompleteStar>();
+    registry.Register<UI::UIRunControls>();
+    registry.Register<UI::UIPausePanel>();
 
     using Platform::UiOperations;
     UiOperations::Register<UI::UILevelRoot>("StartButtonPressed", &UI::UILevelRoot::StartButtonPressed);
@@ -34,6 +38,13 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     UiOperations::Register<UI::UILevelRoot>("RateUsPressed", &UI::UILevelRoot::RateUsPressed);
     UiOperations::Register<UI::UILevelRoot>("RateUsCanceled", &UI::UILevelRoot::RateUsCanceled);
     UiOperations::Register<UI::UILevelRoot>("SkipLevel", &UI::UILevelRoot::SkipLevel);
+    UiOperations::Register<UI::UIRunControls>("Pause", &UI::UIRunControls::Pause);
+    UiOperations::Register<UI::UIRunControls>("Undo", &UI::UIRunControls::Undo);
+    UiOperations::Register<UI::UIRunControls>("Clear", &UI::UIRunControls::Clear);
+    UiOperations::Register<UI::UIRunControls>("CycleSpeed", &UI::UIRunControls::CycleSpeed);
+    UiOperations::Register<UI::UIPausePanel>("Resume", &UI::UIPausePanel::Resume);
+    UiOperations::Register<UI::UIPausePanel>("Restart", &UI::UIPausePanel::Restart);
+    UiOperations::Register<UI::UIPausePanel>("ToggleSound", &UI::UIPausePanel::ToggleSound);
     UiOperations::Register<UI::UIScreenStart>("OpenGDPR", &UI::UIScreenStart::OpenGDPR);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Accept", &UI::UIScreenStart::GDPR_Accept);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Cancel", &UI::UIScreenStart::GDPR_Cancel);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -20,8 +21,13 @@ TEST_F(ScreenFlowAppTest, TheFramesAfterNextShowNothingButTheNewLevelsStartScree
         const char* button;  // pressed on the end screen
         const char* cheat;   // the key that ends the first level: W wins, S fails
         const char* caption;
+        const char* screen;   // the new level's first screen
+        std::vector<std::string> buttons;
     };
-    const Case cases[] = {{"next", "NextButton", "W", "Level 2"}, {"restart", "RestartButton", "S", "Level 1"}};
+    // A retry goes straight back to planning.
+    const Case cases[] = {{"next", "NextButton", "W", "Level 2", "UIScreenStart", {"StartButton"}},
+                          {"restart", "RestartButton", "S", "Plan the route", "UIScreenGameplay",
+                           {"PaletteJumper", "RunButton", "PauseButton"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         constexpr int kFrames = 30;
@@ -38,12 +44,12 @@ TEST_F(ScreenFlowAppTest, TheFramesAfterNextShowNothingButTheNewLevelsStartScree
         auto frame = [&](int i) {
             return Platform::Json::parse(Read(_dir / ("frame" + std::to_string(i) + ".json")));
         };
-        // The last frame: the start screen in full, the texts and buttons every earlier frame may show.
+        // The last frame: the first screen in full, the texts and buttons every earlier frame may show.
         const Platform::Json settled = frame(kFrames - 1)["ui"];
-        ASSERT_EQ(settled["screen"], "UIScreenStart") << settled.dump();
-        ASSERT_EQ(settled["buttons"], Platform::Json::array({"StartButton"}));
-        ASSERT_EQ(settled["texts"].front(), c.caption);
+        ASSERT_EQ(settled["screen"], c.screen) << settled.dump();
+        ASSERT_EQ(settled["buttons"], Platform::Json(c.buttons));
         const auto startTexts = settled["texts"].get<std::set<std::string>>();
+        ASSERT_EQ(startTexts.count(c.caption), 1u) << settled.dump();
         int newLevelFrames = 0;
         for (int i = 0; i < kFrames; ++i) {
             const Platform::Json state = frame(i);
@@ -54,10 +60,11 @@ TEST_F(ScreenFlowAppTest, TheFramesAfterNextShowNothingButTheNewLevelsStartScree
             SCOPED_TRACE("frame " + std::to_string(newLevelFrames) + " of the new level");
             ++newLevelFrames;
             const Platform::Json& ui = state["ui"];
-            // Nothing but the start screen on its way in: no other panel, no HUD, no caption of before.
-            EXPECT_TRUE(ui["screen"].is_null() || ui["screen"] == "UIScreenStart") << ui.dump();
+            // Nothing but the first screen on its way in: no other panel, no caption of before.
+            EXPECT_TRUE(ui["screen"].is_null() || ui["screen"] == c.screen) << ui.dump();
             EXPECT_EQ(ui["consent"], false);
-            for (const auto& button : ui["buttons"]) EXPECT_EQ(button.get<std::string>(), "StartButton") << ui.dump();
+            for (const auto& button : ui["buttons"])
+                EXPECT_EQ(std::count(c.buttons.begin(), c.buttons.end(), button.get<std::string>()), 1) << ui.dump();
             for (const auto& text : ui["texts"])
                 EXPECT_EQ(startTexts.count(text.get<std::string>()), 1u) << ui.dump();
         }

@@ -59,7 +59,7 @@ TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel)
          "Your privacy",
          {}},
         {"start", "UIScreenStart", false, {"StartButton"}, "Level 1", {"uiClick"}},
-        {"gameplay", "UIScreenGameplay", false, {"PaletteJumper", "RunButton"}, "Plan the route",
+        {"gameplay", "UIScreenGameplay", false, {"PaletteJumper", "RunButton", "PauseButton"}, "Plan the route",
          {"uiClick", "uiClick"}},
         {"complete", "UIScreenComplete", false, {"NextButton"}, "Level complete!",
          {"uiClick", "uiClick", "win"}},

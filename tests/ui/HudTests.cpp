@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/services/PlayerPrefs.h"
+
 #include "interactables/PlacementFixture.h"
 #include "interactables/EnergyController.h"
 #include "platform/scene/GameObject.h"
@@ -10,6 +12,7 @@
 #include "ui/UIInteractableElement.h"
 #include "ui/UIInteractables.h"
 #include "ui/UIPlacementAdvice.h"
+#include "ui/UIRunControls.h"
 
 namespace Walkers::Test {
 namespace {
@@ -80,6 +83,9 @@ TEST_F(HudTest, APressThatTheBudgetCannotCoverStartsNothing) {
 }
 
 TEST_F(HudTest, TheHintShowsWhileAGhostIsOutAndOnlyItsLabelIsSwitchedOff) {
+    // A player who has had the first-time prompts.
+    Platform::PlayerPrefs::SetInt(UI::UIPlacementAdvice::kAimPromptKey, 1);
+    Platform::PlayerPrefs::SetInt(UI::UIRunControls::kRemovePromptKey, 1);
     Play();
     Platform::Transform* advice = Level().gameObject().transform().Find("HudAdvice");
     ASSERT_NE(advice, nullptr);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "interactables/InteractablePlacer.h"
+#include "interactables/InteractableType.h"
 #include "level_run/GameLevel.h"
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
@@ -70,8 +72,38 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Check("start with the HUD", {"StartScreen", "Hud"}, {"StartButton"});
     Click("StartButton");
     Check("gameplay with the HUD", {"GameplayScreen", "Hud"}, {"RunButton", "PaletteJumper"});
+    // A piece placed: undo and clear are up beside the run button, the removal prompt over the level.
+    {
+        auto& placer = *GameplaySystem::GameLevel::Instance()->Placer();
+        placer.RestorePlan({{static_cast<int>(GameplaySystem::InteractableType::Jumper), {0.0f, 0.0f, 5.2f}}});
+        Tick();
+        ASSERT_TRUE(Find("ClearButton").activeInHierarchy());
+        Check("planning with a piece placed", {"GameplayScreen", "Hud", "HudAdvice"}, {"RunButton"});
+        placer.Clear();
+        Tick();
+        ASSERT_TRUE(Find("UndoButton").activeInHierarchy());
+        Check("planning with a clear to undo", {"GameplayScreen", "Hud"}, {"RunButton"});
+        placer.Undo();
+        placer.Clear();
+    }
+    Click("PauseButton");
+    Tick();
+    Check("pause panel in planning", {"PausePanel"}, {"ResumeButton"});
+    Click("SoundButton");
+    Check("pause panel, sound off", {"PausePanel"}, {"ResumeButton"});
+    Click("SoundButton");
+    Click("ResumeButton");
     GameplaySystem::GameLevel::Instance()->StartRun();
-    Check("run with the HUD", {"GameplayScreen", "Hud", "HudProgress"}, {"RestartRunButton"});
+    Tick();
+    ASSERT_TRUE(Find("FastForwardButton").activeInHierarchy());
+    Check("run with the HUD", {"GameplayScreen", "Hud", "HudProgress"}, {"RestartRunButton", "FastForwardButton"});
+    Click("FastForwardButton");
+    Click("FastForwardButton");
+    Check("run at 4x", {"GameplayScreen", "Hud", "HudProgress"}, {"RestartRunButton", "FastForwardButton"});
+    Click("PauseButton");
+    Tick();
+    Check("pause panel in the run", {"PausePanel"}, {"ResumeButton"});
+    Click("ResumeButton");
     Gameplay::Instance()->CurrentLevel()->CompleteLevel();
     Get<UI::UIScreenComplete>().AnimateProgression(1.0f);
     Check("complete", {"CompleteScreen"}, {"NextButton"});

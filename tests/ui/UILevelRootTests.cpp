@@ -45,7 +45,8 @@ TEST_F(UILevelRootTest, ExactlyOneScreenIsShownThroughEveryTransition) {
         {"next button", [&] { Click("NextButton"); }, [&] { return Shows<UI::UIScreenStart>(); }},
         {"start again", [&] { Click("StartButton"); }, [&] { return Shows<UI::UIScreenGameplay>(); }},
         {"fail", [&] { Level().FailLevel(); }, [&] { return Shows<UI::UIScreenFail>(); }},
-        {"restart button", [&] { Click("RestartButton"); }, [&] { return Shows<UI::UIScreenStart>(); }},
+        // A retry goes straight back to planning.
+        {"restart button", [&] { Click("RestartButton"); }, [&] { return Shows<UI::UIScreenGameplay>(); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

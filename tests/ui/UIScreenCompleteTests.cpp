@@ -123,6 +123,7 @@ TEST_F(UIScreenCompleteTest, AFillTimeShorterThanAFrameLightsEveryEarnedStarOnTh
     text << in.rdbuf();
     Platform::Json ui = Platform::Json::parse(text.str());
     for (auto& screen : ui["children"]) {
+        if (!screen.contains("components")) continue;  // a nested template
         for (auto& component : screen["components"]) {
             if (component["type"] == "UIScreenComplete") component["progressFillTime"] = 0.001;
         }

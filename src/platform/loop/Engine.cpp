@@ -497,6 +497,15 @@ void Engine::RunFixedStep() {
 }
 
 void Engine::Frame(float deltaTime) {
+    // A fast-forward repeats whole frames of the same length rather than stretching one, so the fixed
+    // steps, routines and tweens meet exactly as at 1x. The speed may change inside; it is read anew.
+    for (_time.simulatedFrame = 0; _time.simulatedFrame < std::max(1, _time.simulationSpeed);
+         ++_time.simulatedFrame)
+        SimulateFrame(deltaTime, _time.simulatedFrame == 0);
+    _time.simulatedFrame = -1;
+}
+
+void Engine::SimulateFrame(float deltaTime, bool readInput) {
     _time.frameCount++;
     _time.unscaledDeltaTime = deltaTime;
     _time.unscaledTime += deltaTime;
@@ -504,9 +513,10 @@ void Engine::Frame(float deltaTime) {
     _time.deltaTime = std::min(deltaTime, _time.maximumDeltaTime) * scale;
     _time.gameTime += _time.deltaTime;
 
-    _time.motion = false;
+    // A fast-forwarded frame's motion counts from its first simulated frame on.
+    if (readInput) _time.motion = false;
     _input.BeginFrame();
-    if (_inputSource) _inputSource->Poll(_input);
+    if (_inputSource && readInput) _inputSource->Poll(_input);
     // A finger on the screen is followed closely: drags, the ghost preview, a button's press.
     if (!_input.Fingers().empty()) Motion::Report();
 

@@ -45,6 +45,10 @@ struct TimeState {
     bool inFixedStep = false;
     // Set by `Motion::Report` during a frame; cleared when the next one starts.
     bool motion = false;
+    /// Whole frames simulated for each frame shown (a fast-forward), and the frame under way among them
+    /// (-1 between frames).
+    int simulationSpeed = 1;
+    int simulatedFrame = -1;
 };
 
 struct EngineOptions {
@@ -82,7 +86,8 @@ public:
     static Engine& Current();
     static bool HasCurrent();
 
-    /// Runs one whole frame of `deltaTime` unscaled seconds.
+    /// Runs one whole frame of `deltaTime` unscaled seconds; with a simulation speed above 1
+    /// (`Time::SetSimulationSpeed`) that many whole frames of it, input read in the first, drawn the last.
     void Frame(float deltaTime);
     /// Unloads every scene and kept object, so every `OnDestroy` runs. The engine stays usable.
     void Shutdown();
@@ -198,6 +203,7 @@ public:
     void OnSetEnabled(Component& component) override;
 
 private:
+    void SimulateFrame(float deltaTime, bool readInput);
     struct SystemEntry {
         std::type_index type;
         std::unique_ptr<EngineSystem> system;

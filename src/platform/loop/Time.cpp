@@ -39,6 +39,15 @@ double Time::GameTimeExact() {
 float Time::UnscaledTime() {
     return static_cast<float>(T().unscaledTime);
 }
+int Time::SimulationSpeed() {
+    return T().simulationSpeed;
+}
+void Time::SetSimulationSpeed(int framesPerShownFrame) {
+    T().simulationSpeed = std::clamp(framesPerShownFrame, 1, 8);
+}
+bool Time::IsDrawnFrame() {
+    return T().simulatedFrame < 0 || T().simulatedFrame + 1 >= T().simulationSpeed;
+}
 int Time::FrameCount() {
     return T().frameCount;
 }

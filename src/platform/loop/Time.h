@@ -17,6 +17,13 @@ public:
     static float GameTime();
     static double GameTimeExact();
     static float UnscaledTime();
+    /// Whole frames simulated for each frame shown: 1, or 2 to 8 for a fast-forward. Each is a full frame
+    /// of the shown frame's length, so the game plays out exactly as at 1x, only sooner; input is read in
+    /// the first of them and only the last is drawn. Other values are taken into 1 to 8.
+    static int SimulationSpeed();
+    static void SetSimulationSpeed(int framesPerShownFrame);
+    /// False in the frames of a fast-forward that are simulated but not drawn.
+    static bool IsDrawnFrame();
     /// Frames started since the engine started; the first frame is 1.
     static int FrameCount();
 };

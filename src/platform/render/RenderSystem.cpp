@@ -8,6 +8,7 @@
 
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
@@ -152,7 +153,7 @@ void RenderSystem::FrameUpdate(float deltaTime, float) {
 }
 
 void RenderSystem::EndOfFrameUpdate() {
-    if (!_renderer->NeedsFrames()) return;
+    if (!_renderer->NeedsFrames() || !Time::IsDrawnFrame()) return;
     BuildFrame(_frame, Screen::width(), Screen::height());
     _renderer->Render(_frame);
     _hasFrame = true;

@@ -13,6 +13,7 @@ namespace {
 
 Application::UrlBackend g_urlBackend = nullptr;
 std::vector<std::string> g_openedUrls;
+int g_focusLosses = 0;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -73,6 +74,14 @@ bool Application::OpenURL(const std::string& url) {
     Log::Info("Application: no browser in this run; would open {}", url);
     g_openedUrls.push_back(url);
     return true;
+}
+
+void Application::NoteFocusLost() {
+    ++g_focusLosses;
+}
+
+int Application::FocusLosses() {
+    return g_focusLosses;
 }
 
 void Application::SetUrlBackend(UrlBackend backend) {

@@ -24,6 +24,11 @@ public:
     /// Whether `OpenURL` would open this address.
     static bool IsOpenableUrl(const std::string& url);
 
+    /// Counts the times the game lost the player's attention (the window lost focus, the app went to the
+    /// background); the window backend reports them, the game compares the count between frames.
+    static void NoteFocusLost();
+    static int FocusLosses();
+
     /// How the window backend hands an address to the browser; null when there is none (headless).
     using UrlBackend = void (*)(const std::string& url);
     static void SetUrlBackend(UrlBackend backend);

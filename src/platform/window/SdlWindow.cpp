@@ -160,6 +160,7 @@ void SdlWindow::Handle(const void* raw, SdlInput* input) {
                     _hidden = false;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    ++_focusLosses;
                     if (input) input->ReleaseAll();
                     break;
                 default:
@@ -170,7 +171,10 @@ void SdlWindow::Handle(const void* raw, SdlInput* input) {
             if (input) input->HandleEvent(event);
             break;
     }
-    if (!wasPaused && paused() && input) input->ReleaseAll();
+    if (!wasPaused && paused()) {
+        ++_focusLosses;
+        if (input) input->ReleaseAll();
+    }
 }
 
 void SdlWindow::PumpEvents(SdlInput* input) {

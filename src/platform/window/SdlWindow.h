@@ -46,6 +46,8 @@ public:
 
     bool quitRequested() const { return _quit; }
     bool paused() const { return _minimised || _hidden || _background; }
+    /// How often the window lost focus or paused since it opened.
+    int focusLosses() const { return _focusLosses; }
 
     glm::ivec2 drawableSize() const;
     glm::ivec2 windowSize() const;
@@ -78,6 +80,7 @@ private:
     bool _minimised = false;
     bool _hidden = false;
     bool _background = false;
+    int _focusLosses = 0;
 };
 
 }  // namespace Platform

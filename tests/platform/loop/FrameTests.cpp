@@ -53,6 +53,12 @@ private:
 struct Late : Recorder {
     Late() : Recorder("late", 10) {}
 };
+// Notes at the end of each frame whether it is one that is drawn.
+class DrawWatch : public EngineSystem {
+public:
+    void EndOfFrameUpdate() override { drawn.push_back(Time::IsDrawnFrame()); }
+    std::vector<bool> drawn;
+};
 struct Early : Recorder {
     Early() : Recorder("early", -5) {}
 };
@@ -157,6 +163,49 @@ TEST_F(FrameTest, FailedEngineCreationLeavesThePreviousEngineCurrent) {
     EXPECT_THROW(Engine(EngineOptions{.assetsRoot = _assets}), DataError);
     ASSERT_TRUE(Engine::HasCurrent());
     EXPECT_EQ(&Engine::Current(), before);
+}
+
+// A fast-forward repeats whole frames of the same length: the same steps, updates and game time as that
+// many frames at 1x, input read once, and only the last of them drawn (reaches EndOfFrame as drawn).
+TEST_F(FrameTest, ASimulationSpeedRunsThatManyWholeFramesAndDrawsTheLast) {
+    struct Case {
+        int speed;
+        int frames;
+    } cases[] = {{1, 12}, {2, 6}, {4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        auto& watch = engine().System<DrawWatch>();
+        watch.drawn.clear();
+        auto* clock = GameObject::Create("clock")->AddComponent<Clock>();
+        auto* watcher = GameObject::Create("w")->AddComponent<KeyWatcher>();
+        engine().time().fixedDeltaTime = 0.02f;
+        Time::SetSimulationSpeed(c.speed);
+        const double start = Time::GameTimeExact();
+        const int framesBefore = Time::FrameCount();
+        _keys.Set(KeyCode::Space, true);
+        Tick(1, 1.0f / 60);
+        _keys.Set(KeyCode::Space, false);
+        Tick(c.frames - 1, 1.0f / 60);
+        EXPECT_EQ(Time::FrameCount() - framesBefore, 12);
+        EXPECT_NEAR(Time::GameTimeExact() - start, 12.0 / 60, 1e-6);
+        EXPECT_EQ(clock->updateDeltas.size(), 12u);
+        EXPECT_EQ(clock->fixedUpdates, 10);
+        // Pressed once, in the first frame only, however many frames a shown frame holds.
+        EXPECT_EQ(std::count(watcher->seen.begin(), watcher->seen.end(), "update down held"), 1);
+        std::vector<bool> drawn(12, false);
+        for (int i = c.speed - 1; i < 12; i += c.speed) drawn[static_cast<std::size_t>(i)] = true;
+        EXPECT_EQ(watch.drawn, drawn);
+        EXPECT_TRUE(Time::IsDrawnFrame()) << "between frames";
+        Destroy(&clock->gameObject());
+        Destroy(&watcher->gameObject());
+        Time::SetSimulationSpeed(1);
+        Tick(1, 0.0f);
+    }
+    Time::SetSimulationSpeed(0);
+    EXPECT_EQ(Time::SimulationSpeed(), 1);
+    Time::SetSimulationSpeed(100);
+    EXPECT_EQ(Time::SimulationSpeed(), 8);
+    Time::SetSimulationSpeed(1);
 }
 
 }  // namespace
