@@ -11,11 +11,14 @@
 #include <system_error>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "AudioBackend.h"
 #include "CommandLine.h"
 #include "GameTypes.h"
 #include "core/Consent.h"
 #include "PlayCommands.h"
+#include "Solver.h"
 #include "interactables/AInteractable.h"
 #include "interactables/InteractablePlacer.h"
 #include "platform/scene/GameObject.h"
@@ -231,7 +234,9 @@ int NeededStars(const std::string& solution) {
 int CheckLevels(const CommandLine& cl) {
     const fs::path assets = cl.assets.value_or(WALKERS_DEFAULT_ASSETS);
     const Platform::Json settings = Platform::ReadJsonFile(assets / "HC_Settings" / "GameplaySettings.json");
-    int checked = 0, shortfalls = 0;
+    // The solver's time per level; 0 leaves it out.
+    const double solveSeconds = cl.seconds.value_or(3.0);
+    int checked = 0, shortfalls = 0, flagged = 0;
     for (auto it = settings["levels"].begin(); it != settings["levels"].end(); ++it) {
         const std::string name = it.key();
         const std::string file = it.value().get<std::string>();
@@ -252,12 +257,39 @@ int CheckLevels(const CommandLine& cl) {
         MakeSingleLevelAssets(assets, name, file, scratch.path());
         const PlayOutcome solved = PlayLevel(scratch.path(), solution.str(), solutionPath.string());
         const PlayOutcome idle = PlayLevel(scratch.path(), "run\n", name + " (no placement)");
-        std::printf("%s: solution %d stars (needs %d), no placement %d stars\n", name.c_str(), solved.stars,
-                    needs, idle.stars);
+        std::string line = fmt::format(
+            "{}: solution {} stars (needs {}), energy {}, {}/{}/{} reached/dead/total, no placement {} stars",
+            name, solved.stars, needs, solved.energyUsed, solved.reached, solved.dead, solved.total, idle.stars);
+        bool flag = false;
+        if (solveSeconds > 0.0) {
+            SolveOptions options;
+            options.seconds = solveSeconds;
+            options.maxPlans = cl.plans.value_or(0);
+            options.jobs = cl.jobs.value_or(DefaultSolveJobs());
+            options.seed = cl.seed.value_or(1);
+            const SolveReport r = Solve(scratch.path(), options);
+            line += fmt::format(", difficulty {:.3f} ({} of {} plans)", r.Difficulty(), r.uniformThreeStars,
+                                r.uniformPlans);
+            // Three stars for less than the reference spends: a way round the level's idea.
+            if (const auto& three = r.best[2]; three && solved.stars >= 3 && three->cost < solved.energyUsed) {
+                line += fmt::format(", shortcut: 3 stars for energy {}: {}", three->cost,
+                                    PlanMoves(three->plan).substr(0, PlanMoves(three->plan).find('\n')));
+                flag = true;
+            }
+            // A level whose palette offers several kinds is meant to take more than one piece.
+            if (r.info.kinds.size() > 1 && r.bestSinglePiece && r.bestSinglePieceStars >= std::max(1, needs)) {
+                const std::string moves = PlanMoves(r.bestSinglePiece->plan);
+                line += fmt::format(", one piece wins ({} stars): {}", r.bestSinglePieceStars,
+                                    moves.substr(0, moves.find('\n')));
+                flag = true;
+            }
+        }
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
+        if (flag) ++flagged;
         if (solved.stars < needs || idle.stars > 0 || solved.refusals > 0) ++shortfalls;
     }
-    std::printf("levels: %d checked, %d fall short\n", checked, shortfalls);
+    std::printf("levels: %d checked, %d fall short, %d flagged\n", checked, shortfalls, flagged);
     return shortfalls > 0 ? 1 : 0;
 }
 

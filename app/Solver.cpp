@@ -206,7 +206,8 @@ bool FloorBounds(glm::vec2& low, glm::vec2& high) {
 }
 
 // Reads the level as loaded: its palette, budget and, for each kind, the grid spots its ghost accepts
-// where a finger can put it (on the screen, seen by the camera, not under the HUD).
+// where a finger can put it (on the screen, seen by the camera). A spot under a button is left to the
+// search to learn: asking the UI for every spot costs more than the quick refusal of the one plan.
 SolveLevelInfo ProbeLevel() {
     SolveLevelInfo info;
     GameLevel* level = GameLevel::Instance();
@@ -221,7 +222,6 @@ SolveLevelInfo ProbeLevel() {
     const int gz1 = static_cast<int>(std::floor(high.y / kSolveGridStep));
     InteractablePlacer* placer = level->Placer();
     Platform::Camera* camera = PlayCamera();
-    auto& ui = Platform::Engine::Current().System<Platform::UiSystem>();
     for (InteractableType type : level->InteractableTypes()) {
         const int kind = static_cast<int>(type);
         if (std::find(info.kinds.begin(), info.kinds.end(), kind) != info.kinds.end()) continue;
@@ -241,7 +241,7 @@ SolveLevelInfo ProbeLevel() {
                 const float x = static_cast<float>(gx) * kSolveGridStep;
                 const float z = static_cast<float>(gz) * kSolveGridStep;
                 glm::vec2 pixel;
-                if (!FloorPixel(x, z, pixel).empty() || ui.IsPointerOverUI(pixel)) continue;
+                if (!FloorPixel(x, z, pixel).empty()) continue;
                 const Platform::Ray ray = camera->ScreenPointToRay(glm::vec3(pixel, 0.0f));
                 Platform::RaycastHit hit;
                 if (!Platform::Physics::Raycast(ray.origin, ray.direction, hit, AInteractableBlueprint::kRayLength,
@@ -258,8 +258,7 @@ SolveLevelInfo ProbeLevel() {
                         glm::vec2 aim;
                         // As the `place` move aims: a touch 1.5 units that way.
                         if (WorldPixel(*floor + glm::vec3(std::sin(radians), 0.0f, std::cos(radians)) * 1.5f,
-                                       aim) &&
-                            !ui.IsPointerOverUI(aim))
+                                       aim))
                             spot.yaws |= 1u << step;
                     }
                     if (spot.yaws == 0) continue;
@@ -453,6 +452,9 @@ public:
             }
             std::sort(p.plan.begin(), p.plan.end());
             if (p.plan.empty() || Cost(p.plan) > _info.energy) continue;
+            if (p.plan.size() > 1 && std::any_of(p.plan.begin(), p.plan.end(),
+                                                 [&](const Placement& x) { return _badPieces.count(x) > 0; }))
+                continue;
             const std::optional<int> want = WantedStars(Cost(p.plan));
             if (!p.uniform && (!want || _seen.count(p.plan))) continue;
             // A uniform draw plays even when played before: the figure counts draws, not distinct plans.
@@ -472,6 +474,9 @@ public:
         if (p.uniform) --_uniformRunning;
         _seenResults[p.plan] = r;
         Count(p.plan, r, p.uniform);
+        // A lone piece refused is a spot the game refuses (under a button, its aim off the floor): never
+        // drawn again.
+        if (r.refused && p.plan.size() == 1) _badPieces.insert(p.plan.front());
         if (r.refused) return;
         const int cost = Cost(p.plan);
         for (int s = 1; s <= 3; ++s) {
@@ -528,6 +533,14 @@ private:
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(_random); }
 
     std::optional<Placement> RandomPiece(int kindIndex) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            std::optional<Placement> piece = AnyPiece(kindIndex);
+            if (!piece || !_badPieces.count(*piece)) return piece;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Placement> AnyPiece(int kindIndex) {
         const auto& spots = _info.spots[static_cast<std::size_t>(kindIndex)];
         if (spots.empty()) return std::nullopt;
         const Spot& spot = spots[static_cast<std::size_t>(Pick(static_cast<int>(spots.size())))];
@@ -602,6 +615,7 @@ private:
     std::vector<Placement> _singles;
     std::size_t _nextSingle = 0;
     std::set<Plan> _seen;
+    std::set<Placement> _badPieces;
     std::map<Plan, PlanResult> _seenResults;
     std::vector<std::pair<double, Plan>> _population;
     long long _proposed = 0;
@@ -616,13 +630,15 @@ SolveReport Solve(const fs::path& assets, const SolveOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     PlanPlayer player(assets, options.seed, options.jobs);
+    // The search gets its whole time once the level is loaded and read; the rate counts both.
+    const double searchStart = elapsed();
     Search search(player.Info(), options.seed);
     std::map<long long, Search::Proposal> running;
     long long started = 0;
     bool exhausted = false;
     const auto mayStart = [&] {
         if (options.maxPlans > 0 && started >= options.maxPlans) return false;
-        return options.maxPlans > 0 ? true : elapsed() < options.seconds;
+        return options.maxPlans > 0 ? true : elapsed() - searchStart < options.seconds;
     };
     for (;;) {
         while (!exhausted && player.Running() < player.Jobs() && mayStart()) {
@@ -645,14 +661,16 @@ SolveReport Solve(const fs::path& assets, const SolveOptions& options) {
     report.jobs = player.Jobs();
     report.exhausted = exhausted;
     report.info = player.Info();
-    // The plans shown are played to their end, so their tally is the whole run's.
+    // The plans shown are played to their end, so their tally is the whole run's; often one plan is the
+    // cheapest for every star count, and it is played once.
     std::vector<Plan> shown;
     for (const auto& best : report.best)
-        if (best) shown.push_back(best->plan);
+        if (best && std::find(shown.begin(), shown.end(), best->plan) == shown.end()) shown.push_back(best->plan);
     const std::vector<PlanResult> full = player.PlayAll(shown, -1);
-    std::size_t i = 0;
     for (auto& best : report.best)
-        if (best) best->result = full[i++];
+        if (best)
+            best->result = full[static_cast<std::size_t>(std::find(shown.begin(), shown.end(), best->plan) -
+                                                         shown.begin())];
     return report;
 }
 

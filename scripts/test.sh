@@ -17,5 +17,8 @@ for preset in dev asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
   echo "== $preset: every shipped level against its reference solution"
-  "build/$preset/walkers" --check-levels
+  # The solver rates each level briefly; less under the sanitizers, which run it several times slower.
+  solve_seconds=2
+  [ "$preset" = asan ] && solve_seconds=1
+  "build/$preset/walkers" --check-levels --seconds "$solve_seconds"
 done

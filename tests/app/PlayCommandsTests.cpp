@@ -23,7 +23,7 @@ protected:
     }
     /// An assets folder whose level list and solutions are this test's own (the rest copied from the real one:
     /// the game follows no link out of its assets folder).
-    fs::path AssetsWithSolution(const std::string& solution) {
+    fs::path AssetsWithSolution(const std::string& solution, const std::string& level = "Level1") {
         const fs::path root = _dir / "assets";
         fs::create_directories(root / "levels" / "solutions");
         fs::create_directories(root / "HC_Settings");
@@ -35,19 +35,22 @@ protected:
         for (const auto& e : fs::directory_iterator(fs::path(WALKERS_ASSETS_DIR) / "HC_Settings"))
             if (e.path().filename() != "GameplaySettings.json")
                 fs::copy(e.path(), root / "HC_Settings" / e.path().filename());
-        fs::copy(fs::path(WALKERS_ASSETS_DIR) / "levels" / "Level1.json", root / "levels" / "Level1.json");
+        fs::copy(fs::path(WALKERS_ASSETS_DIR) / "levels" / (level + ".json"), root / "levels" / (level + ".json"));
         std::ofstream(root / "HC_Settings" / "GameplaySettings.json")
             << R"({"gameplayInitialLoading": 0, "levelInitialLoading": 2, "levelsRepeatableIndex": 0,
-                   "levels": {"Level 1": "levels/Level1.json"}})";
-        std::ofstream(root / "levels" / "solutions" / "Level1.txt") << solution;
+                   "levels": {"Level X": "levels/)"
+            << level << R"(.json"}})";
+        std::ofstream(root / "levels" / "solutions" / (level + ".txt")) << solution;
         return root;
     }
 };
 
 TEST_F(PlayCommandsTest, EveryShippedLevelIsWonByItsSolutionAndLostWithoutPlacing) {
-    const RunResult r = RunGame("", "--check-levels --assets " WALKERS_ASSETS_DIR);
+    const RunResult r = RunGame("", "--check-levels --seconds 0.5 --assets " WALKERS_ASSETS_DIR);
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    const std::regex line(R"(Level \d+: solution ([0-3]) stars \(needs ([0-3])\), no placement 0 stars)");
+    const std::regex line(
+        R"(Level \d+: solution ([0-3]) stars \(needs ([0-3])\), energy (\d+), (\d+)/(\d+)/(\d+) )"
+        R"(reached/dead/total, no placement 0 stars, difficulty ([0-9.]+) \((\d+) of (\d+) plans\)(, .*)?)");
     std::istringstream out(r.out);
     std::string text;
     int levels = 0;
@@ -56,10 +59,13 @@ TEST_F(PlayCommandsTest, EveryShippedLevelIsWonByItsSolutionAndLostWithoutPlacin
         std::smatch m;
         ASSERT_TRUE(std::regex_match(text, m, line));
         EXPECT_GE(std::stoi(m[1]), std::stoi(m[2]));
+        EXPECT_GE(std::stoi(m[3]), 1);
+        EXPECT_EQ(std::stoi(m[4]) + std::stoi(m[5]), std::stoi(m[6]));
+        EXPECT_LE(std::stoi(m[8]), std::stoi(m[9]));
         ++levels;
     }
     EXPECT_EQ(levels, 30);
-    EXPECT_EQ(text, "levels: 30 checked, 0 fall short");
+    EXPECT_TRUE(std::regex_match(text, std::regex(R"(levels: 30 checked, 0 fall short, \d+ flagged)"))) << text;
 }
 
 TEST_F(PlayCommandsTest, ALevelFallsShortWhenASolutionMoveIsRefusedOrItEarnsTooFewStars) {
@@ -67,16 +73,40 @@ TEST_F(PlayCommandsTest, ALevelFallsShortWhenASolutionMoveIsRefusedOrItEarnsTooF
         const char* solution;
         const char* line;
     } cases[] = {
-        {"# needs 3\nplace Thrower 0 5\nrun\n", "Level 1: solution 0 stars (needs 3), no placement 0 stars"},
-        {"# needs 1\nrun\n", "Level 1: solution 0 stars (needs 1), no placement 0 stars"},
+        {"# needs 3\nplace Thrower 0 5\nrun\n",
+         "Level X: solution 0 stars (needs 3), energy 0, 0/10/10 reached/dead/total, no placement 0 stars"},
+        {"# needs 1\nrun\n",
+         "Level X: solution 0 stars (needs 1), energy 0, 0/10/10 reached/dead/total, no placement 0 stars"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.solution);
         fs::remove_all(_dir / "assets");
         const fs::path assets = AssetsWithSolution(c.solution);
-        const RunResult r = RunGame("", "--check-levels --assets " + assets.string());
+        const RunResult r = RunGame("", "--check-levels --seconds 0 --assets " + assets.string());
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.out, std::string(c.line) + "\nlevels: 1 checked, 1 fall short\n");
+        EXPECT_EQ(r.out, std::string(c.line) + "\nlevels: 1 checked, 1 fall short, 0 flagged\n");
+    }
+}
+
+// The solver's finds are flags, not failures: here a level of two kinds that one piece wins (the fifth
+// level's hammer, the reference itself).
+TEST_F(PlayCommandsTest, TheSolverFlagsALevelThatOnePieceWins) {
+    const struct {
+        const char* level;
+        const char* solution;
+        const char* flag;
+    } cases[] = {
+        {"Level5", "# needs 3\nplace Hammer 0 4.3\nwait 1\nrun\n", ", one piece wins (3 stars): place "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        fs::remove_all(_dir / "assets");
+        const fs::path assets = AssetsWithSolution(c.solution, c.level);
+        // One job and a count of plans rather than seconds: the same search on any machine.
+        const RunResult r = RunGame("", "--check-levels --jobs 1 --plans 40 --assets " + assets.string());
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find(c.flag), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("levels: 1 checked, 0 fall short, 1 flagged\n"), std::string::npos) << r.out;
     }
 }
 
