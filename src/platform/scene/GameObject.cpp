@@ -56,6 +56,10 @@ std::vector<const GameObject*> GameObject::Hierarchy(bool includeInactive) const
     return out;
 }
 
+const std::type_info& GameObject::TypeOf(const Component& c) {
+    return typeid(c);
+}
+
 bool GameObject::IsDead(const Component* c) {
     return c->_destroyed;
 }

@@ -90,11 +90,13 @@ private:
     template <class T>
     static T* As(Component* c) {
         if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+            return TypeOf(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         } else {
             return dynamic_cast<T*>(c);
         }
     }
+    // Out of line: a component's dynamic type needs the whole class, which this header only declares.
+    static const std::type_info& TypeOf(const Component& c);
     static bool IsDead(const Component* c);
     template <class T>
     void Collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
