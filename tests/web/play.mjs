@@ -171,7 +171,14 @@ async function placeSolution(page, level) {
     if (['Redirector', 'Thrower', 'Box'].includes(kind)) {
       const r = Number(yaw || 0) * Math.PI / 180;
       await sleep(200);
-      const aim = await probe(page, `floor ${Number(x) + Math.sin(r) * 1.5} ${Number(z) + Math.cos(r) * 1.5}`);
+      // As the desktop's place move aims: the farthest point along the yaw that shows on the screen clear of
+      // the HUD, so the tap lands outside the ghost's own dead zone however the level is framed.
+      let aim = null;
+      for (const d of [6, 4, 3, 2, 1.5]) {
+        const p = await probe(page, `floor ${Number(x) + Math.sin(r) * d} ${Number(z) + Math.cos(r) * d}`);
+        if (p && p.x > 0.05 && p.x < 0.95 && p.y > 0.2 && p.y < 0.7) { aim = p; break; }
+      }
+      if (!aim) throw new Error(`the ${kind}'s aim is not on the screen`);
       await tap(page, toCss(aim));
     }
     placed++;
