@@ -6,8 +6,8 @@
 #
 #   scripts/build-web.sh [--ad] [--all] [-j N]
 #
-# SDL2, SDL2_mixer and Bullet are built for the browser once into a cache that survives build/web
-# (WALKERS_WEB_DEPS, default build/web-deps).
+# SDL2, SDL2_mixer and Bullet are built for the browser once a machine, into a cache outside the clone
+# (WALKERS_WEB_DEPS, default ${XDG_CACHE_HOME:-~/.cache}/walkers/web-deps/<key>).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -25,7 +25,6 @@ while [[ $# -gt 0 ]]; do
   shift
 done
 
-deps=${WALKERS_WEB_DEPS:-$root/build/web-deps}
 export NODE_PATH=/usr/share/nodejs  # Debian's emscripten finds its Node modules there
 
 sudo_() { if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi; }
@@ -52,25 +51,48 @@ if [[ ${#need[@]} -gt 0 ]]; then
 fi
 
 # ---- SDL2, SDL2_mixer and Bullet for the browser, from Debian's source packages ----
+# Built once a machine into a cache outside the clone, keyed by what decides the result: the compiler, the
+# packages' versions and the options below. A machine without the cache builds them from nothing.
+sdl2_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF)
+bullet_options=(-DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF
+  -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF
+  -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=ON)
+# The game hands the mixer raw PCM only: no codec is needed.
+mixer_options=(-DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=OFF -DSDL2MIXER_DEPS_SHARED=OFF)
+
+candidate() { apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p'; }
+deps_key() {
+  {
+    emcc --version 2>/dev/null | head -1
+    for p in libsdl2-dev libsdl2-mixer-dev libbullet-dev; do echo "$p $(candidate "$p")"; done
+    echo "${sdl2_options[*]} | ${bullet_options[*]} | ${mixer_options[*]}"
+  } | sha256sum | cut -c1-16
+}
+deps=${WALKERS_WEB_DEPS:-${XDG_CACHE_HOME:-$HOME/.cache}/walkers/web-deps/$(deps_key)}
 prefix=$deps/prefix
 mkdir -p "$deps/src" "$prefix"
+echo "== browser libraries in $deps" >&2
 
+# Its output is captured: every message and command output goes to standard error.
 source_dir() {  # the unpacked source of a Debian source package (fetched once)
   local pkg=$1 dir
   dir=$(find "$deps/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | sort | tail -1)
   if [[ -z $dir ]]; then
     if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-      echo "== adding deb-src lines so apt can fetch sources"
+      echo "== adding deb-src lines to the apt sources (once), so apt can fetch sources" >&2
       if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
         sudo_ sed -i 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources
       else
         grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | sudo_ tee /etc/apt/sources.list.d/walkers-src.list >/dev/null
       fi
-      sudo_ apt-get update -q
+      sudo_ apt-get update -q >&2
     fi
-    (cd "$deps/src" && apt-get source -q "$pkg" >/dev/null)
+    (cd "$deps/src" && apt-get source -q "$pkg" >&2)
     dir=$(find "$deps/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | sort | tail -1)
   fi
+  [[ -n $dir ]] || { echo "build-web.sh: no source of $pkg was unpacked under $deps/src" >&2; exit 1; }
   echo "$dir"
 }
 
@@ -85,17 +107,17 @@ build_dep() {  # name, source package, cmake options...
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$deps/$name.log"
   cmake --build "$deps/build-$name" -j "$jobs" >>"$deps/$name.log"
   cmake --install "$deps/build-$name" >>"$deps/$name.log"
+  rm -rf "$deps/build-$name"
   touch "$deps/$name.done"
 }
 
-build_dep sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF
-build_dep bullet bullet -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
-  -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_PYBULLET=OFF \
-  -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=ON
-# The game hands the mixer raw PCM only: no codec is needed.
-build_dep sdl2_mixer libsdl2-mixer -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=OFF -DSDL2MIXER_DEPS_SHARED=OFF
+# Two builds at once on one machine take turns over the shared cache.
+exec 9>"$deps/.lock"
+flock 9
+build_dep sdl2 libsdl2 "${sdl2_options[@]}"
+build_dep bullet bullet "${bullet_options[@]}"
+build_dep sdl2_mixer libsdl2-mixer "${mixer_options[@]}"
+flock -u 9
 
 # ---- the game ----
 for preset in "${presets[@]}"; do

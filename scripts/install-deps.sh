@@ -7,6 +7,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libbullet-dev nlohmann-json3-dev libglm-dev libepoxy-dev libstb-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth time
+  # repeated builds on one machine (CI's clones) compile each unchanged file once
+  ccache
   # shaders checked for desktop GL and phones' GLSL ES
   glslang-tools
   # scripts/make-sprites.sh
