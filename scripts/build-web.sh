@@ -4,7 +4,7 @@
 # Debian's packages (emscripten, chromium, the SDL2, SDL2_mixer and Bullet sources) and npm; emscripten's
 # own ports download from the internet and are never used.
 #
-#   scripts/build-web.sh [--ad] [--all] [-j N]
+#   scripts/build-web.sh [--ad] [--all] [-j N] [-l LOAD]
 #
 # SDL2, SDL2_mixer and Bullet are built for the browser once a machine, into a cache outside the clone
 # (WALKERS_WEB_DEPS, default ${XDG_CACHE_HOME:-~/.cache}/walkers/web-deps/<key>).
@@ -14,12 +14,14 @@ root=$PWD
 
 presets=(web)
 jobs=8
+load=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --ad) presets=(web-ad) ;;
     --all) presets=(web web-ad) ;;
     -j) jobs=$2; shift ;;
     -j*) jobs=${1#-j} ;;
+    -l) load=(-- -l "$2"); shift ;;
     *) echo "build-web.sh: unknown argument '$1'" >&2; exit 2 ;;
   esac
   shift
@@ -105,7 +107,7 @@ build_dep() {  # name, source package, cmake options...
   rm -rf "$deps/build-$name"
   emcmake cmake -S "$src" -B "$deps/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$deps/$name.log"
-  cmake --build "$deps/build-$name" -j "$jobs" >>"$deps/$name.log"
+  cmake --build "$deps/build-$name" -j "$jobs" "${load[@]}" >>"$deps/$name.log"
   cmake --install "$deps/build-$name" >>"$deps/$name.log"
   rm -rf "$deps/build-$name"
   touch "$deps/$name.done"
@@ -123,7 +125,7 @@ flock -u 9
 for preset in "${presets[@]}"; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" -DWALKERS_WEB_DEPS="$prefix" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --build --preset "$preset" -j "$jobs" "${load[@]}"
   out=$root/build/$preset
   echo "== $preset: download size"
   raw=0 packed=0

@@ -1,24 +1,103 @@
 #!/usr/bin/env bash
 # Fresh machine to green: installs what is missing, builds, and runs every test twice, once plainly and
 # once under AddressSanitizer + UndefinedBehaviorSanitizer.
+#
+# Stages that do not need each other run side by side (the browser build, the dev build and the asan build;
+# then each build's tests as soon as what they need is there). Each stage writes its own log under
+# build/ci-logs/, printed whole when the stage ends, so the output never interleaves; the last lines give
+# every stage's wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-
 jobs=$(nproc)
-# The browser build and the playable advert first: the dev tests play both in headless Chromium.
-echo "== web: build the page and the advert"
-scripts/build-web.sh --all -j "$jobs"
-for preset in dev asan; do
-  echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset: tests"
-  ctest --preset "$preset" -j "$jobs"
-  echo "== $preset: every shipped level against its reference solution"
+logs=build/ci-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+t0=$(date +%s)
+
+# Several builds share the cores: each may start jobs up to the cores, but no new one while the load is
+# above them, so three builds at once do not hold three times the compilers in memory.
+load=$((jobs + 1))
+
+# stage NAME COMMAND...: runs the command with its output in the stage's log, records its times.
+stage() {
+  local name=$1 start end rc=0
+  shift
+  start=$(date +%s)
+  "$@" >"$logs/$name.log" 2>&1 || rc=$?
+  end=$(date +%s)
+  echo "$name $((start - t0)) $((end - t0)) $rc" >"$logs/$name.time"
+  return "$rc"
+}
+
+# show NAME: the stage's log, whole, then whether it passed.
+show() {
+  local name=$1 rc start end
+  read -r _ start end rc <"$logs/$name.time"
+  echo "== $name ($((end - start)) s)"
+  cat "$logs/$name.log"
+  [[ $rc -eq 0 ]] || echo "== $name FAILED (exit $rc)"
+  return "$rc"
+}
+
+summary() {
+  echo "== stage times (wall, from the start of test.sh; $jobs cores)"
+  local f name start end rc
+  for f in "$logs"/*.time; do
+    read -r name start end rc <"$f"
+    printf '  %-12s %5d s   (%4d s to %4d s)%s\n' "$name" "$((end - start))" "$start" "$end" \
+      "$([[ $rc -eq 0 ]] || echo "  FAILED, exit $rc")"
+  done | sort -k4 -n
+  printf '  %-12s %5d s\n' "in all" "$(($(date +%s) - t0))"
+}
+trap summary EXIT
+
+build() {  # PRESET
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs" -- -l "$load"
+}
+
+tests() {  # PRESET
+  ctest --preset "$1" -j "$jobs"
+}
+
+levels() {  # PRESET: every shipped level against its reference solution
   # The solver rates each level briefly; less under the sanitizers, which run it several times slower.
-  solve_seconds=2
-  [ "$preset" = asan ] && solve_seconds=1
-  "build/$preset/walkers" --check-levels --seconds "$solve_seconds"
+  local seconds=2
+  [[ $1 == asan ]] && seconds=1
+  "build/$1/walkers" --check-levels --seconds "$seconds"
+}
+
+stage deps scripts/install-deps.sh || { show deps; exit 1; }
+show deps
+
+# The browser page and the playable advert: the dev tests play both in headless Chromium.
+stage web scripts/build-web.sh --all -j "$jobs" -l "$load" &
+web=$!
+stage dev-build build dev &
+dev_build=$!
+stage asan-build build asan &
+asan_build=$!
+
+failed=0
+# The asan tests need only their build; the dev tests need theirs and the browser's.
+{ wait "$asan_build" && stage asan-tests tests asan; stage asan-levels levels asan; } &
+asan_tests=$!
+wait "$dev_build" && dev_ok=1 || dev_ok=0
+wait "$web" && web_ok=1 || web_ok=0
+show dev-build || failed=1
+show web || failed=1
+if [[ $dev_ok -eq 1 && $web_ok -eq 1 ]]; then
+  stage dev-tests tests dev || true
+  stage dev-levels levels dev || true
+fi
+wait "$asan_tests" || true
+show asan-build || failed=1
+[[ -f $logs/asan-tests.time ]] && { show asan-tests || failed=1; }
+for name in asan-levels dev-tests dev-levels; do
+  [[ -f $logs/$name.time ]] && { show "$name" || failed=1; }
 done
+for name in dev-tests dev-levels asan-tests asan-levels; do
+  [[ -f $logs/$name.time ]] || { echo "== $name did not run"; failed=1; }
+done
+exit "$failed"
