@@ -76,13 +76,15 @@ stage web scripts/build-web.sh --all -j "$jobs" -l "$load" &
 web=$!
 stage dev-build build dev &
 dev_build=$!
-stage asan-build build asan &
-asan_build=$!
+# The asan tests need only their build; the dev tests need theirs and the browser's.
+{
+  stage asan-build build asan || exit 1
+  stage asan-tests tests asan || true
+  stage asan-levels levels asan || true
+} &
+asan=$!
 
 failed=0
-# The asan tests need only their build; the dev tests need theirs and the browser's.
-{ wait "$asan_build" && stage asan-tests tests asan; stage asan-levels levels asan; } &
-asan_tests=$!
 wait "$dev_build" && dev_ok=1 || dev_ok=0
 wait "$web" && web_ok=1 || web_ok=0
 show dev-build || failed=1
@@ -91,7 +93,7 @@ if [[ $dev_ok -eq 1 && $web_ok -eq 1 ]]; then
   stage dev-tests tests dev || true
   stage dev-levels levels dev || true
 fi
-wait "$asan_tests" || true
+wait "$asan" || true
 show asan-build || failed=1
 [[ -f $logs/asan-tests.time ]] && { show asan-tests || failed=1; }
 for name in asan-levels dev-tests dev-levels; do
