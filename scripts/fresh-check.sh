@@ -60,7 +60,18 @@ mount --bind /sys "$fs/sys"
 mount --bind /dev "$fs/dev"
 mount --bind /dev/pts "$fs/dev/pts"
 mount -t tmpfs -o mode=1777 shm "$fs/dev/shm"
+# The root reaches the network as this machine does: its resolver, the certificates it trusts beyond Debian's
+# own set (a proxy's, say) and npm's global settings come along.
 cp /etc/resolv.conf "$fs/etc/resolv.conf"
+mkdir -p "$fs/usr/local/share/ca-certificates/machine"
+for cert in /usr/local/share/ca-certificates/*.crt /etc/ssl/certs/*.pem; do
+  real=$(readlink -f "$cert")
+  [[ -f $real && $real != /usr/share/ca-certificates/* ]] || continue
+  name=$(basename "$real"); name=${name%.*}
+  cp "$real" "$fs/usr/local/share/ca-certificates/machine/$name.crt"
+done
+chroot "$fs" update-ca-certificates >/dev/null 2>&1
+[[ -f /etc/npmrc ]] && cp /etc/npmrc "$fs/etc/npmrc"
 
 head=$(git rev-parse HEAD)
 git clone -q --no-hardlinks "$repo" "$fs/root/walkers"
@@ -70,7 +81,7 @@ echo "== cloned $head" >&2
 # in_root COMMAND: runs a README command in the root as a new user's shell would, its output in the log.
 in_root() {
   chroot "$fs" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    TERM=dumb LANG=C.UTF-8 /bin/bash -c "cd /root/walkers && $1"
+    TERM=dumb LANG=C.UTF-8 ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$NODE_EXTRA_CA_CERTS} /bin/bash -c "cd /root/walkers && $1"
 }
 
 timed() {  # NAME COMMAND: prints "<seconds> <exit>"
