@@ -107,6 +107,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent, bool a
     if (parent) {
         t._parent = parent;
         parent->_children.push_back(&t);
+        parent->Unmark();
     }
     if (activate) RefreshActive(*go, parent ? parent->gameObject().activeInHierarchy() : true);
     return go;
@@ -489,7 +490,9 @@ void Engine::RunFixedStep() {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        if (!c || (c->_noHooks & Component::kNoFixedUpdate) || !c->_started || !c->_enabled ||
+            !c->_gameObject->_activeInHierarchy)
+            continue;
         Call(*c, &Component::FixedUpdate, "FixedUpdate");
     }
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->FixedStep(_time.fixedDeltaTime);
@@ -534,7 +537,9 @@ void Engine::SimulateFrame(float deltaTime, bool readInput) {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        if (!c || (c->_noHooks & Component::kNoUpdate) || !c->_started || !c->_enabled ||
+            !c->_gameObject->_activeInHierarchy)
+            continue;
         Call(*c, &Component::Update, "Update");
     }
     ResumeRoutines();
@@ -543,7 +548,9 @@ void Engine::SimulateFrame(float deltaTime, bool readInput) {
     const std::size_t lateCount = _components.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
         Component* c = _components[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        if (!c || (c->_noHooks & Component::kNoLateUpdate) || !c->_started || !c->_enabled ||
+            !c->_gameObject->_activeInHierarchy)
+            continue;
         Call(*c, &Component::LateUpdate, "LateUpdate");
     }
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EndOfFrameUpdate();
