@@ -129,6 +129,7 @@ void Engine::OnComponentAttached(Component& component) {
     component._engineIndex = _components.size();
     _components.push_back(&component);
     _unstarted.push_back(&component);
+    ++_wakes;
     GameObject& go = component.gameObject();
     // One added by a hook of its dying object never wakes; it goes with the object.
     if (go._awaitingActivation || !go._activeInHierarchy || go._destroyed) return;
@@ -147,6 +148,7 @@ void Engine::OnSetActive(GameObject& object) {
 }
 
 void Engine::OnSetEnabled(Component& component) {
+    ++_wakes;
     GameObject& go = component.gameObject();
     if (!component._awoken || !go._activeInHierarchy || component._destroyed) return;
     if (component._enabled && !component._enableCalled) {
@@ -175,6 +177,7 @@ void Engine::RefreshActive(GameObject& object, bool parentActive) {
     const bool was = object._activeInHierarchy;
     if (now == was) return;
     object._activeInHierarchy = now;
+    if (now) ++_wakes;
     Ref<GameObject> alive(&object);
 
     // Handles, not pointers: a hook may add or destroy components.
@@ -465,6 +468,11 @@ void Engine::Shutdown() {
 // The frame ------------------------------------------------------------------------------------------------
 
 void Engine::RunStarts() {
+    // Those left after a pass wait for an object, or themselves, to come alive: until something does, a
+    // pass would start none of them (inactive templates such as dead walkers' parts would be walked twice
+    // a frame for nothing).
+    if (_wakes == _wakesAtLastStarts) return;
+    _wakesAtLastStarts = _wakes;
     // Only the components not started yet, in creation order; one attached by a Start joins this pass.
     for (std::size_t i = 0; i < _unstarted.size(); ++i) {
         Component* c = _unstarted[i];
