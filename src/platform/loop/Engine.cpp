@@ -266,6 +266,7 @@ void Engine::DestroyComponentNow(Component& component) {
     }
     if (!alive || component._destroyed) return;
     component._destroyed = true;
+    ++_leavings;
     if (component._awoken) Call(component, &Component::OnDestroy, "OnDestroy");
     StopRoutines(component);
     _components[component._engineIndex] = nullptr;
@@ -283,6 +284,7 @@ void Engine::DestroyComponentNow(Component& component) {
 
 void Engine::DestroyObjectNow(GameObject& object) {
     if (object._destroyed) return;
+    ++_leavings;
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
@@ -480,12 +482,16 @@ void Engine::RunStarts() {
             !c->IsActiveAndEnabled())
             continue;
         c->_started = true;
+        ++_leavings;
         Call(*c, &Component::Start, "Start");
     }
     PruneUnstarted();
 }
 
 void Engine::PruneUnstarted() {
+    // Only a start or a destroy takes a component off the list.
+    if (_leavings == _leavingsAtLastPrune) return;
+    _leavingsAtLastPrune = _leavings;
     // Gone from the engine's list covers one added by a hook of its dying object, never marked destroyed.
     std::erase_if(_unstarted, [this](const Component* c) {
         return c->_started || c->_destroyed || c->_engineIndex >= _components.size() ||
