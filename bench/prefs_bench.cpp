@@ -20,21 +20,26 @@ namespace {
 using Bench::Median;
 namespace fs = std::filesystem;
 
-// A third of the keys in each section, written as the store writes them.
+// A third of the keys in each section, written as the store writes them: sorted by name within a section.
 void WriteFile(const fs::path& file, int keys) {
-    std::string ints, floats, strings;
+    std::vector<std::pair<std::string, std::string>> sections[3];
     for (int i = 0; i < keys; ++i) {
-        const std::string key = "\n    \"key" + std::to_string(i) + "\": ";
-        std::string& into = i % 3 == 0 ? ints : i % 3 == 1 ? floats : strings;
-        if (!into.empty()) into += ",";
-        into += key;
-        into += i % 3 == 0   ? std::to_string(i)
-                : i % 3 == 1 ? std::to_string(i) + ".5"
-                             : "\"value " + std::to_string(i) + "\"";
+        sections[i % 3].emplace_back("key" + std::to_string(i),
+                                     i % 3 == 0   ? std::to_string(i)
+                                     : i % 3 == 1 ? std::to_string(i) + ".5"
+                                                  : "\"value " + std::to_string(i) + "\"");
+    }
+    std::string text[3];
+    for (int s = 0; s < 3; ++s) {
+        std::sort(sections[s].begin(), sections[s].end());
+        for (const auto& [key, value] : sections[s]) {
+            if (!text[s].empty()) text[s] += ",";
+            text[s] += "\n    \"" + key + "\": " + value;
+        }
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc)
-        << "{\n  \"ints\": {" << ints << "\n  },\n  \"floats\": {" << floats << "\n  },\n  \"strings\": {"
-        << strings << "\n  }\n}\n";
+        << "{\n  \"ints\": {" << text[0] << "\n  },\n  \"floats\": {" << text[1] << "\n  },\n  \"strings\": {"
+        << text[2] << "\n  }\n}\n";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/data/Json.h"
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -52,7 +53,15 @@ public:
     bool end_array() { return Close(); }
 
     bool key(string_t& name) {
-        _slot = &(*_open.back())[name];
+        J& object = *_open.back();
+        if constexpr (std::is_same_v<J, nlohmann::json>) {
+            // Files we write keep their members sorted: hinted at the end, each costs one comparison
+            // instead of a search down the tree. A repeated name still lands on the member already read.
+            auto& members = *object.template get_ptr<typename J::object_t*>();
+            _slot = &members.emplace_hint(members.end(), std::move(name), nullptr)->second;
+        } else {
+            _slot = &object[name];
+        }
         return true;
     }
 

@@ -1,5 +1,8 @@
 #include "platform/data/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace Platform {
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
@@ -29,6 +32,15 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
 
 bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
+        // Plain ASCII, eight bytes at a time: most of any file of ours.
+        if (i + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const std::size_t length = Utf8SequenceLength(text, i);
         if (length == 0) return false;
         i += length;

@@ -107,6 +107,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent, bool a
     if (parent) {
         t._parent = parent;
         parent->_children.push_back(&t);
+        parent->Unmark();
     }
     if (activate) RefreshActive(*go, parent ? parent->gameObject().activeInHierarchy() : true);
     return go;
@@ -128,6 +129,7 @@ void Engine::OnComponentAttached(Component& component) {
     component._engineIndex = _components.size();
     _components.push_back(&component);
     _unstarted.push_back(&component);
+    ++_wakes;
     GameObject& go = component.gameObject();
     // One added by a hook of its dying object never wakes; it goes with the object.
     if (go._awaitingActivation || !go._activeInHierarchy || go._destroyed) return;
@@ -146,6 +148,7 @@ void Engine::OnSetActive(GameObject& object) {
 }
 
 void Engine::OnSetEnabled(Component& component) {
+    ++_wakes;
     GameObject& go = component.gameObject();
     if (!component._awoken || !go._activeInHierarchy || component._destroyed) return;
     if (component._enabled && !component._enableCalled) {
@@ -174,6 +177,7 @@ void Engine::RefreshActive(GameObject& object, bool parentActive) {
     const bool was = object._activeInHierarchy;
     if (now == was) return;
     object._activeInHierarchy = now;
+    if (now) ++_wakes;
     Ref<GameObject> alive(&object);
 
     // Handles, not pointers: a hook may add or destroy components.
@@ -262,6 +266,7 @@ void Engine::DestroyComponentNow(Component& component) {
     }
     if (!alive || component._destroyed) return;
     component._destroyed = true;
+    ++_leavings;
     if (component._awoken) Call(component, &Component::OnDestroy, "OnDestroy");
     StopRoutines(component);
     _components[component._engineIndex] = nullptr;
@@ -279,6 +284,7 @@ void Engine::DestroyComponentNow(Component& component) {
 
 void Engine::DestroyObjectNow(GameObject& object) {
     if (object._destroyed) return;
+    ++_leavings;
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
@@ -464,6 +470,11 @@ void Engine::Shutdown() {
 // The frame ------------------------------------------------------------------------------------------------
 
 void Engine::RunStarts() {
+    // Those left after a pass wait for an object, or themselves, to come alive: until something does, a
+    // pass would start none of them (inactive templates such as dead walkers' parts would be walked twice
+    // a frame for nothing).
+    if (_wakes == _wakesAtLastStarts) return;
+    _wakesAtLastStarts = _wakes;
     // Only the components not started yet, in creation order; one attached by a Start joins this pass.
     for (std::size_t i = 0; i < _unstarted.size(); ++i) {
         Component* c = _unstarted[i];
@@ -471,12 +482,16 @@ void Engine::RunStarts() {
             !c->IsActiveAndEnabled())
             continue;
         c->_started = true;
+        ++_leavings;
         Call(*c, &Component::Start, "Start");
     }
     PruneUnstarted();
 }
 
 void Engine::PruneUnstarted() {
+    // Only a start or a destroy takes a component off the list.
+    if (_leavings == _leavingsAtLastPrune) return;
+    _leavingsAtLastPrune = _leavings;
     // Gone from the engine's list covers one added by a hook of its dying object, never marked destroyed.
     std::erase_if(_unstarted, [this](const Component* c) {
         return c->_started || c->_destroyed || c->_engineIndex >= _components.size() ||
@@ -489,7 +504,9 @@ void Engine::RunFixedStep() {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        if (!c || (c->_noHooks & Component::kNoFixedUpdate) || !c->_started || !c->_enabled ||
+            !c->_gameObject->_activeInHierarchy)
+            continue;
         Call(*c, &Component::FixedUpdate, "FixedUpdate");
     }
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->FixedStep(_time.fixedDeltaTime);
@@ -534,7 +551,9 @@ void Engine::SimulateFrame(float deltaTime, bool readInput) {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        if (!c || (c->_noHooks & Component::kNoUpdate) || !c->_started || !c->_enabled ||
+            !c->_gameObject->_activeInHierarchy)
+            continue;
         Call(*c, &Component::Update, "Update");
     }
     ResumeRoutines();
@@ -543,7 +562,9 @@ void Engine::SimulateFrame(float deltaTime, bool readInput) {
     const std::size_t lateCount = _components.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
         Component* c = _components[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        if (!c || (c->_noHooks & Component::kNoLateUpdate) || !c->_started || !c->_enabled ||
+            !c->_gameObject->_activeInHierarchy)
+            continue;
         Call(*c, &Component::LateUpdate, "LateUpdate");
     }
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i].system->EndOfFrameUpdate();

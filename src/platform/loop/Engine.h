@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -243,6 +244,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;    // creation order; null slots compacted at frame end
     std::vector<Component*> _components;                  // every live component, in creation order
     std::vector<Component*> _unstarted;                   // those not started yet, in creation order
+    std::uint64_t _wakes = 1;              // components attached, enabled or activated so far
+    std::uint64_t _wakesAtLastStarts = 0;  // _wakes when the last pass of starts began
+    std::uint64_t _leavings = 1;             // components started or destroyed, objects destroyed so far
+    std::uint64_t _leavingsAtLastPrune = 0;  // _leavings when `_unstarted` was last pruned
     std::vector<std::unique_ptr<GameObject>> _graveyard;  // destroyed now, freed at the end of the frame
     std::vector<std::unique_ptr<Component>> _componentGraveyard;
     std::vector<Ref<Object>> _pendingDestroys;

@@ -58,9 +58,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The do-nothing defaults note that they were reached, so the engine stops calling a hook the
+    // component's class never overrides (most components have no per-frame hook at all).
+    virtual void Update() { _noHooks |= kNoUpdate; }
+    virtual void FixedUpdate() { _noHooks |= kNoFixedUpdate; }
+    virtual void LateUpdate() { _noHooks |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision& collision) {}
@@ -82,6 +84,8 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _pendingDestroy = false;
+    enum NoHook : unsigned char { kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4 };
+    unsigned char _noHooks = 0;  // per-frame hooks found to be the defaults
     std::size_t _engineIndex = 0;
 };
 

@@ -67,9 +67,11 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }
 
 void Transform::MarkChanged() {
+    if (_subtreeMarked) return;
     _hasChanged = true;
     _cached = 0;
     for (Transform* child : _children) child->MarkChanged();
+    _subtreeMarked = true;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -93,6 +95,7 @@ const glm::mat4& Transform::localToWorldMatrix() const {
                                 glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
         _localToWorld = _parent ? _parent->localToWorldMatrix() * local : local;
         _cached |= kMatrix;
+        Unmark();
     }
     return _localToWorld;
 }
@@ -101,6 +104,7 @@ const glm::mat4& Transform::worldToLocalMatrix() const {
     if (!(_cached & kInverse)) {
         _worldToLocal = glm::inverse(localToWorldMatrix());
         _cached |= kInverse;
+        Unmark();
     }
     return _worldToLocal;
 }
@@ -117,6 +121,7 @@ glm::quat Transform::rotation() const {
     if (!(_cached & kRotation)) {
         _worldRotation = _parent ? _parent->rotation() * _localRotation : _localRotation;
         _cached |= kRotation;
+        Unmark();
     }
     return _worldRotation;
 }
@@ -160,6 +165,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent) {
         _parent = parent;
         parent->_children.push_back(this);
+        parent->Unmark();
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -68,12 +68,19 @@ public:
 
     /// Set by every change to this transform or an ancestor; whoever reads it clears it.
     bool hasChanged() const { return _hasChanged; }
-    void SetHasChanged(bool value) { _hasChanged = value; }
+    void SetHasChanged(bool value) {
+        _hasChanged = value;
+        if (!value) Unmark();
+    }
 
 private:
     friend class GameObject;
     friend class Engine;
     void MarkChanged();
+    // Something in this subtree holds a cache or a cleared flag again, so a change must walk it.
+    void Unmark() const {
+        for (const Transform* t = this; t && t->_subtreeMarked; t = t->_parent) t->_subtreeMarked = false;
+    }
     void DetachFromParent();
 
     glm::vec3 _localPosition{0.0f};
@@ -82,6 +89,9 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     bool _hasChanged = true;
+    // Every transform of the subtree is marked changed and holds no cache, so marking it again stops here
+    // (an animated chain of bones would otherwise walk its subtree once for every bone it writes).
+    mutable bool _subtreeMarked = false;
     // World values computed on first read since the last change here or above; MarkChanged clears them.
     enum CachedWorld : unsigned char { kMatrix = 1, kInverse = 2, kRotation = 4 };
     mutable unsigned char _cached = 0;

@@ -478,12 +478,28 @@ void PreferencesStore::Load() {
         }
     }
 
+    // The sections load in this order, so a key can already be held only by those loaded before. Both the
+    // section being read and the ones loaded are sorted, so one pass down each answers every key in turn
+    // (a search per key made a large file load more than four times as slowly as one a quarter its size).
+    const auto heldBefore = [](const auto& loaded) {
+        return [&loaded, it = loaded.begin()](const std::string& key) mutable {
+            while (it != loaded.end() && it->first < key) ++it;
+            return it != loaded.end() && it->first == key;
+        };
+    };
     const auto loadSection = [&](const char* section, std::string_view wanted, auto& into, auto convert) {
-        for (auto& [key, value] : doc[section].items()) {
+        auto inInts = heldBefore(_ints);
+        auto inFloats = heldBefore(_floats);
+        const auto held = [&](const std::string& key) {
+            if (&into == static_cast<const void*>(&_ints)) return false;
+            if (inInts(key)) return true;
+            return &into == static_cast<const void*>(&_strings) && inFloats(key);
+        };
+        for (auto& [key, value] : doc[section].get_ref<SortedJson::object_t&>()) {
             std::string problem;
             if (recovery.Damaged(key) || recovery.DamagedValue(value)) {
                 problem = kNotUtf8;
-            } else if (HasKey(key)) {
+            } else if (held(key)) {
                 problem = "the key already holds a value";
             } else if (auto converted = convert(value)) {
                 into.emplace_hint(into.end(), key, std::move(*converted));

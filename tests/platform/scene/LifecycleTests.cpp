@@ -209,6 +209,31 @@ TEST_F(Lifecycle, StartsWaitInCreationOrderUntilTheirObjectIsActive) {
     EXPECT_THAT(Take({"Start", "Awake"}), IsEmpty());
 }
 
+class OnlyLate final : public Component {
+public:
+    PLATFORM_TYPE(OnlyLate)
+    int calls = 0;
+
+protected:
+    void LateUpdate() override { ++calls; }
+};
+
+// A component whose class overrides one per-frame hook gets that one every frame, beside components
+// that override none; a component enabled after frames of waiting starts in the next frame.
+TEST_F(Lifecycle, EachOverriddenHookRunsEveryFrameAndALateEnabledComponentStarts) {
+    GameObject* host = GameObject::Create("host");
+    auto* late = host->AddComponent<OnlyLate>();
+    host->AddComponent<Probe>()->SetEnabled(false);
+    Tick(3, 0.02f);
+    EXPECT_EQ(late->calls, 3);
+    EXPECT_THAT(Take({"Start", "Update"}), IsEmpty());
+    host->GetComponent<Probe>()->SetEnabled(true);
+    Take();
+    Tick(2, 0.02f);
+    EXPECT_EQ(late->calls, 5);
+    EXPECT_THAT(Take({"Start", "Update"}), ElementsAre("host.Start", "host.Update", "host.Update"));
+}
+
 TEST_F(Lifecycle, InactiveObjectsWakeWhenActivated) {
     Template& t = WriteTemplate("templates/Sleeper.json", R"({
         "name": "parent", "active": false, "components": [{"type": "Probe"}],

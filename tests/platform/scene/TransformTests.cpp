@@ -129,6 +129,37 @@ TEST_F(TransformTest, MovingAParentMarksTheChildChanged) {
     EXPECT_TRUE(child.hasChanged());
 }
 
+// A change marks the whole subtree and the next change stops where it is still marked; whatever is read or
+// cleared below in between must be marked again.
+TEST_F(TransformTest, RepeatedChangesStillReachWhatWasReadOrClearedBelow) {
+    Transform& root = GameObject::Create("root")->transform();
+    Transform& middle = GameObject::Create("middle", &root)->transform();
+    Transform& leaf = GameObject::Create("leaf", &middle)->transform();
+    leaf.SetLocalPosition({0, 0, 1});
+    root.SetLocalPosition({1, 0, 0});
+    root.SetLocalPosition({2, 0, 0});  // the subtree is marked already
+    EXPECT_TRUE(Near(leaf.position(), {2, 0, 1}));
+    root.SetLocalPosition({3, 0, 0});  // the leaf's read filled caches up the chain
+    EXPECT_TRUE(Near(leaf.position(), {3, 0, 1}));
+    EXPECT_TRUE(Near(middle.position(), {3, 0, 0}));
+
+    root.SetLocalPosition({4, 0, 0});
+    leaf.SetHasChanged(false);
+    root.SetLocalPosition({5, 0, 0});
+    EXPECT_TRUE(leaf.hasChanged());
+
+    // A child read under a marked parent, then moved under a new one: the new parent's change reaches it.
+    Transform& other = GameObject::Create("other")->transform();
+    other.SetLocalPosition({0, 7, 0});
+    EXPECT_TRUE(Near(other.position(), {0, 7, 0}));
+    leaf.SetParent(&other, false);
+    EXPECT_TRUE(Near(leaf.position(), {0, 7, 1}));
+    leaf.SetHasChanged(false);
+    other.SetLocalPosition({0, 8, 0});
+    EXPECT_TRUE(leaf.hasChanged());
+    EXPECT_TRUE(Near(leaf.position(), {0, 8, 1}));
+}
+
 // Within the reported ranges the angles come back as given; everywhere the rotation comes back.
 void ExpectEulerRoundTrip(const glm::vec3& euler, bool canonical) {
     SCOPED_TRACE(glm::to_string(euler));

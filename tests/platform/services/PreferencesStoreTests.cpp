@@ -310,6 +310,31 @@ TEST_F(PreferencesStoreTest, EachUnusableFileGetsItsOwnAsideName) {
     EXPECT_EQ(kept, (std::set<std::string>{"first", "second", "third"}));
 }
 
+// A key in several sections belongs to the first of ints, floats and strings, however the names interleave
+// and in whatever order the file lists them; the others are kept aside.
+TEST_F(PreferencesStoreTest, AKeyInSeveralSectionsBelongsToTheFirst) {
+    fs::create_directories(dir_);
+    WriteFile(File(), R"({
+        "strings": {"f": "f", "d": "d", "c": "c", "a": "a"},
+        "floats": {"e": 4.5, "d": 3.5, "c": 2.5, "b": 1.5, "a": 0.5},
+        "ints": {"d": 2, "b": 1}
+    })");
+    store_.Open(dir_);
+    EXPECT_EQ(store_.GetInt("b", -1), 1);
+    EXPECT_EQ(store_.GetInt("d", -1), 2);
+    EXPECT_EQ(store_.GetFloat("a", 0), 0.5f);
+    EXPECT_EQ(store_.GetFloat("c", 0), 2.5f);
+    EXPECT_EQ(store_.GetFloat("e", 0), 4.5f);
+    EXPECT_EQ(store_.GetString("f", ""), "f");
+    for (const char* key : {"a", "c", "d"}) EXPECT_EQ(store_.GetString(key, "none"), "none") << key;
+    EXPECT_EQ(store_.GetFloat("b", 0), 0.0f);
+    EXPECT_EQ(store_.UnreadableCount(), 5u) << ErrorText();
+    for (const char* shown : {"\"b\" in \"floats\"", "\"d\" in \"floats\"", "\"a\" in \"strings\"",
+                              "\"c\" in \"strings\"", "\"d\" in \"strings\""}) {
+        EXPECT_NE(ErrorText().find(shown), std::string::npos) << shown;
+    }
+}
+
 // Entries that cannot be loaded are logged and kept in the file, under "unreadable", save after save; so
 // are members that newer builds may write, in place.
 TEST_F(PreferencesStoreTest, UnreadableEntriesAndUnknownMembersSurviveSaves) {
