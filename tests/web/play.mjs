@@ -5,8 +5,10 @@
 //
 //   node play.mjs [--page DIR] [--shots DIR] [--width 360] [--height 640] [--scale 2] [--ad]
 //
-// --ad plays the playable advert (build/web-ad): one file that loads nothing else, asks no consent, and
-// ends on a store button after its third level.
+// --ad plays the playable advert (build/web-ad) inside a stand-in MRAID container: one file of at most
+// 2 MB that loads nothing else, starts only once the container is ready and shows it, pauses out of view,
+// asks no consent, and ends on a store button that opens the build's store address through mraid.open.
+// Both keep the sound muted until the first touch.
 // Exits 77 (ctest's skip) when there is no chromium or no built page.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync, statSync } from 'node:fs';
@@ -199,8 +201,38 @@ try {
   const requests = [];
   page.on('request', (r) => { if (!r.url().startsWith('data:')) requests.push(new URL(r.url()).pathname); });
 
+  let storeUrl = null;
+  if (ad) {
+    const size = statSync(join(pageDir, 'index.html')).size;
+    check(size <= 2000000, `the advert's file is at most 2 MB (${size} bytes)`);
+    const cache = readFileSync(join(pageDir, '../web/CMakeCache.txt'), 'utf8');
+    storeUrl = (cache.match(/^WALKERS_STORE_URL:STRING=(.*)$/m) || [])[1];
+    // A container that is still loading and not yet showing the advert.
+    await page.evaluateOnNewDocument(() => {
+      const listeners = {};
+      window.mraidStub = { opened: [], state: 'loading', viewable: false,
+        fire: (e, ...a) => (listeners[e] || []).slice().forEach((f) => f(...a)) };
+      window.mraid = {
+        getVersion: () => '3.0', getState: () => mraidStub.state, isViewable: () => mraidStub.viewable,
+        addEventListener: (e, f) => (listeners[e] = listeners[e] || []).push(f),
+        removeEventListener: (e, f) => { listeners[e] = (listeners[e] || []).filter((g) => g !== f); },
+        open: (u) => mraidStub.opened.push(u),
+      };
+    });
+  }
+
   const t0 = Date.now();
   await page.goto(url, { waitUntil: 'load' });
+  if (ad) {
+    await sleep(2500);
+    let early = await page.evaluate(() => ({ started: walkers.started, frame: walkers.firstFrame }));
+    check(!early.started && early.frame === null, 'the advert starts nothing before the container is ready');
+    await page.evaluate(() => { mraidStub.state = 'default'; mraidStub.fire('ready'); });
+    await sleep(1000);
+    early = await page.evaluate(() => ({ started: walkers.started, frame: walkers.firstFrame }));
+    check(!early.started && early.frame === null, 'nor while the ready container does not show it');
+    await page.evaluate(() => { mraidStub.viewable = true; mraidStub.fire('viewableChange', true); });
+  }
   const gl = await page.evaluate(() => {
     const c = document.createElement('canvas').getContext('webgl2');
     return c ? c.getParameter(c.VERSION) : null;
@@ -217,8 +249,17 @@ try {
   const touchAction = await page.evaluate(() => getComputedStyle(canvas).touchAction);
   check(touchAction === 'none', `the canvas takes every touch itself (touch-action: ${touchAction})`);
 
-  // A page sent to the background pauses the game as a minimised window does.
-  const hide = (hidden) => page.evaluate((hidden) => {
+  // Sound is muted until the first touch.
+  const audio = () => page.evaluate(() => (walkers.audio || []).map((c) => c.state));
+  const before = await audio();
+  check(before.length > 0 && before.every((st) => st === 'suspended'), `the sound is muted before the first touch (${before})`);
+
+  // A page sent to the background, or an advert its container no longer shows, pauses the game as a
+  // minimised window does.
+  const hide = ad ? (hidden) => page.evaluate((hidden) => {
+    mraidStub.viewable = !hidden;
+    mraidStub.fire('viewableChange', !hidden);
+  }, hidden) : (hidden) => page.evaluate((hidden) => {
     Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
@@ -244,6 +285,9 @@ try {
   s = await shot(page, 'start');
   check(s.whole.colours > 50, `the start screen is drawn (${s.whole.colours} colours)`);
   await tap(page, toCss(start));
+  await sleep(300);
+  const after = await audio();
+  check(after.length > 0 && after.every((st) => st === 'running'), `the first touch turns the sound on (${after})`);
 
   // Level 1's solution: one jumper on the floor at (0, 5.2), dragged out of the palette.
   const solution = readFileSync(join(here, '../../assets/levels/solutions/Level1.txt'), 'utf8');
@@ -283,6 +327,7 @@ try {
   // Everything saved reaches IndexedDB before the reload.
   await waitFor(page, 'the saves to reach storage', () => walkers.persisted > 0 && !walkers.persisting, 20000);
   await page.reload({ waitUntil: 'load' });
+  if (ad) await page.evaluate(() => { mraidStub.state = 'default'; mraidStub.viewable = true; mraidStub.fire('ready'); });
   await waitFor(page, 'the first frame after the reload', () => walkers.firstFrame);
   await element(page, 'StartButton');
   const kept = await probe(page, 'state');
@@ -294,11 +339,11 @@ try {
 
   console.log(`figure: first drawn frame ${first.toFixed(0)} ms after the page started loading`);
   if (ad) {
-    // Levels 2 and 3, then the end card's button opens the store page.
-    await page.evaluate(() => {
-      walkers.opened = [];
-      window.open = (u) => { walkers.opened.push(u); return null; };
-    });
+    // Levels 2 and 3, then the end card's button opens the store page through the container.
+    const windows = [];
+    browser.on('targetcreated', (t) => { if (t.type() === 'page') windows.push(t.url()); });
+    const unprompted = await page.evaluate(() => mraidStub.opened.length);
+    check(unprompted === 0, 'the advert opens no store page unasked');
     for (const level of ['Level2', 'Level3']) {
       await tap(page, toCss(await element(page, 'StartButton')));
       await placeSolution(page, level);
@@ -310,9 +355,11 @@ try {
       if (level === 'Level3') await shot(page, 'endcard');
       await tap(page, toCss(nextButton));
     }
-    const opened = await waitFor(page, 'the store page', () => walkers.opened.length && walkers.opened, 10000)
+    const opened = await waitFor(page, 'the store page', () => mraidStub.opened.length && mraidStub.opened, 10000)
       .catch(() => []);
-    check(opened.length === 1 && /^https?:/.test(opened[0]), `the end card's button opens the store (${opened})`);
+    check(opened.length === 1 && opened[0] === storeUrl,
+          `the end card's button calls mraid.open with the build's store address (${opened}; ${storeUrl})`);
+    check(windows.length === 0, `and opens no window itself inside the container (${windows})`);
     const others = [...new Set(requests)].filter((p) => p !== '/' && p !== '/index.html' && p !== '/favicon.ico');
     check(others.length === 0, `the advert loads nothing but its one file (${others.join(', ') || 'nothing else'})`);
   }
