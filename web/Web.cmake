@@ -112,7 +112,9 @@ if(WALKERS_STORE_URL)
     COMMAND ${WALKERS_PYTHON} ${CMAKE_SOURCE_DIR}/web/pack_ad.py --js ${CMAKE_BINARY_DIR}/ad/walkers.js
       --wasm ${CMAKE_BINARY_DIR}/ad/walkers.wasm --assets ${adpack}/assets --shell ${CMAKE_SOURCE_DIR}/web/shell.html
       --work ${CMAKE_BINARY_DIR}/ad/work --out ${WALKERS_AD_HTML}
+      --solutions ${CMAKE_SOURCE_DIR}/assets/levels/solutions --hand ${CMAKE_SOURCE_DIR}/assets/ui/src/cursor.svg
     DEPENDS walkers_ad web_ad_assets ${adpack}/assets.stamp ${CMAKE_SOURCE_DIR}/web/pack_ad.py
+      ${CMAKE_SOURCE_DIR}/assets/ui/src/cursor.svg
       ${CMAKE_SOURCE_DIR}/web/shell.html
     COMMENT "Packing the advert into one file")
   add_custom_target(walkers_ad_html ALL DEPENDS ${WALKERS_AD_HTML})

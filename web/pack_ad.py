@@ -6,6 +6,10 @@ Before packing: the fonts keep only the glyphs the shipped texts use, the sounds
 decodes them back into the WAV files the game reads), and JSON loses its whitespace. Prints what each saved.
 
   pack_ad.py --js walkers.js --wasm walkers.wasm --assets DIR --shell shell.html --work DIR --out index.html
+             --solutions assets/levels/solutions --hand assets/ui/src/cursor.svg
+
+The first level's first placement (from its reference solution) and the ad-recording cursor's hand go to
+the page for the demonstration it shows a viewer who does nothing.
 """
 import argparse
 import base64
@@ -56,9 +60,24 @@ def vorbis(path, out):
         return f.read(), spec
 
 
+def demo(a):
+    """The first level's first placement and the hand that shows it."""
+    with open(os.path.join(a.assets, 'HC_Settings', 'GameplaySettings.json'), encoding='utf-8') as f:
+        levels = json.load(f)['levels']
+    first = os.path.splitext(os.path.basename(next(iter(levels.values()))))[0]
+    with open(os.path.join(a.solutions, first + '.txt'), encoding='utf-8') as f:
+        m = re.search(r'^place (\w+) ([-\d.]+) ([-\d.]+)', f.read(), re.M)
+    if not m:
+        sys.exit(f'pack_ad.py: the solution of {first} places nothing')
+    with open(a.hand, encoding='utf-8') as f:
+        hand = f.read()
+    hand = 'data:image/svg+xml;base64,' + base64.b64encode(hand.encode('utf-8')).decode('ascii')
+    return {'kind': m.group(1), 'x': float(m.group(2)), 'z': float(m.group(3)), 'hand': hand}
+
+
 def main():
     ap = argparse.ArgumentParser()
-    for name in ('js', 'wasm', 'assets', 'shell', 'work', 'out'):
+    for name in ('js', 'wasm', 'assets', 'shell', 'work', 'out', 'solutions', 'hand'):
         ap.add_argument('--' + name, required=True)
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
@@ -113,7 +132,7 @@ def main():
 
     with open(a.shell, encoding='utf-8') as f:
         shell = f.read()
-    boot = BOOT.replace('@PACK@', text)
+    boot = BOOT.replace('@PACK@', text).replace('@DEMO@', json.dumps(demo(a)))
     # The page's manifest and service worker would be requests: the advert has neither.
     shell = re.sub(r'<!-- page-only.*?<!-- /page-only -->\n', '', shell, flags=re.S)
     if 'serviceWorker' in shell:
@@ -136,6 +155,7 @@ def main():
 BOOT = r'''<script id="walkers-pack" type="application/octet-stream">@PACK@</script>
 <script>
 (function () {
+  walkers.demo = @DEMO@;
   if (!walkers.webgl2) return;
   var text = document.getElementById('walkers-pack').textContent;
   var bin = atob(text);

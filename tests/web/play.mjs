@@ -1,5 +1,5 @@
-// Plays the browser build in Debian's headless Chromium at a phone's size, as a player would: accepts the
-// consent panel, presses start, drags level 1's solution piece out of the palette with a finger, presses
+// Plays the browser build in Debian's headless Chromium at a phone's size, as a player would: loads the page
+// once, goes offline and reloads it (its service worker serves it), accepts the consent panel, presses start, drags level 1's solution piece out of the palette with a finger, presses
 // Run, waits for the complete screen, and reloads to see the progress kept. Checks the frames by
 // screenshots and prints the start-up and frame-rate figures.
 //
@@ -8,7 +8,8 @@
 // --ad plays the playable advert (build/web-ad) inside a stand-in MRAID container: one file of at most
 // 2 MB that loads nothing else, starts only once the container is ready and shows it, pauses out of view,
 // asks no consent, and ends on a store button that opens the build's store address through mraid.open.
-// Both keep the sound muted until the first touch.
+// The advert's first level, left alone, shows a hand demonstrating the first placement. Both keep the
+// sound muted until the first touch. The page, back online, takes a new build served.
 // Exits 77 (ctest's skip) when there is no chromium or no built page.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync, statSync } from 'node:fs';
@@ -57,7 +58,10 @@ try {
 // ---- a static server on the loopback address ----
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.png': 'image/png' };
+let served = 0;  // requests that reached the server
+let nextBuild = false;  // serve the service worker of a different build
 const server = createServer((req, res) => {
+  served++;
   const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
   const file = normalize(join(pageDir, path === '/' ? 'index.html' : path));
   if (!file.startsWith(pageDir + sep) || !existsSync(file) || !statSync(file).isFile()) {
@@ -66,7 +70,8 @@ const server = createServer((req, res) => {
   }
   res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
                        'Cache-Control': 'no-store' });
-  res.end(readFileSync(file));
+  const body = readFileSync(file);
+  res.end(nextBuild && path === '/sw.js' ? body.toString().replace(/walkers-[0-9a-f]+/, 'walkers-nextbuild') : body);
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -210,6 +215,7 @@ try {
     // A container that is still loading and not yet showing the advert.
     await page.evaluateOnNewDocument(() => {
       const listeners = {};
+      window.walkersDemoIdleMs = 2500;  // the hand's 30 s, shortened
       window.mraidStub = { opened: [], state: 'loading', viewable: false,
         fire: (e, ...a) => (listeners[e] || []).slice().forEach((f) => f(...a)) };
       window.mraid = {
@@ -239,6 +245,18 @@ try {
   });
   check(!!gl, `the browser offers WebGL 2 (${gl})`);
   const first = await waitFor(page, 'the first frame', () => walkers.firstFrame && walkers.firstFrame - walkers.loadStart);
+  let cdp = null;
+  if (!ad) {
+    // Played once, the page starts and plays with the network gone: the service worker serves it.
+    await waitFor(page, 'the service worker to take the page', () => navigator.serviceWorker.controller !== null, 30000);
+    cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const before = served;
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the first frame offline', () => walkers.firstFrame);
+    check(served === before, `offline, the reload starts the game from the service worker's copy (${served - before} requests reached the server)`);
+  }
   const accept = ad ? null : await element(page, 'AcceptButton');
   const firstScreen = ad ? await element(page, 'StartButton') : accept;
   const pressable = Date.now() - t0;
@@ -297,7 +315,25 @@ try {
   const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `floor ${wx} ${wz}`));
   s = await shot(page, 'gameplay');
   check(s.whole.colours > 50, `the gameplay screen is drawn (${s.whole.colours} colours)`);
+  if (ad) {
+    // A viewer who does nothing on the first level is shown the move by a hand, which never taps.
+    const hand = await waitFor(page, 'the demonstrating hand', () => walkers.demoShown && (() => {
+      const r = document.getElementById('demo-hand').getBoundingClientRect();
+      return { x: r.x, y: r.y, w: r.width, h: r.height };
+    })(), 8000).catch(() => null);
+    check(!!hand && hand.x > -hand.w && hand.x < width && hand.y > -hand.h && hand.y < height,
+          `the hand demonstrates the first placement after the viewer's idle time (${JSON.stringify(hand)})`);
+    await sleep(2600);  // a whole demonstration
+    await shot(page, 'demonstration');
+    const opened = await page.evaluate(() => mraidStub.opened.length);
+    const still = await probe(page, 'state');
+    check(opened === 0 && still.placed.length === 0, 'the hand opens no store page and places nothing itself');
+  }
   await drag(page, from, to);
+  if (ad) {
+    const hidden = await page.evaluate(() => !walkers.demoShown);
+    check(hidden, 'the placing finger hides the demonstrating hand');
+  }
   const placed = await waitFor(page, 'the placed piece', () => {
     const st = walkers.probe('state');
     return st.placed && st.placed.length > 0 && st.placed;
@@ -338,6 +374,15 @@ try {
   check(s.whole.colours > 50, `the start screen after the reload is drawn (${s.whole.colours} colours)`);
 
   console.log(`figure: first drawn frame ${first.toFixed(0)} ms after the page started loading`);
+  if (!ad) {
+    // A new build served: the worker updates itself, fetches the new files and drops the old copy.
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    nextBuild = true;
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const keys = await waitFor(page, 'the new build\'s copy', () => caches.keys().then((k) =>
+      k.length === 1 && k[0] === 'walkers-nextbuild' && k), 30000).catch(() => null);
+    check(!!keys, `a new build served replaces the offline copy (${keys})`);
+  }
   if (ad) {
     // Levels 2 and 3, then the end card's button opens the store page through the container.
     const windows = [];
