@@ -59,12 +59,14 @@ try {
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.png': 'image/png' };
 let served = 0;  // requests that reached the server
+const missing = [];  // and those it had nothing for
 let nextBuild = false;  // serve the service worker of a different build
 const server = createServer((req, res) => {
   served++;
   const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
   const file = normalize(join(pageDir, path === '/' ? 'index.html' : path));
   if (!file.startsWith(pageDir + sep) || !existsSync(file) || !statSync(file).isFile()) {
+    missing.push(path);
     res.writeHead(404).end();
     return;
   }
@@ -405,9 +407,10 @@ try {
     check(opened.length === 1 && opened[0] === storeUrl,
           `the end card's button calls mraid.open with the build's store address (${opened}; ${storeUrl})`);
     check(windows.length === 0, `and opens no window itself inside the container (${windows})`);
-    const others = [...new Set(requests)].filter((p) => p !== '/' && p !== '/index.html' && p !== '/favicon.ico');
+    const others = [...new Set(requests)].filter((p) => p !== '/' && p !== '/index.html');
     check(others.length === 0, `the advert loads nothing but its one file (${others.join(', ') || 'nothing else'})`);
   }
+  check(missing.length === 0, `nothing asked for is missing, a favicon neither (${missing.join(', ') || 'no 404'})`);
   console.log(`figure: ${ad ? 'start button' : 'consent panel'} pressable ${pressable} ms after navigation` +
               (ad ? '' : `; the start button ${pressableStart} ms after the consent was accepted`));
   console.log(`figure: ${fps.toFixed(1)} frames a second during the level-1 run at ${width}x${height} CSS px x${scale}`);
