@@ -246,7 +246,8 @@ try {
     return c ? c.getParameter(c.VERSION) : null;
   });
   check(!!gl, `the browser offers WebGL 2 (${gl})`);
-  const first = await waitFor(page, 'the first frame', () => walkers.firstFrame && walkers.firstFrame - walkers.loadStart);
+  const first = await waitFor(page, 'the first frame', () => walkers.firstFrame &&
+    walkers.firstFrame - (walkers.mraid ? walkers.startedAt : walkers.loadStart));
   let cdp = null;
   if (!ad) {
     // Played once, the page starts and plays with the network gone: the service worker serves it.
@@ -375,7 +376,7 @@ try {
   s = await shot(page, 'reloaded');
   check(s.whole.colours > 50, `the start screen after the reload is drawn (${s.whole.colours} colours)`);
 
-  console.log(`figure: first drawn frame ${first.toFixed(0)} ms after the page started loading`);
+  console.log(`figure: first drawn frame ${first.toFixed(0)} ms after ${ad ? 'the container showed the advert' : 'the page started loading'}`);
   if (!ad) {
     // A new build served: the worker updates itself, fetches the new files and drops the old copy.
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
@@ -389,6 +390,14 @@ try {
     // Levels 2 and 3, then the end card's button opens the store page through the container.
     const windows = [];
     browser.on('targetcreated', (t) => { if (t.type() === 'page') windows.push(t.url()); });
+    // The sounds, carried as Vorbis, reach the game as the WAV files they were: same rate, channels and length.
+    const wavInfo = (b) => ({ channels: b.readUInt16LE(22), rate: b.readUInt32LE(24),
+                              frames: b.readUInt32LE(40) / (b.readUInt16LE(22) * b.readUInt16LE(34) / 8) });
+    const original = wavInfo(readFileSync(join(here, '../../assets/sounds/sfx/win.wav')));
+    const unpacked = wavInfo(Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/assets/sounds/sfx/win.wav')))));
+    check(unpacked.rate === original.rate && unpacked.channels === original.channels &&
+          Math.abs(unpacked.frames - original.frames) < 0.01 * original.frames + 2048,
+          `a sound unpacks to its WAV (${JSON.stringify(unpacked)} of ${JSON.stringify(original)})`);
     const unprompted = await page.evaluate(() => mraidStub.opened.length);
     check(unprompted === 0, 'the advert opens no store page unasked');
     for (const level of ['Level2', 'Level3']) {
