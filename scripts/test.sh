@@ -71,8 +71,10 @@ levels() {  # PRESET: every shipped level against its reference solution
 stage deps scripts/install-deps.sh || { show deps; exit 1; }
 show deps
 
-# The browser page and the playable advert: the dev tests play both in headless Chromium.
-stage web scripts/build-web.sh --all -j "$jobs" -l "$load" &
+# The browser page and the playable advert: the dev tests play both in headless Chromium. The advert's end
+# card opens the store page the game's settings name, unless WALKERS_STORE_URL gives another.
+store_url=${WALKERS_STORE_URL:-$(python3 -c 'import json; print(json.load(open("assets/HC_Settings/UISettings.json"))["storeUrl"])')}
+stage web scripts/build-web.sh --all --store-url "$store_url" -j "$jobs" -l "$load" &
 web=$!
 stage dev-build build dev &
 dev_build=$!

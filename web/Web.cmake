@@ -1,9 +1,8 @@
 # The browser build (emscripten, WebGL 2): the same engine, game and app sources as the desktop, linked into
-# walkers.js + walkers.wasm with the assets as one preloaded package, or, for the playable advert, into one
-# self-contained HTML file. SDL2, SDL2_mixer and Bullet come built for the browser from WALKERS_WEB_DEPS
+# the page (index.html, index.js, index.wasm, index.data) and, given a store address, the playable advert
+# (one self-contained HTML file). SDL2, SDL2_mixer and Bullet come built for the browser from WALKERS_WEB_DEPS
 # (scripts/build-web.sh); the header-only libraries are Debian's.
 
-option(WALKERS_WEB_AD "The playable advert: the first three levels, no adverts or analytics, one HTML file" OFF)
 set(WALKERS_WEB_DEPS "$ENV{WALKERS_WEB_DEPS}" CACHE PATH "SDL2, SDL2_mixer and Bullet installed for the browser")
 if(NOT EXISTS "${WALKERS_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No SDL2 for the browser under WALKERS_WEB_DEPS='${WALKERS_WEB_DEPS}': run scripts/build-web.sh")
@@ -39,43 +38,84 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   src/core/*.cpp src/progression/*.cpp src/level_run/*.cpp src/interactables/*.cpp
   src/ui/*.cpp src/services/*.cpp src/tools/*.cpp)
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
-add_executable(walkers ${PLATFORM_SOURCES} ${GAME_SOURCES} src/GameTypes.cpp ${APP_SOURCES}
+# The page and the advert link the same objects, compiled once; only the two files that know the advert's
+# end card are compiled for each.
+set(AD_AWARE_SOURCES src/ui/UILevelRoot.cpp src/ui/UIScreenComplete.cpp)
+list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/src/ui/UILevelRoot.cpp ${CMAKE_SOURCE_DIR}/src/ui/UIScreenComplete.cpp)
+add_library(walkers_objects OBJECT ${PLATFORM_SOURCES} ${GAME_SOURCES} src/GameTypes.cpp ${APP_SOURCES}
   web/StbImplementations.cpp web/WebHooks.cpp)
-target_include_directories(walkers PRIVATE src app)
-target_link_libraries(walkers PRIVATE web_deps)
-target_compile_options(walkers PRIVATE ${WALKERS_WARNINGS})
 set_source_files_properties(web/StbImplementations.cpp PROPERTIES COMPILE_OPTIONS "-w")
-target_compile_definitions(walkers PRIVATE WALKERS_VERSION="${PROJECT_VERSION}" WALKERS_DEFAULT_ASSETS="/assets")
+function(walkers_web_compile target)
+  target_include_directories(${target} PRIVATE src app)
+  target_link_libraries(${target} PRIVATE web_deps)
+  target_compile_options(${target} PRIVATE ${WALKERS_WARNINGS} -O2)
+  target_compile_definitions(${target} PRIVATE WALKERS_VERSION="${PROJECT_VERSION}" WALKERS_DEFAULT_ASSETS="/assets")
+endfunction()
+walkers_web_compile(walkers_objects)
 
-# The assets the page loads: everything the game reads, without the test fixtures and sources, plus the
-# DejaVu fonts the desktop takes from the system.
+# The assets: everything the game reads, without the test fixtures and sources, plus the DejaVu fonts the
+# desktop takes from the system; the advert's are its first three levels only.
 set(pack ${CMAKE_BINARY_DIR}/pack)
 add_custom_target(web_assets
-  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/assets -DDEST=${pack}/assets -DAD=${WALKERS_WEB_AD}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/assets -DDEST=${pack}/assets -DAD=OFF
     -P ${CMAKE_SOURCE_DIR}/web/PackAssets.cmake
   BYPRODUCTS ${pack}/assets.stamp
   COMMENT "Packing the assets for the browser")
-add_dependencies(walkers web_assets)
 
 set(web_link
   -fexceptions -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_walkers_web_probe,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS -lidbfs.js
-  --js-library ${CMAKE_SOURCE_DIR}/web/library_walkers.js
+  --js-library ${CMAKE_SOURCE_DIR}/web/library_walkers.js)
+
+# The page: index.html, index.js, index.wasm and index.data (the assets, preloaded).
+add_executable(walkers $<TARGET_OBJECTS:walkers_objects> ${AD_AWARE_SOURCES})
+walkers_web_compile(walkers)
+add_dependencies(walkers web_assets)
+target_link_options(walkers PRIVATE ${web_link} -O2 --preload-file ${pack}/assets@/assets
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
   # Debian's emcc calls its HTML minifier wrongly (and the page is small).
   -sMINIFY_HTML=0)
 set_property(TARGET walkers APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/web/library_walkers.js ${CMAKE_SOURCE_DIR}/web/shell.html ${pack}/assets.stamp)
-if(WALKERS_WEB_AD)
-  # One file: the code, the wasm and the assets inside the HTML.
-  target_compile_definitions(walkers PRIVATE WALKERS_PLAYABLE_AD=1)
-  list(APPEND web_link -Os -sSINGLE_FILE=1 --embed-file ${pack}/assets@/assets)
-  target_compile_options(walkers PRIVATE -Os)
-else()
-  list(APPEND web_link -O2 --preload-file ${pack}/assets@/assets)
-  target_compile_options(walkers PRIVATE -O2)
-endif()
-target_link_options(walkers PRIVATE ${web_link})
 set_target_properties(walkers PROPERTIES OUTPUT_NAME index SUFFIX .html)
+add_custom_command(TARGET walkers POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR} -DWEB=${CMAKE_SOURCE_DIR}/web -P ${CMAKE_SOURCE_DIR}/web/Offline.cmake
+  COMMENT "The page's service worker, manifest and icons")
+
+# The playable advert, when the build is given its store address: linked for size into ad/walkers.js and
+# ad/walkers.wasm, then packed by web/pack_ad.py with its assets into one HTML file beside build/web.
+set(WALKERS_STORE_URL "" CACHE STRING "The store page the advert's end card opens (https://...)")
+if(WALKERS_STORE_URL)
+  if(NOT WALKERS_STORE_URL MATCHES "^https?://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~+,=:@%/?&#-]*)?$")
+    message(FATAL_ERROR "WALKERS_STORE_URL '${WALKERS_STORE_URL}' is not a plain http(s) address")
+  endif()
+  # Debian's python, which has fontTools (scripts/build-web.sh installs it).
+  set(WALKERS_PYTHON /usr/bin/python3 CACHE FILEPATH "The python that packs the advert (with fontTools)")
+  set(adpack ${CMAKE_BINARY_DIR}/pack-ad)
+  add_custom_target(web_ad_assets
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/assets -DDEST=${adpack}/assets -DAD=ON
+      -DSTORE_URL=${WALKERS_STORE_URL} -P ${CMAKE_SOURCE_DIR}/web/PackAssets.cmake
+    BYPRODUCTS ${adpack}/assets.stamp
+    COMMENT "Packing the advert's assets")
+  add_executable(walkers_ad $<TARGET_OBJECTS:walkers_objects> ${AD_AWARE_SOURCES})
+  walkers_web_compile(walkers_ad)
+  target_compile_definitions(walkers_ad PRIVATE WALKERS_PLAYABLE_AD=1)
+  target_link_options(walkers_ad PRIVATE ${web_link} -Oz)
+  set_property(TARGET walkers_ad APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library_walkers.js)
+  set_target_properties(walkers_ad PROPERTIES OUTPUT_NAME walkers SUFFIX .js
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/ad)
+  cmake_path(GET CMAKE_BINARY_DIR PARENT_PATH build_root)
+  set(WALKERS_AD_HTML ${build_root}/web-ad/index.html CACHE FILEPATH "Where the advert's one file is written")
+  add_custom_command(OUTPUT ${WALKERS_AD_HTML}
+    COMMAND ${WALKERS_PYTHON} ${CMAKE_SOURCE_DIR}/web/pack_ad.py --js ${CMAKE_BINARY_DIR}/ad/walkers.js
+      --wasm ${CMAKE_BINARY_DIR}/ad/walkers.wasm --assets ${adpack}/assets --shell ${CMAKE_SOURCE_DIR}/web/shell.html
+      --work ${CMAKE_BINARY_DIR}/ad/work --out ${WALKERS_AD_HTML}
+      --solutions ${CMAKE_SOURCE_DIR}/assets/levels/solutions --hand ${CMAKE_SOURCE_DIR}/assets/ui/src/cursor.svg
+    DEPENDS walkers_ad web_ad_assets ${adpack}/assets.stamp ${CMAKE_SOURCE_DIR}/web/pack_ad.py
+      ${CMAKE_SOURCE_DIR}/assets/ui/src/cursor.svg
+      ${CMAKE_SOURCE_DIR}/web/shell.html
+    COMMENT "Packing the advert into one file")
+  add_custom_target(walkers_ad_html ALL DEPENDS ${WALKERS_AD_HTML})
+endif()

@@ -1,12 +1,15 @@
-// Plays the browser build in Debian's headless Chromium at a phone's size, as a player would: accepts the
-// consent panel, presses start, drags level 1's solution piece out of the palette with a finger, presses
+// Plays the browser build in Debian's headless Chromium at a phone's size, as a player would: loads the page
+// once, goes offline and reloads it (its service worker serves it), accepts the consent panel, presses start, drags level 1's solution piece out of the palette with a finger, presses
 // Run, waits for the complete screen, and reloads to see the progress kept. Checks the frames by
 // screenshots and prints the start-up and frame-rate figures.
 //
 //   node play.mjs [--page DIR] [--shots DIR] [--width 360] [--height 640] [--scale 2] [--ad]
 //
-// --ad plays the playable advert (build/web-ad): one file that loads nothing else, asks no consent, and
-// ends on a store button after its third level.
+// --ad plays the playable advert (build/web-ad) inside a stand-in MRAID container: one file of at most
+// 2 MB that loads nothing else, starts only once the container is ready and shows it, pauses out of view,
+// asks no consent, and ends on a store button that opens the build's store address through mraid.open.
+// The advert's first level, left alone, shows a hand demonstrating the first placement. Both keep the
+// sound muted until the first touch. The page, back online, takes a new build served.
 // Exits 77 (ctest's skip) when there is no chromium or no built page.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync, statSync } from 'node:fs';
@@ -55,16 +58,22 @@ try {
 // ---- a static server on the loopback address ----
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.png': 'image/png' };
+let served = 0;  // requests that reached the server
+const missing = [];  // and those it had nothing for
+let nextBuild = false;  // serve the service worker of a different build
 const server = createServer((req, res) => {
+  served++;
   const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
   const file = normalize(join(pageDir, path === '/' ? 'index.html' : path));
   if (!file.startsWith(pageDir + sep) || !existsSync(file) || !statSync(file).isFile()) {
+    missing.push(path);
     res.writeHead(404).end();
     return;
   }
   res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
                        'Cache-Control': 'no-store' });
-  res.end(readFileSync(file));
+  const body = readFileSync(file);
+  res.end(nextBuild && path === '/sw.js' ? body.toString().replace(/walkers-[0-9a-f]+/, 'walkers-nextbuild') : body);
 });
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -199,14 +208,58 @@ try {
   const requests = [];
   page.on('request', (r) => { if (!r.url().startsWith('data:')) requests.push(new URL(r.url()).pathname); });
 
+  let storeUrl = null;
+  if (ad) {
+    const size = statSync(join(pageDir, 'index.html')).size;
+    check(size <= 2000000, `the advert's file is at most 2 MB (${size} bytes)`);
+    const cache = readFileSync(join(pageDir, '../web/CMakeCache.txt'), 'utf8');
+    storeUrl = (cache.match(/^WALKERS_STORE_URL:STRING=(.*)$/m) || [])[1];
+    // A container that is still loading and not yet showing the advert.
+    await page.evaluateOnNewDocument(() => {
+      const listeners = {};
+      window.walkersDemoIdleMs = 2500;  // the hand's 30 s, shortened
+      window.mraidStub = { opened: [], state: 'loading', viewable: false,
+        fire: (e, ...a) => (listeners[e] || []).slice().forEach((f) => f(...a)) };
+      window.mraid = {
+        getVersion: () => '3.0', getState: () => mraidStub.state, isViewable: () => mraidStub.viewable,
+        addEventListener: (e, f) => (listeners[e] = listeners[e] || []).push(f),
+        removeEventListener: (e, f) => { listeners[e] = (listeners[e] || []).filter((g) => g !== f); },
+        open: (u) => mraidStub.opened.push(u),
+      };
+    });
+  }
+
   const t0 = Date.now();
   await page.goto(url, { waitUntil: 'load' });
+  if (ad) {
+    await sleep(2500);
+    let early = await page.evaluate(() => ({ started: walkers.started, frame: walkers.firstFrame }));
+    check(!early.started && early.frame === null, 'the advert starts nothing before the container is ready');
+    await page.evaluate(() => { mraidStub.state = 'default'; mraidStub.fire('ready'); });
+    await sleep(1000);
+    early = await page.evaluate(() => ({ started: walkers.started, frame: walkers.firstFrame }));
+    check(!early.started && early.frame === null, 'nor while the ready container does not show it');
+    await page.evaluate(() => { mraidStub.viewable = true; mraidStub.fire('viewableChange', true); });
+  }
   const gl = await page.evaluate(() => {
     const c = document.createElement('canvas').getContext('webgl2');
     return c ? c.getParameter(c.VERSION) : null;
   });
   check(!!gl, `the browser offers WebGL 2 (${gl})`);
-  const first = await waitFor(page, 'the first frame', () => walkers.firstFrame && walkers.firstFrame - walkers.loadStart);
+  const first = await waitFor(page, 'the first frame', () => walkers.firstFrame &&
+    walkers.firstFrame - (walkers.mraid ? walkers.startedAt : walkers.loadStart));
+  let cdp = null;
+  if (!ad) {
+    // Played once, the page starts and plays with the network gone: the service worker serves it.
+    await waitFor(page, 'the service worker to take the page', () => navigator.serviceWorker.controller !== null, 30000);
+    cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const before = served;
+    await page.reload({ waitUntil: 'load' });
+    await waitFor(page, 'the first frame offline', () => walkers.firstFrame);
+    check(served === before, `offline, the reload starts the game from the service worker's copy (${served - before} requests reached the server)`);
+  }
   const accept = ad ? null : await element(page, 'AcceptButton');
   const firstScreen = ad ? await element(page, 'StartButton') : accept;
   const pressable = Date.now() - t0;
@@ -217,8 +270,17 @@ try {
   const touchAction = await page.evaluate(() => getComputedStyle(canvas).touchAction);
   check(touchAction === 'none', `the canvas takes every touch itself (touch-action: ${touchAction})`);
 
-  // A page sent to the background pauses the game as a minimised window does.
-  const hide = (hidden) => page.evaluate((hidden) => {
+  // Sound is muted until the first touch.
+  const audio = () => page.evaluate(() => (walkers.audio || []).map((c) => c.state));
+  const before = await audio();
+  check(before.length > 0 && before.every((st) => st === 'suspended'), `the sound is muted before the first touch (${before})`);
+
+  // A page sent to the background, or an advert its container no longer shows, pauses the game as a
+  // minimised window does.
+  const hide = ad ? (hidden) => page.evaluate((hidden) => {
+    mraidStub.viewable = !hidden;
+    mraidStub.fire('viewableChange', !hidden);
+  }, hidden) : (hidden) => page.evaluate((hidden) => {
     Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
@@ -244,6 +306,9 @@ try {
   s = await shot(page, 'start');
   check(s.whole.colours > 50, `the start screen is drawn (${s.whole.colours} colours)`);
   await tap(page, toCss(start));
+  await sleep(300);
+  const after = await audio();
+  check(after.length > 0 && after.every((st) => st === 'running'), `the first touch turns the sound on (${after})`);
 
   // Level 1's solution: one jumper on the floor at (0, 5.2), dragged out of the palette.
   const solution = readFileSync(join(here, '../../assets/levels/solutions/Level1.txt'), 'utf8');
@@ -253,7 +318,25 @@ try {
   const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `floor ${wx} ${wz}`));
   s = await shot(page, 'gameplay');
   check(s.whole.colours > 50, `the gameplay screen is drawn (${s.whole.colours} colours)`);
+  if (ad) {
+    // A viewer who does nothing on the first level is shown the move by a hand, which never taps.
+    const hand = await waitFor(page, 'the demonstrating hand', () => walkers.demoShown && (() => {
+      const r = document.getElementById('demo-hand').getBoundingClientRect();
+      return { x: r.x, y: r.y, w: r.width, h: r.height };
+    })(), 8000).catch(() => null);
+    check(!!hand && hand.x > -hand.w && hand.x < width && hand.y > -hand.h && hand.y < height,
+          `the hand demonstrates the first placement after the viewer's idle time (${JSON.stringify(hand)})`);
+    await sleep(2600);  // a whole demonstration
+    await shot(page, 'demonstration');
+    const opened = await page.evaluate(() => mraidStub.opened.length);
+    const still = await probe(page, 'state');
+    check(opened === 0 && still.placed.length === 0, 'the hand opens no store page and places nothing itself');
+  }
   await drag(page, from, to);
+  if (ad) {
+    const hidden = await page.evaluate(() => !walkers.demoShown);
+    check(hidden, 'the placing finger hides the demonstrating hand');
+  }
   const placed = await waitFor(page, 'the placed piece', () => {
     const st = walkers.probe('state');
     return st.placed && st.placed.length > 0 && st.placed;
@@ -283,6 +366,7 @@ try {
   // Everything saved reaches IndexedDB before the reload.
   await waitFor(page, 'the saves to reach storage', () => walkers.persisted > 0 && !walkers.persisting, 20000);
   await page.reload({ waitUntil: 'load' });
+  if (ad) await page.evaluate(() => { mraidStub.state = 'default'; mraidStub.viewable = true; mraidStub.fire('ready'); });
   await waitFor(page, 'the first frame after the reload', () => walkers.firstFrame);
   await element(page, 'StartButton');
   const kept = await probe(page, 'state');
@@ -292,13 +376,30 @@ try {
   s = await shot(page, 'reloaded');
   check(s.whole.colours > 50, `the start screen after the reload is drawn (${s.whole.colours} colours)`);
 
-  console.log(`figure: first drawn frame ${first.toFixed(0)} ms after the page started loading`);
+  console.log(`figure: first drawn frame ${first.toFixed(0)} ms after ${ad ? 'the container showed the advert' : 'the page started loading'}`);
+  if (!ad) {
+    // A new build served: the worker updates itself, fetches the new files and drops the old copy.
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    nextBuild = true;
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const keys = await waitFor(page, 'the new build\'s copy', () => caches.keys().then((k) =>
+      k.length === 1 && k[0] === 'walkers-nextbuild' && k), 30000).catch(() => null);
+    check(!!keys, `a new build served replaces the offline copy (${keys})`);
+  }
   if (ad) {
-    // Levels 2 and 3, then the end card's button opens the store page.
-    await page.evaluate(() => {
-      walkers.opened = [];
-      window.open = (u) => { walkers.opened.push(u); return null; };
-    });
+    // Levels 2 and 3, then the end card's button opens the store page through the container.
+    const windows = [];
+    browser.on('targetcreated', (t) => { if (t.type() === 'page') windows.push(t.url()); });
+    // The sounds, carried as Vorbis, reach the game as the WAV files they were: same rate, channels and length.
+    const wavInfo = (b) => ({ channels: b.readUInt16LE(22), rate: b.readUInt32LE(24),
+                              frames: b.readUInt32LE(40) / (b.readUInt16LE(22) * b.readUInt16LE(34) / 8) });
+    const original = wavInfo(readFileSync(join(here, '../../assets/sounds/sfx/win.wav')));
+    const unpacked = wavInfo(Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/assets/sounds/sfx/win.wav')))));
+    check(unpacked.rate === original.rate && unpacked.channels === original.channels &&
+          Math.abs(unpacked.frames - original.frames) < 0.01 * original.frames + 2048,
+          `a sound unpacks to its WAV (${JSON.stringify(unpacked)} of ${JSON.stringify(original)})`);
+    const unprompted = await page.evaluate(() => mraidStub.opened.length);
+    check(unprompted === 0, 'the advert opens no store page unasked');
     for (const level of ['Level2', 'Level3']) {
       await tap(page, toCss(await element(page, 'StartButton')));
       await placeSolution(page, level);
@@ -310,12 +411,15 @@ try {
       if (level === 'Level3') await shot(page, 'endcard');
       await tap(page, toCss(nextButton));
     }
-    const opened = await waitFor(page, 'the store page', () => walkers.opened.length && walkers.opened, 10000)
+    const opened = await waitFor(page, 'the store page', () => mraidStub.opened.length && mraidStub.opened, 10000)
       .catch(() => []);
-    check(opened.length === 1 && /^https?:/.test(opened[0]), `the end card's button opens the store (${opened})`);
-    const others = [...new Set(requests)].filter((p) => p !== '/' && p !== '/index.html' && p !== '/favicon.ico');
+    check(opened.length === 1 && opened[0] === storeUrl,
+          `the end card's button calls mraid.open with the build's store address (${opened}; ${storeUrl})`);
+    check(windows.length === 0, `and opens no window itself inside the container (${windows})`);
+    const others = [...new Set(requests)].filter((p) => p !== '/' && p !== '/index.html');
     check(others.length === 0, `the advert loads nothing but its one file (${others.join(', ') || 'nothing else'})`);
   }
+  check(missing.length === 0, `nothing asked for is missing, a favicon neither (${missing.join(', ') || 'no 404'})`);
   console.log(`figure: ${ad ? 'start button' : 'consent panel'} pressable ${pressable} ms after navigation` +
               (ad ? '' : `; the start button ${pressableStart} ms after the consent was accepted`));
   console.log(`figure: ${fps.toFixed(1)} frames a second during the level-1 run at ${width}x${height} CSS px x${scale}`);

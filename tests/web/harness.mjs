@@ -1,0 +1,95 @@
+// What the browser tests share: Debian's chromium found or a skip (77, ctest's skip code), a static server
+// of the built page on the loopback address, and headless Chromium on SwiftShader at a phone's size.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, sep } from 'node:path';
+
+export const SKIP = 77;
+
+export function skip(why) {
+  console.log(`SKIP: ${why}`);
+  process.exit(SKIP);
+}
+
+export function findChromium() {
+  if (process.env.CHROMIUM && existsSync(process.env.CHROMIUM)) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
+  }
+  return null;
+}
+
+// Skips unless chromium, the built page and the driver are there; answers chromium's path and puppeteer.
+export async function prerequisites(pageDir) {
+  const chromium = findChromium();
+  if (!chromium) skip('no chromium on PATH (apt-get install chromium, or set CHROMIUM)');
+  if (!existsSync(join(pageDir, 'index.html'))) skip(`no built page in ${pageDir} (run scripts/build-web.sh)`);
+  try {
+    return { chromium, puppeteer: (await import('puppeteer-core')).default };
+  } catch {
+    skip('puppeteer-core is not installed (scripts/build-web.sh runs npm ci in tests/web)');
+  }
+  return null;
+}
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream', '.png': 'image/png', '.svg': 'image/svg+xml',
+                '.webmanifest': 'application/manifest+json', '.json': 'application/json' };
+
+// Serves DIR; `served` lists every path asked for. `headers` adds to every answer.
+export async function serve(dir, headers = {}) {
+  const served = [];
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    served.push(path);
+    const file = normalize(join(dir, path === '/' ? 'index.html' : path));
+    if (!file.startsWith(dir + sep) || !existsSync(file) || !statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', ...headers });
+    res.end(readFileSync(file));
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  return { url: `http://127.0.0.1:${server.address().port}/`, served, close: () => server.close() };
+}
+
+export async function launch(puppeteer, chromium, extra = []) {
+  const profile = mkdtempSync(join(tmpdir(), 'walkers-chromium-'));
+  const flags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+                 '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+                 '--disable-sync', '--disable-default-apps', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+                 `--user-data-dir=${profile}`, ...extra];
+  if (process.getuid?.() === 0) flags.push('--no-sandbox');  // Chromium refuses to start as root otherwise
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags,
+                                           ignoreDefaultArgs: ['--headless'], protocolTimeout: 120000 });
+  const close = async () => {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, close };
+}
+
+export function checker() {
+  let failures = 0;
+  const check = (ok, what) => {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    if (!ok) failures++;
+  };
+  return { check, failures: () => failures };
+}
+
+export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+export async function waitFor(page, what, fn, timeoutMs = 60000, arg = null) {
+  const start = Date.now();
+  for (;;) {
+    const value = await page.evaluate(fn, arg).catch(() => null);
+    if (value) return value;
+    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
