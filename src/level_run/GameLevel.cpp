@@ -79,6 +79,8 @@ void GameLevel::StartRun() {
             marker->gameObject().SetActive(false);
     }
     _isRunStarted = true;
+    // The run's physics starts on a whole step, so its outcome does not hang on how long the planning took.
+    Platform::Time::RestartFixedSteps();
     _sinceLastCount = 0.0f;
     _leftAtLastCount = _statusController ? _statusController->LeftNum() : 0;
     RunStarted.Invoke();
