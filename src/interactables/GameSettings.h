@@ -44,7 +44,7 @@ private:
     float charactersSpeed = 0.0f;
     float charactersSpawnInterval = 0.0f;
     float reverseDot = 0.0f;
-    float runStallTime = 45.0f;
+    float runStallTime = 10.0f;
     float hammerDistance = 0.0f;
     float cameraMovementSpeed = 0.0f;
     float wrongSpawnThreshold = 0.0f;
