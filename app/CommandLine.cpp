@@ -4,6 +4,7 @@
 #include "LevelPlay.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -12,12 +13,13 @@ namespace Walkers {
 const char* const kUsage =
     "usage: walkers [--headless | --offscreen] [--frames N] [--script FILE] [--data-dir DIR]\n"
     "               [--lang CODE] [--seed N] [--assets DIR] [--geometry WxH] [--fullscreen]\n"
-    "               [--scene NAME] [--level NAME] [--watch] [--check-levels] [--help] [--version]\n"
+    "               [--frame-time SECONDS] [--scene NAME] [--level NAME] [--watch] [--check-levels] [--help] [--version]\n"
     "       walkers --solve LEVEL [--seconds S] [--jobs N] [--plans N] [--seed N] [--assets DIR]\n"
     "\n"
     "  --headless       no window, no sound, no drawing; everything else runs\n"
     "  --offscreen      draw into an offscreen surface (screenshots without a display)\n"
     "  --frames N       stop normally after N frames\n"
+    "  --frame-time S   headless and offscreen: shown frames of S seconds (1/60 to 1; default 1/60)\n"
     "  --script FILE    drive the run with a script (wait, key-*, mouse-*, dump-state, quit, ...)\n"
     "  --data-dir DIR   where preferences live (default $XDG_DATA_HOME/walkers)\n"
     "  --lang CODE      the device language (en, ru, es, de, ...)\n"
@@ -82,6 +84,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             cl.frames = ParseNumber<long long>(a, value());
             if (*cl.frames < 0) throw std::invalid_argument("--frames: expected N >= 0");
+        } else if (a == "--frame-time") {
+            const std::string& text = value();
+            char* end = nullptr;
+            const double s = std::strtod(text.c_str(), &end);
+            // Shorter than the game's own frame would show frames with nothing new in them.
+            if (text.empty() || *end != '\0' || !std::isfinite(s) ||
+                s + 1e-7 < static_cast<double>(kSimulatedFrameTime) || s > kMaxFrameTime)
+                throw std::invalid_argument("--frame-time: expected 1/60 (0.016667) to 1 seconds, got '" +
+                                            text + "'");
+            cl.frameTime = std::max(static_cast<float>(s), kSimulatedFrameTime);
         } else if (a == "--script") {
             cl.script = value();
         } else if (a == "--data-dir") {
@@ -130,6 +142,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (cl.headless && cl.offscreen)
         throw std::invalid_argument("--headless and --offscreen exclude each other");
+    // A window's frames last what the display takes.
+    if (cl.frameTime && !cl.headless && !cl.offscreen)
+        throw std::invalid_argument("--frame-time: only for --headless or --offscreen runs");
     return cl;
 }
 

@@ -15,6 +15,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     std::optional<long long> frames;
+    /// --frame-time SECONDS: the length of a shown frame in headless and offscreen runs (default 1/60).
+    std::optional<float> frameTime;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::string> lang;
@@ -48,5 +50,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::filesystem::path DefaultDataDir();
 
 extern const char* const kUsage;
+
+/// The game's simulated frame, and the shortest and longest `--frame-time` taken.
+constexpr float kSimulatedFrameTime = 1.0f / 60.0f;
+constexpr double kMaxFrameTime = 1.0;
 
 }  // namespace Walkers

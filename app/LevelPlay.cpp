@@ -1,6 +1,7 @@
 #include "LevelPlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,7 +92,7 @@ namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 // A level that has not ended after three minutes of play never will (walkers pacing between walls).
-constexpr int kMaxFrames = 60 * 180;
+constexpr double kMaxGameSeconds = 180.0;
 
 }  // namespace
 
@@ -174,14 +175,15 @@ PlayOutcome LevelSession::Play(const std::string& scriptText, const std::string&
     PlayOutcome outcome;
     bool scriptDone = false;
     const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < kMaxFrames; ++frame) {
+    const int maxFrames = static_cast<int>(std::ceil(kMaxGameSeconds / _frameTime));
+    for (int frame = 0; frame < maxFrames; ++frame) {
         if (!scriptDone && p.script.Prepare() == Platform::Script::Step::Stop) {
             scriptDone = true;
             outcome.placed = PlacedNow();
             if (GameLevel* level = GameLevel::Instance(); level && level->GetEnergyController())
                 outcome.energyUsed = level->EnergyNum() - level->GetEnergyController()->Energy();
         }
-        engine.Frame(kFrameTime);
+        engine.Advance(_frameTime);
         outcome.frames = frame + 1;
         GameLevel* level = GameLevel::Instance();
         if (!level) continue;

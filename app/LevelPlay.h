@@ -88,10 +88,13 @@ public:
     /// frame) says the rest would change nothing that matters.
     PlayOutcome Play(const std::string& script, const std::string& source,
                      const std::function<bool(const PlayTally&)>& stop = {});
+    /// The length of each shown frame of `Play` (`--frame-time`; 1/60 s unless set).
+    void SetFrameTime(float seconds) { _frameTime = seconds; }
 
 private:
     struct Parts;
     std::unique_ptr<Parts> _parts;
+    float _frameTime = 1.0f / 60.0f;
 };
 
 /// Plays the only level of `assets` headless with `script` (a player's moves) until it ends or three

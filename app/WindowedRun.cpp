@@ -30,7 +30,6 @@ using Clock = std::chrono::steady_clock;
 // Taken while the program starts up, before main: the clock the first-frame time is read from.
 const Clock::time_point g_processStart = Clock::now();
 
-constexpr float kOffscreenFrameTime = 1.0f / 60.0f;
 // The launch frame's colour, the levels' sky: what a player sees while the shaders build and the first
 // scene loads, instead of an empty window.
 constexpr float kLaunchColour[3] = {0x4F / 255.0f, 0xA9 / 255.0f, 0xEE / 255.0f};
@@ -43,6 +42,15 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// A display's frames jitter around whole steps of the game's frame; taken as they come, the steps would
+// alternate none and two. Within half a millisecond of whole steps they count as those.
+float SnappedToSteps(double seconds) {
+    const double step = kSimulatedFrameTime;
+    const double whole = std::round(seconds / step);
+    if (whole >= 1.0 && std::abs(seconds - whole * step) < 0.0005) return static_cast<float>(whole * step);
+    return static_cast<float>(seconds);
+}
+
 }  // namespace
 
 long long MillisecondsSinceStart() {
@@ -52,6 +60,7 @@ long long MillisecondsSinceStart() {
 struct WindowedRun::Impl {
     Platform::Engine& engine;
     bool offscreen;
+    float frameTime;  // offscreen: each shown frame's length
     std::optional<long long> frames;
     Platform::SdlWindow window;
     bool launchFrameShown;
@@ -65,6 +74,7 @@ struct WindowedRun::Impl {
     Impl(const CommandLine& cl, Platform::Engine& e)
         : engine(e),
           offscreen(cl.offscreen),
+          frameTime(cl.frameTime.value_or(kSimulatedFrameTime)),
           frames(cl.frames),
           window(Options(cl)),
           launchFrameShown(ShowLaunchFrame(window, cl.offscreen)),
@@ -156,9 +166,10 @@ struct WindowedRun::Impl {
         FollowDrawable();
         if (beforeFrame) beforeFrame();
         const Clock::time_point now = Clock::now();
-        const float dt = offscreen ? kOffscreenFrameTime : static_cast<float>(Seconds(now - last));
+        const float dt = offscreen ? frameTime : SnappedToSteps(Seconds(now - last));
         last = now;
-        engine.Frame(dt);
+        // Nothing is due yet on a display faster than the game's step: the shown picture stays.
+        if (engine.Advance(dt) == 0) return true;
         window.Swap();
         ++frame;
         if (first) {

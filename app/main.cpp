@@ -53,7 +53,6 @@ void RequestStop(int) {
     g_stopRequested = true;
 }
 
-constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 // Used when no --seed is given, so two headless runs with the same input are the same run.
 constexpr std::uint32_t kDefaultSeed = 1;
 
@@ -204,7 +203,7 @@ struct Session {
             // A move of the player's takes its frames before the script goes on (the script waits for it).
             if (cl.script && script.Prepare() == Platform::Script::Step::Stop) break;
             TickWatcher();
-            engine.Frame(kHeadlessFrameTime);
+            engine.Advance(cl.frameTime.value_or(Walkers::kSimulatedFrameTime));
         }
     }
 

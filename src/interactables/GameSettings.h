@@ -23,8 +23,9 @@ public:
     float CharactersSpawnInterval() const { return charactersSpawnInterval; }
     /// A walker turns back from a wall when its heading's dot with the wall's normal is below this.
     float ReverseDot() const { return reverseDot; }
-    /// Seconds of game time without a walker counted after which a run counts the walkers still out as lost,
-    /// so a run in which they pace for ever still ends; 0 or less never does.
+    /// Seconds of game time in which no walker made progress (a new cell reached, a walker counted, a
+    /// spawner still releasing) after which a run counts the walkers still out as lost, so a run in which
+    /// they pace for ever still ends; 0 or less never does.
     float RunStallTime() const { return runStallTime; }
     /// Reach of a hammer strike around its point of impact.
     float HammerDistance() const { return hammerDistance; }
@@ -44,7 +45,7 @@ private:
     float charactersSpeed = 0.0f;
     float charactersSpawnInterval = 0.0f;
     float reverseDot = 0.0f;
-    float runStallTime = 45.0f;
+    float runStallTime = 10.0f;
     float hammerDistance = 0.0f;
     float cameraMovementSpeed = 0.0f;
     float wrongSpawnThreshold = 0.0f;

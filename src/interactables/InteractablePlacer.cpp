@@ -172,12 +172,12 @@ int InteractablePlacer::RefundOf(const AInteractable* interactable) const {
 
 void InteractablePlacer::Deconstruct(AInteractable* interactable) {
     const int refund = RefundOf(interactable);
-    // Forget the removed one (its entry goes, so a second remove in the same frame gives nothing) and any
-    // destroyed by other means.
+    // Forget the removed one (its entry goes, so a second remove in the same frame gives nothing). One used
+    // up in the run (a hammer taken) stays: it is part of the plan a retry puts back, its energy spent.
     for (auto it = _spent.begin(); it != _spent.end();) {
         if (interactable && it->interactable.Get() == interactable && !_isUndoing)
             _history.push_back({false, {*it}});
-        if (!it->interactable || it->interactable.Get() == interactable)
+        if (interactable && it->interactable.Get() == interactable)
             it = _spent.erase(it);
         else
             ++it;
@@ -194,9 +194,9 @@ bool InteractablePlacer::IsPlanning() const {
 }
 
 KeptPlan InteractablePlacer::Plan() const {
+    // Every piece placed and not removed, also those used up in the run.
     KeptPlan plan;
-    for (const Spent& s : _spent)
-        if (s.interactable && !s.interactable->gameObject().IsDestroyed()) plan.push_back(s.piece);
+    for (const Spent& s : _spent) plan.push_back(s.piece);
     return plan;
 }
 

@@ -73,7 +73,8 @@ public:
     void ShowAdvice(const std::string& id);
     Platform::Event<> AdviceChanged;
 
-    /// The pieces the player placed that are still there, in the order they were placed.
+    /// The pieces the player placed and did not remove, in the order they were placed: those used up in
+    /// the run (a hammer taken) too, so a retry puts back the whole plan.
     KeptPlan Plan() const;
     /// Places these pieces again, spending what each costs now (a retry keeping the plan); one the budget
     /// can no longer pay is left out. Starts no undo history.

@@ -70,13 +70,14 @@ float Character::WaterHeight() const {
 }
 
 void Character::Update() {
+    if (_isOutOfPlay) return;
     // Walking, flying, sinking or dancing, a walker is what the player watches.
     Platform::Motion::Report();
     if (_isActive && transform().position().y < WaterHeight()) Die();
 }
 
 void Character::FixedUpdate() {
-    if (!rb || !col) return;
+    if (!rb || !col || _isOutOfPlay) return;
     Platform::Rigidbody& body = *rb;
     if (!_isActive) {
         const Platform::Transform* bone = rootBone.Get();
@@ -206,6 +207,19 @@ void Character::OnTriggerExit(Platform::Collider& other) {
     if (std::find(_interactablesExitedThisFrame.begin(), _interactablesExitedThisFrame.end(), ref) ==
         _interactablesExitedThisFrame.end())
         _interactablesExitedThisFrame.push_back(ref);
+}
+
+void Character::TakeOutOfPlay() {
+    if (!_isActive) return;
+    _isActive = false;
+    _isOutOfPlay = true;
+    // A hop or a throw under way stops too; its interactable is left busy, the level being over.
+    Platform::Tween::KillAll(&gameObject());
+    if (Platform::Rigidbody* body = rb.Get()) {
+        body->SetVelocity(glm::vec3(0.0f));
+        body->SetIsKinematic(true);
+    }
+    if (CharacterAnimator* animator = characterAnimator.Get()) animator->Freeze();
 }
 
 void Character::SetFreeFall() {

@@ -56,6 +56,10 @@ public:
     bool IsTweening() const { return _isTweening; }
     bool IsHammering() const;
     bool IsGoingToFinish() const { return _isGoingToFinish; }
+    /// Taken out of play (a stalled run counted it lost): it stops where it is, reacts to nothing and
+    /// plays nothing more.
+    void TakeOutOfPlay();
+    bool IsOutOfPlay() const { return _isOutOfPlay; }
 
     Platform::Rigidbody* Body() const { return rb.Get(); }
     Platform::BoxCollider* Col() const { return col.Get(); }
@@ -104,6 +108,7 @@ private:
 
     glm::vec3 _direction{0.0f, 0.0f, 1.0f};
     bool _isActive = false;
+    bool _isOutOfPlay = false;
     bool _isOnFloor = false;
     bool _isFreeFall = false;
     bool _isTweening = false;

@@ -78,4 +78,8 @@ void CharacterAnimator::Reflect(Platform::Fields& f) {
         "hammer", hammer)("hammerHitVfxPos", hammerHitVfxPos)("hammerHitPower", hammerHitPower);
 }
 
+void CharacterAnimator::Freeze() {
+    if (Platform::Animator* a = animator.Get()) a->SetEnabled(false);
+}
+
 }  // namespace Hypercasual::Template::GameplaySystem

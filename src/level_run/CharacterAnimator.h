@@ -39,6 +39,8 @@ public:
     void StartDance();
     /// Stops animating, so the ragdoll takes over.
     void Die();
+    /// Holds the pose where it is (a walker taken out of play).
+    void Freeze();
 
     Platform::Transform* Hammer() const { return hammer.Get(); }
     Platform::Transform* HammerHitVfxPos() const { return hammerHitVfxPos.Get(); }

@@ -1,6 +1,7 @@
 #include "level_run/GameLevel.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -79,26 +80,51 @@ void GameLevel::StartRun() {
             marker->gameObject().SetActive(false);
     }
     _isRunStarted = true;
-    _sinceLastCount = 0.0f;
+    // The run's physics starts on a whole step, so its outcome does not hang on how long the planning took.
+    Platform::Time::RestartFixedSteps();
+    _sinceProgress = 0.0f;
+    _visitedCells.clear();
     _leftAtLastCount = _statusController ? _statusController->LeftNum() : 0;
     RunStarted.Invoke();
     if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play("uiClick");
 }
 
-void GameLevel::Update() {
+void GameLevel::FixedUpdate() {
+    // On the fixed step, as every rule that decides the run, so it decides alike at any frame rate.
     if (!_isRunStarted || !_statusController) return;
     // Only a run still under way; a level ended some other way (skip, cheats) is left to its tally.
     const Level* l = level.Get();
     if (!l || l->LevelState() != LevelState::Started) return;
     const int left = _statusController->LeftNum();
     if (left <= 0) return;
-    if (left != _leftAtLastCount) {
-        _leftAtLastCount = left;
-        _sinceLastCount = 0.0f;
-    }
-    _sinceLastCount += Platform::Time::DeltaTime();
+    bool progressed = left != _leftAtLastCount;
+    _leftAtLastCount = left;
+    if (ReachedNewCell()) progressed = true;
+    // Walkers still to come are no stall: a spawner releases its share in its own time, then goes.
+    for (const auto& ref : _spawners)
+        if (const CharactersSpawner* spawner = ref.Get(); spawner && spawner->gameObject().activeInHierarchy())
+            progressed = true;
+    _sinceProgress = progressed ? 0.0f : _sinceProgress + Platform::Time::FixedDeltaTime();
     const float stall = GameSettings::Required().RunStallTime();
-    if (stall > 0.0f && _sinceLastCount >= stall) CountStalledAsLost();
+    if (stall > 0.0f && _sinceProgress >= stall) CountStalledAsLost();
+}
+
+bool GameLevel::ReachedNewCell() {
+    Platform::Transform* parent = charactersParent.Get();
+    if (!parent) return false;
+    bool any = false;
+    for (Platform::Transform* child : parent->children()) {
+        const Character* walker = child->gameObject().GetComponent<Character>();
+        if (!walker || !walker->IsActive() || walker->IsGoingToFinish()) continue;
+        const glm::vec3 p = walker->transform().position();
+        const auto cell = [](float v) { return static_cast<std::int64_t>(std::floor(v / kProgressCell)); };
+        // Far inside the world's limits, so the two halves never overlap.
+        const std::int64_t key = cell(p.x) * (std::int64_t{1} << 32) + (cell(p.z) & 0xffffffff);
+        const Platform::ObjectHandle h = walker->Handle();
+        const std::uint64_t id = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
+        if (_visitedCells[id].insert(key).second) any = true;
+    }
+    return any;
 }
 
 void GameLevel::CountStalledAsLost() {
@@ -113,9 +139,11 @@ void GameLevel::CountStalledAsLost() {
     std::vector<Character*> stillOut;
     if (Platform::Transform* parent = charactersParent.Get())
         for (Character* walker : parent->gameObject().GetComponentsInChildren<Character>())
-            if (walker->IsActive()) stillOut.push_back(walker);
-    Platform::Log::Info("GameLevel - No walker counted for {} s; {} still out are lost",
+            if (walker->IsActive() && !walker->IsGoingToFinish()) stillOut.push_back(walker);
+    Platform::Log::Info("GameLevel - No walker made progress for {} s; {} still out are lost",
                         GameSettings::Required().RunStallTime(), _statusController->LeftNum());
+    // Lost walkers stop where they are: nothing of them goes on behind the end screen.
+    for (Character* walker : stillOut) walker->TakeOutOfPlay();
     _statusController->AddLost(stillOut);
 }
 

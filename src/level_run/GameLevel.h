@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "interactables/InteractablePlacer.h"
@@ -87,6 +90,8 @@ public:
     /// How far from the origin, on each axis, a spawner may stand: a level spans a few dozen units, and
     /// walkers far out would walk or fall for ever before the tally could end the level.
     static constexpr float kWorldLimit = 1000.0f;
+    /// The side of the square cells of the ground plan by which a walker's progress is measured.
+    static constexpr float kProgressCell = 1.0f;
 
     void Reflect(Platform::Fields& fields) override;
     /// A level that could never end is refused: a walker count outside 1 to `kMaxCharacters`, no spawner,
@@ -96,13 +101,17 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
 private:
-    /// Ends a run in which nothing was counted for `GameSettings::RunStallTime`: the walkers still out,
-    /// released or not, are lost.
+    /// Ends a run in which no walker made progress for `GameSettings::RunStallTime` once every spawner
+    /// had released its share: the walkers still out are lost, and stop.
     void CountStalledAsLost();
+    /// Whether a walker still walking entered a cell of `kProgressCell` over the ground plan that it had
+    /// not been in before during this run: the measure of progress (pacing between two walls, bouncing on
+    /// the spot or standing against a wall reaches none).
+    bool ReachedNewCell();
     void OnLevelPreStarted();
     void OnLevelStarted() {}
     void OnLevelCompleted();
@@ -127,9 +136,11 @@ private:
     std::unique_ptr<EnergyController> _energyController;
     std::vector<Platform::Ref<CharactersSpawner>> _spawners;
     bool _isRunStarted = false;
-    /// Game time since the tally last counted a walker (or since the run started), and its count then.
-    float _sinceLastCount = 0.0f;
+    /// Game time since a walker last made progress or was counted (or since the run started), the count
+    /// then, and the cells each walker has been in (by its handle).
+    float _sinceProgress = 0.0f;
     int _leftAtLastCount = 0;
+    std::unordered_map<std::uint64_t, std::unordered_set<std::int64_t>> _visitedCells;
     std::vector<Platform::Subscription> _subscriptions;
     std::unique_ptr<RunControls> _controls;
 

@@ -157,6 +157,7 @@ void Gameplay::UnloadCurrentLevel() {
 }
 
 void Gameplay::RestartLevel() {
+    if (Level* level = _currentLevel.Get()) level->ReportLeft();
     _isRestartedLevel = true;
     LoadSelectedLevel();
 }

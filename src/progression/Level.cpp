@@ -130,6 +130,14 @@ void Level::FailLevel() {
     if (auto* ads = Adverts()) ads->ShowFailAds(Session().ProgressionLevelIndex());
 }
 
+void Level::ReportLeft() {
+    if (_levelState != GameplaySystem::LevelState::Started || _leftReported) return;
+    _leftReported = true;
+    if (auto* analytics = Analytics())
+        analytics->LevelFailed(Session().ProgressionLevelIndex(), Session().ListedLevelIndex(),
+                               _collectedMoney);
+}
+
 void Level::CompleteLevel() {
     if (_levelState == GameplaySystem::LevelState::End) return;
     _levelState = GameplaySystem::LevelState::End;

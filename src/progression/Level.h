@@ -46,6 +46,9 @@ public:
     void StartLevel();
     void CompleteLevel();
     void FailLevel();
+    /// A started level left before its end (a restart) tells analytics it ended, as a fail: the events
+    /// have no restart of their own, and every start is to have its end. Nothing else changes.
+    void ReportLeft();
 
     void Reflect(Platform::Fields& fields) override;
 
@@ -57,6 +60,7 @@ private:
     Platform::Ref<ALevelUI> uiLevelRoot;
     GameplaySystem::LevelState _levelState = GameplaySystem::LevelState::None;
     int _collectedMoney = 0;
+    bool _leftReported = false;
     bool _isCompleted = false;
     float _reachedShare = 0.0f;
     /// Set while `StartLevel` raises `LevelPreStarted` from the state None.

@@ -180,6 +180,34 @@ TEST_F(RunControlsAppTest, ARetryGoesBackToPlanningWithThePlanKept) {
     }
 }
 
+// A piece used up in the run (a hammer a walker took) comes back with the rest on a retry, from every
+// restart, and its energy stays spent.
+TEST_F(RunControlsAppTest, ARetryPutsBackUsedPiecesToo) {
+    struct Case {
+        const char* name;
+        const char* restart;
+    } cases[] = {
+        {"the run's restart button", "tap RestartRunButton\n"},
+        {"the pause panel", "tap PauseButton\nwait 5\ntap PauseRestartButton\n"},
+        {"the fail screen", "key-down LeftShift\nwait 1\nkey-press S\nwait 1\nkey-up LeftShift\nwait 30\n"
+                            "tap RestartButton\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = std::string(kToPlanning) + "place Hammer -0.25 3.5\nwait 2\n" + Dump("plan.json") +
+                                   "run\nwait-time 8\n" + Dump("used.json") + c.restart + "wait 30\n" +
+                                   Dump("retry.json") + "quit\n";
+        const auto r = Play("Level5", script);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const Json plan = State("plan.json"), used = State("used.json"), retry = State("retry.json");
+        ASSERT_EQ(plan["placed"].size(), 1u);
+        EXPECT_EQ(used["placed"], Json::array()) << "the hammer was taken";
+        EXPECT_EQ(retry["run"]["IsRunStarted"], false);
+        EXPECT_EQ(retry["placed"], plan["placed"]);
+        EXPECT_EQ(retry["run"]["energy"], plan["run"]["energy"]);
+    }
+}
+
 TEST_F(RunControlsAppTest, UndoTakesBackPlacementsRemovalsAndClearOneStepAtATime) {
     const std::string assets = AssetsWithLevel2(3, Json::array({"Jumper", "Redirector"}));
     const std::string script = std::string(kToPlanning) + "place Jumper 0 2\nwait 2\nplace Redirector 0 5 90\nwait 2\n" +

@@ -74,3 +74,35 @@ TEST_F(ServicesAppTest, AnInjectedLoadFailureIsReportedAsAnAnalyticsError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every level start that analytics hears has its end before the next start: a restart during the run or
+// the planning ends the level left as a fail (the events have no restart of their own).
+TEST_F(ServicesAppTest, EveryLevelStartHasItsEnd) {
+    fs::create_directories(_dir / "data");
+    std::ofstream(_dir / "data" / "prefs.json") << R"({"ints": {"npa": 0}, "floats": {}, "strings": {}})";
+    const std::string script = Write("script.txt",
+                                     "wait 40\ntap StartButton\nwait 10\ntap RunButton\nwait 60\n"
+                                     "tap RestartRunButton\nwait 30\n"
+                                     "tap PauseButton\nwait 5\ntap PauseRestartButton\nwait 30\n"
+                                     "tap RunButton\nwait 30\nkey-down LeftShift\nwait 1\nkey-press S\nwait 1\n"
+                                     "key-up LeftShift\nwait 40\ntap RestartButton\nwait 30\nquit\n");
+    const RunResult r = RunGame("", "--headless --assets " WALKERS_ASSETS_DIR " --data-dir " +
+                                        (_dir / "data").string() + " --script " + script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> levelEvents;
+    for (const Platform::Json& line : Lines("analytics.jsonl")) {
+        if (!line.contains("eventId")) continue;
+        const std::string id = line["eventId"].get<std::string>();
+        if (id.rfind("LevelProgression_", 0) == 0) levelEvents.push_back(id);
+    }
+    // Three restarts of a started level (during the run, in planning, from the fail screen); the last
+    // start is still open when the game quits.
+    EXPECT_EQ(levelEvents, (std::vector<std::string>{"LevelProgression_Start_0", "LevelProgression_Fail_0",
+                                                     "LevelProgression_Start_0", "LevelProgression_Fail_0",
+                                                     "LevelProgression_Start_0", "LevelProgression_Fail_0",
+                                                     "LevelProgression_Start_0"}));
+}
+
+}  // namespace

@@ -72,12 +72,18 @@ TEST_F(WindowedAppTest, OffscreenRunsPlayAScriptExactlyAsHeadlessRunsDo) {
         return Write("play.txt",
                      "wait 20\nkey-down LeftShift\nwait 1\nkey-press W\nwait 5\ndump-state " + dump + "\n");
     };
-    const fs::path headless = _dir / "headless.json", offscreen = _dir / "offscreen.json";
-    ASSERT_EQ(Run("--headless --script " + script(headless.string()) + " " + Common()).exitCode, 0);
-    fs::remove_all(_dir / "data");
-    const RunResult r = Run("--offscreen --script " + script(offscreen.string()) + " " + Common());
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Read(offscreen), Read(headless));
+    // Either way the shown frames last what --frame-time says.
+    for (const std::string frameTime : {"", "--frame-time 0.125 "}) {
+        SCOPED_TRACE(frameTime);
+        const fs::path headless = _dir / "headless.json", offscreen = _dir / "offscreen.json";
+        fs::remove_all(_dir / "data");
+        ASSERT_EQ(Run("--headless " + frameTime + "--script " + script(headless.string()) + " " + Common()).exitCode,
+                  0);
+        fs::remove_all(_dir / "data");
+        const RunResult r = Run("--offscreen " + frameTime + "--script " + script(offscreen.string()) + " " + Common());
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Read(offscreen), Read(headless));
+    }
 }
 
 TEST_F(WindowedAppTest, WindowProblemsStopWithAnErrorNamingThem) {
@@ -91,6 +97,12 @@ TEST_F(WindowedAppTest, WindowProblemsStopWithAnErrorNamingThem) {
     const Case cases[] = {
         {"bad geometry", "", "--offscreen --geometry 540by960", 2, "--geometry"},
         {"tiny geometry", "", "--offscreen --geometry 2x2", 2, "16 to 16384"},
+        {"frame time not a number", "", "--headless --frame-time fast", 2, "--frame-time"},
+        {"frame time of nothing", "", "--headless --frame-time 0", 2, "1/60"},
+        {"frame time below the game's frame", "", "--headless --frame-time 0.01", 2, "1/60"},
+        {"frame time over a second", "", "--offscreen --frame-time 2", 2, "1/60"},
+        {"frame time not finite", "", "--headless --frame-time nan", 2, "1/60"},
+        {"frame time for a window", "", "--frame-time 0.05 --frames 1", 2, "--headless or --offscreen"},
         {"unknown scene", "", "--offscreen --frames 1 --scene Nowhere " + Common(), 1, "LookAround"},
         {"no display for a window", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
          "--frames 1 " + Common(), 1, "--offscreen"},

@@ -158,8 +158,9 @@ TEST_F(ScenarioTest, InLevelTwoWalkersSentAtTheRailsAtAnAngleBounceOffThemAndNev
     EXPECT_EQ(bounced, Level().CharactersNum()) << "every walker came off the left rail heading right";
 }
 
-TEST_F(ScenarioTest, ARunInWhichNoWalkerIsCountedEndsAfterTheStallTimeWithTheWalkersStillOutLost) {
-    // Turned back along the start, the walkers pace between the left rail and the redirector for ever.
+TEST_F(ScenarioTest, ARunInWhichNoWalkerMakesProgressEndsWithTheWalkersStillOutLostAndStopped) {
+    // Turned back along the start, the walkers pace between the left rail and the redirector for ever:
+    // after their first lap they reach no new cell.
     AddLevelNode("Level2", R"({"template": "templates/interactables/Redirector.json",
                                "position": [0, 0, 1], "rotation": [0, 270, 0]})");
     PlayLevel("Level2");
@@ -167,50 +168,52 @@ TEST_F(ScenarioTest, ARunInWhichNoWalkerIsCountedEndsAfterTheStallTimeWithTheWal
     NewSounds();
     const float started = Now();
     const float stall = GameSettings::Required().RunStallTime();
-    ASSERT_EQ(stall, 45.0f);
-    std::vector<std::string> heard;
-    const auto listen = [&] {
-        for (const std::string& id : NewSounds()) heard.push_back(id);
-    };
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            listen();
-            return Level().GetLevel()->LevelState() == LevelState::End;
-        },
-        stall + 2.0f));
-    EXPECT_NEAR(Now() - started, stall, 2.0f / 60.0f);
+    ASSERT_EQ(stall, 10.0f);
+    ASSERT_TRUE(RunUntil([&] { return Level().GetLevel()->LevelState() == LevelState::End; }, stall + 30.0f));
+    EXPECT_GE(Now() - started, stall);
     LevelStatusController& tally = *Level().StatusController();
     EXPECT_EQ(tally.DeadNum(), 10);
     EXPECT_EQ(tally.LeftNum(), 0);
-    EXPECT_EQ(Walkers().size(), 10u) << "they were still out, pacing";
     EXPECT_TRUE(Hypercasual::Template::UI::UILevelRoot::Of(Level().GetLevel())->FailScreen()->gameObject().activeSelf());
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "loose"), 1);
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "drown"), 0);
+    const std::vector<std::string> atEnd = NewSounds();
+    EXPECT_EQ(std::count(atEnd.begin(), atEnd.end(), "loose"), 1);
+    // Taken out of play, they stand where they were and make no sound behind the fail screen.
+    std::vector<glm::vec3> where;
+    for (Character* walker : Walkers()) where.push_back(walker->transform().position());
+    EXPECT_EQ(where.size(), 10u) << "they were still out, pacing";
+    RunFor(5.0f);
+    std::vector<glm::vec3> after;
+    for (Character* walker : Walkers()) after.push_back(walker->transform().position());
+    EXPECT_EQ(after, where);
+    EXPECT_EQ(NewSounds(), std::vector<std::string>{});
 }
 
-TEST_F(ScenarioTest, TheStallClockStartsAgainAtEveryCountAndWalkersNotYetOutAreLostToo) {
-    // Two walkers 3 s apart walk about 4 s to the finish: the first arrives after about 7 s, the second
-    // 3 s later. A stall time between those keeps the run going; a shorter one ends it before anyone
-    // arrives, with the second walker still in its spawner.
+TEST_F(ScenarioTest, WalkersStillWalkingToTheFinishNeverStallTheRun) {
+    // Progress is a new cell reached, not a walker counted: a walk longer than the stall time, or a wait
+    // between two walkers longer than it, ends with everyone home.
     struct Case {
-        float stall;
-        int reached, dead;
-    } cases[] = {{7.5f, 2, 0}, {5.0f, 0, 2}};
+        const char* name;
+        const char* fixture;
+        std::string settings;
+        int walkers;
+    } cases[] = {
+        {"a walk of 50 s to a finish 85 units away", "fixtures/LongWalk", "{}", 3},
+        {"two walkers 3 s apart, 2 s of stall time", "fixtures/Walk",
+         R"({"charactersSpawnInterval": 3, "runStallTime": 2})", 2},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stall);
+        SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        PatchGameSettings(R"({"charactersSpawnInterval": 3, "runStallTime": )" + std::to_string(c.stall) + "}");
-        PatchTemplateComponent("levels/fixtures/Walk.json", "GameLevel", R"({"charactersNum": 2})");
-        PlayLevel("fixtures/Walk");
+        PatchGameSettings(c.settings);
+        PatchTemplateComponent(std::string("levels/") + c.fixture + ".json", "GameLevel",
+                               R"({"charactersNum": )" + std::to_string(c.walkers) + "}");
+        PlayLevel(c.fixture);
         Level().StartRun();
-        ASSERT_TRUE(RunUntil([&] { return Level().GetLevel()->LevelState() == LevelState::End; }, 15.0f));
-        RunFor(8.0f);  // whatever was still out walks on
+        ASSERT_TRUE(RunUntil([&] { return Level().GetLevel()->LevelState() == LevelState::End; }, 70.0f));
         LevelStatusController& tally = *Level().StatusController();
-        EXPECT_EQ(tally.ReachedNum(), c.reached);
-        EXPECT_EQ(tally.DeadNum(), c.dead);
-        EXPECT_EQ(tally.LeftNum(), 0);
-        EXPECT_LE(Walkers().size(), static_cast<std::size_t>(c.reached == 2 ? 2 : 1)) << "released after the end";
+        EXPECT_EQ(tally.ReachedNum(), c.walkers);
+        EXPECT_EQ(tally.DeadNum(), 0);
     }
 }
 

@@ -514,12 +514,37 @@ void Engine::RunFixedStep() {
 }
 
 void Engine::Frame(float deltaTime) {
+    RunFrames(deltaTime, true);
+}
+
+void Engine::RunFrames(float deltaTime, bool readInput) {
     // A fast-forward repeats whole frames of the same length rather than stretching one, so the fixed
     // steps, routines and tweens meet exactly as at 1x. The speed may change inside; it is read anew.
     for (_time.simulatedFrame = 0; _time.simulatedFrame < std::max(1, _time.simulationSpeed);
          ++_time.simulatedFrame)
-        SimulateFrame(deltaTime, _time.simulatedFrame == 0);
+        SimulateFrame(deltaTime, readInput && _time.simulatedFrame == 0);
     _time.simulatedFrame = -1;
+}
+
+int Engine::Advance(float shownSeconds) {
+    const double step = _time.frameStep;
+    if (!(step > 0.0)) return 0;
+    if (std::isfinite(shownSeconds) && shownSeconds > 0.0f) _time.shownAccumulator += shownSeconds;
+    // A microsecond of tolerance, so that 0.05 s (a float) makes exactly three steps of 1/60.
+    int frames = static_cast<int>(std::floor((_time.shownAccumulator + 1e-6) / step));
+    _time.shownAccumulator = std::max(0.0, _time.shownAccumulator - frames * step);
+    const int cap = std::max(1, static_cast<int>(std::floor(_time.maximumDeltaTime / step + 1e-6)));
+    if (frames > cap) {
+        // Past the cap the time is dropped: a slow device plays slower, never differently.
+        frames = cap;
+        _time.shownAccumulator = 0.0;
+    }
+    _time.shownFrames = frames;
+    for (_time.shownFrame = 0; _time.shownFrame < frames; ++_time.shownFrame)
+        RunFrames(_time.frameStep, _time.shownFrame == 0);
+    _time.shownFrames = 1;
+    _time.shownFrame = 0;
+    return frames;
 }
 
 void Engine::SimulateFrame(float deltaTime, bool readInput) {

@@ -50,6 +50,14 @@ struct TimeState {
     /// (-1 between frames).
     int simulationSpeed = 1;
     int simulatedFrame = -1;
+    /// The length of one simulated frame when shown frames are given by their time (`Advance`): the game
+    /// always steps by it, so a run plays out alike at any frame rate.
+    float frameStep = 1.0f / 60.0f;
+    /// Shown time not yet simulated (less than one `frameStep`).
+    double shownAccumulator = 0.0;
+    /// The simulated frames of the shown frame under way, and the one among them (0 of 1 outside `Advance`).
+    int shownFrames = 1;
+    int shownFrame = 0;
 };
 
 struct EngineOptions {
@@ -90,6 +98,11 @@ public:
     /// Runs one whole frame of `deltaTime` unscaled seconds; with a simulation speed above 1
     /// (`Time::SetSimulationSpeed`) that many whole frames of it, input read in the first, drawn the last.
     void Frame(float deltaTime);
+    /// Runs a shown frame of `shownSeconds`: as many whole frames of `TimeState::frameStep` as its time
+    /// holds (the rest carries over), input read in the first and only the last drawn. A frame longer than
+    /// `maximumDeltaTime` runs that many and drops the rest, so the game slows down rather than changing
+    /// its outcome. Gives the frames it ran; 0 (nothing read, nothing drawn) while less than a step is due.
+    int Advance(float shownSeconds);
     /// Unloads every scene and kept object, so every `OnDestroy` runs. The engine stays usable.
     void Shutdown();
 
@@ -204,6 +217,7 @@ public:
     void OnSetEnabled(Component& component) override;
 
 private:
+    void RunFrames(float deltaTime, bool readInput);
     void SimulateFrame(float deltaTime, bool readInput);
     struct SystemEntry {
         std::type_index type;

@@ -24,6 +24,9 @@ float Time::FixedDeltaTime() {
 void Time::SetFixedDeltaTime(float seconds) {
     T().fixedDeltaTime = std::max(seconds, 0.0001f);
 }
+void Time::RestartFixedSteps() {
+    T().fixedAccumulator = 0.0;
+}
 float Time::TimeScale() {
     return T().timeScale;
 }
@@ -46,7 +49,8 @@ void Time::SetSimulationSpeed(int framesPerShownFrame) {
     T().simulationSpeed = std::clamp(framesPerShownFrame, 1, 8);
 }
 bool Time::IsDrawnFrame() {
-    return T().simulatedFrame < 0 || T().simulatedFrame + 1 >= T().simulationSpeed;
+    return T().simulatedFrame < 0 ||
+           (T().simulatedFrame + 1 >= T().simulationSpeed && T().shownFrame + 1 >= T().shownFrames);
 }
 int Time::FrameCount() {
     return T().frameCount;

@@ -10,6 +10,9 @@ public:
     static float UnscaledDeltaTime();
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
+    /// Drops the time gathered towards the next fixed step: from now on the steps fall as they would from
+    /// a fresh start, whatever time passed before.
+    static void RestartFixedSteps();
     static float TimeScale();
     /// Scales game time; 0 pauses it (and the fixed steps). Negative values are taken as 0.
     static void SetTimeScale(float scale);
@@ -22,7 +25,8 @@ public:
     /// the first of them and only the last is drawn. Other values are taken into 1 to 8.
     static int SimulationSpeed();
     static void SetSimulationSpeed(int framesPerShownFrame);
-    /// False in the frames of a fast-forward that are simulated but not drawn.
+    /// False in the frames that are simulated but not drawn: a fast-forward's, and all but the last of a
+    /// shown frame that holds several (`Engine::Advance`).
     static bool IsDrawnFrame();
     /// Frames started since the engine started; the first frame is 1.
     static int FrameCount();

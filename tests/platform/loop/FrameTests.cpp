@@ -209,3 +209,49 @@ TEST_F(FrameTest, ASimulationSpeedRunsThatManyWholeFramesAndDrawsTheLast) {
 }
 
 }  // namespace
+
+// A shown frame given by its time runs whole frames of the game's own length, so a run steps alike at any
+// frame rate: the rest carries over, input is read in the first, only the last is drawn, and past the cap a
+// slow frame drops time (the game slows) rather than stretching a step.
+TEST_F(FrameTest, AShownFrameRunsWholeFramesOfTheGamesStep) {
+    struct Case {
+        const char* name;
+        float shown;
+        int shownFrames;
+        int simulated;  // frames of 1/60 s in all
+    } cases[] = {
+        {"60 fps", 1.0f / 60, 12, 12},
+        {"20 fps", 1.0f / 20, 4, 12},
+        {"8 fps: seven and eight in turn", 1.0f / 8, 4, 30},
+        {"1 fps: capped at a third of a second", 1.0f, 2, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartEngine();
+        auto& watch = engine().System<DrawWatch>();
+        engine().time().fixedDeltaTime = 0.02f;
+        auto* clock = GameObject::Create("clock")->AddComponent<Clock>();
+        auto* watcher = GameObject::Create("w")->AddComponent<KeyWatcher>();
+        _keys.Set(KeyCode::Space, true);
+        int ran = 0;
+        std::vector<int> perShown;
+        for (int i = 0; i < c.shownFrames; ++i) {
+            perShown.push_back(engine().Advance(c.shown));
+            ran += perShown.back();
+            if (i == 0) _keys.Set(KeyCode::Space, false);
+        }
+        EXPECT_EQ(ran, c.simulated);
+        ASSERT_EQ(clock->updateDeltas.size(), static_cast<std::size_t>(c.simulated));
+        for (float dt : clock->updateDeltas) EXPECT_EQ(dt, 1.0f / 60);
+        EXPECT_EQ(std::count(watcher->seen.begin(), watcher->seen.end(), "update down held"), 1);
+        // The last frame of each shown frame is drawn, the others not.
+        std::vector<bool> drawn;
+        for (int n : perShown)
+            for (int i = 0; i < n; ++i) drawn.push_back(i + 1 == n);
+        EXPECT_EQ(watch.drawn, drawn);
+    }
+    RestartEngine();
+    // Shorter than a step: nothing is due, then one frame is.
+    EXPECT_EQ(engine().Advance(1.0f / 120), 0);
+    EXPECT_EQ(engine().Advance(1.0f / 120), 1);
+}
