@@ -135,11 +135,13 @@ glm::vec3 AInteractableBlueprint::PointerPos() const {
     return input ? input->GetMousePos() : glm::vec3(0.0f);
 }
 
-bool AInteractableBlueprint::IsPointerOverHud() const {
+bool AInteractableBlueprint::IsPointerOverHud(bool countPressedButton) const {
     const glm::vec2 pointer(PointerPos());
     // The palette hides while placing, so the button that started this placement is looked for by its
-    // rect: a press and release there without a drag is a tap on the button, not a spot under it.
-    if (const InteractablePlacer* p = placer.Get(); p && p->IsOnPressedButton(pointer)) return true;
+    // rect: a press and release there without a drag is a tap on the button, not a spot under it. Once
+    // the piece is down that spot is the level's again: only what is shown takes touches.
+    if (const InteractablePlacer* p = placer.Get(); countPressedButton && p && p->IsOnPressedButton(pointer))
+        return true;
     if (!Platform::Engine::HasCurrent()) return false;
     return Platform::Engine::Current().System<Platform::UiSystem>().IsPointerOverUI(pointer);
 }

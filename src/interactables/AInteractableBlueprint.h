@@ -77,8 +77,9 @@ protected:
     /// good spot; `acceptTrigger` lets water count as floor.
     void ApplySpotRule(const Platform::RaycastHit& hit, bool acceptTrigger);
     /// Whether the pointer is over a UI element that takes presses (the run button, a shown panel) or over
-    /// the palette button that started the placement: a release there gives the placement up.
-    bool IsPointerOverHud() const;
+    /// the palette button that started the placement (unless `countPressedButton` is false, once the piece
+    /// is down and the hidden button no longer stands there): a release there gives the placement up.
+    bool IsPointerOverHud(bool countPressedButton = true) const;
     /// Whether a world point lies inside the footprint, seen from above (the box as `Check` places it
     /// around the ghost's position).
     bool IsInFootprint(const glm::vec3& point) const;

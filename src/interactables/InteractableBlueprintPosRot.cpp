@@ -38,9 +38,10 @@ void InteractableBlueprintPosRot::Update() {
         return;
     }
     // A touch on the UI is the UI's; it does not aim, and letting go there gives the placement up.
-    if (hitFloor && !overHud && !IsConfirmingTouch()) Aim(hit.point);
+    const bool overShownHud = IsPointerOverHud(/*countPressedButton=*/false);
+    if (hitFloor && !overShownHud && !IsConfirmingTouch()) Aim(hit.point);
     if (released) {
-        if (IsAvailable() && !overHud)
+        if (IsAvailable() && !overShownHud)
             placer->Place();
         else
             placer->Cancel();

@@ -93,7 +93,7 @@ void UILevelRoot::OnLevelStateChanged() {
         case LevelState::PreStarted:
             if (auto* screen = ToStart())
                 screen->Init(session.DisplayingLevelIndex(),
-                             UISettings::Required().GetAdvice(session.ProgressionLevelIndex()));
+                             UISettings::Required().GetAdvice(session.PlayedLevelIndex()));
             break;
         case LevelState::Started:
             if (auto* screen = ToGameplay()) screen->Init();

@@ -250,6 +250,32 @@ TEST_F(BlueprintTest, ADragFromThePaletteToTheFloorPlaces) {
     EXPECT_EQ(Energy(), 10 - GameSettings::Instance()->Interactables()[InteractableType::Jumper].EnergyCost());
 }
 
+// While a piece is being aimed its palette button is hidden; a touch where it stood is the level's and
+// aims, and its release places the piece.
+TEST_F(BlueprintTest, AnAimingTouchWhereTheHiddenPaletteButtonStoodAimsAndPlaces) {
+    for (InteractableType kind : {InteractableType::Box, InteractableType::Redirector, InteractableType::Thrower}) {
+        SCOPED_TRACE(InteractableTypeName(kind));
+        TearDown();
+        SetUp();
+        Play();
+        const glm::vec2 button = ButtonCentre("Palette" + std::string(InteractableTypeName(kind)));
+        FingerAt(button);
+        FingerTo(0, 3);
+        FingerTo(0, 3);
+        Lift();
+        ASSERT_TRUE(Placer().IsPlacing());
+        NewSounds();
+        FingerAt(button);
+        FingerAt(button);
+        Lift();
+        Tick();
+        EXPECT_FALSE(Placer().IsPlacing());
+        EXPECT_EQ(PlacedCount(), 1);
+        const std::vector<std::string> sounds = NewSounds();
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "destroy"), 0);
+    }
+}
+
 TEST_F(BlueprintTest, LettingGoOverTheHudGivesThePlacementUp) {
     const struct {
         const char* where;

@@ -39,12 +39,14 @@ TEST_F(ScenarioTest, EveryWalkerEventIsSeenAndHeardAtOnce) {
     struct Case {
         const char* fixture;
         std::vector<std::pair<std::string, std::string>> soundAndEffect;
+        const char* redirectorYaw = nullptr;  // the fixture's redirector turned this way
     } cases[] = {
         {"fixtures/Jump", {{"jump", "Puff"}, {"land", "Landing"}}},
         {"fixtures/Throw", {{"throw", "Puff"}, {"land", "Landing"}}},
         {"fixtures/Edge", {{"drown", "Splash"}}},
         {"fixtures/Walk", {{"finished", "Finished"}}},
         {"fixtures/Hammer", {{"hammerHit", "HammerHit"}}},
+        {"fixtures/Redirect", {{"turn", "Puff"}}, "90"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -54,6 +56,8 @@ TEST_F(ScenarioTest, EveryWalkerEventIsSeenAndHeardAtOnce) {
         std::set<const Platform::GameObject*> seen;
         std::set<std::pair<std::string, std::string>> together;
         std::vector<glm::vec3> splashes;
+        if (c.redirectorYaw)
+            PatchLevelNode(c.fixture, "redirector", std::string(R"({"rotation": [0, )") + c.redirectorYaw + ", 0]}");
         PlayLevel(c.fixture);
         Level().StartRun();
         RunUntil(

@@ -106,7 +106,7 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Click("ResumeButton");
     Gameplay::Instance()->CurrentLevel()->CompleteLevel();
     Get<UI::UIScreenComplete>().AnimateProgression(1.0f);
-    Check("complete", {"CompleteScreen"}, {"NextButton"});
+    Check("complete", {"CompleteScreen", "Hud", "HudProgress", "HudAdvice"}, {"NextButton"});
     Click("NextButton");
     Check("rate-us prompt", {"RateUsPrompt"}, {"RateButton", "SkipRateButton"});
     Root().SkipButton()->SetActive(true);
@@ -117,7 +117,7 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Tick();
     Click("StartButton");
     Gameplay::Instance()->CurrentLevel()->FailLevel();
-    Check("fail", {"FailScreen"}, {"RestartButton"});
+    Check("fail", {"FailScreen", "Hud", "HudProgress", "HudAdvice"}, {"RestartButton"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelUILanguageTest, ::testing::Values("en", "ru", "es", "de", "fr"));
