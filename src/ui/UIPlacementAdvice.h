@@ -7,12 +7,14 @@
 #include "platform/scene/Ref.h"
 
 namespace Platform {
+class Image;
 class Text;
 }
 
 namespace Hypercasual::Template::UI {
 
-/// The one-line hint shown while a blueprint is out. Hiding switches the label off and keeps the object.
+/// The one-line hint shown while a blueprint is out, on a panel of its own in a band the level is framed
+/// clear of. Hiding switches the label and its panel off and keeps the object.
 class UIPlacementAdvice final : public GameplaySystem::APlacementAdvice {
 public:
     PLATFORM_TYPE(UIPlacementAdvice)
@@ -24,6 +26,8 @@ public:
     void Hide();
     /// Preference set once the player was shown how to aim a piece; later aims get the short hint.
     static constexpr const char* kAimPromptKey = "promptAimShown";
+    /// The text with its last two words joined by a no-break space, so a wrap never leaves one word alone.
+    static std::string KeepLastWordsTogether(std::string text);
     /// The id last shown (empty before the first).
     const std::string& CurrentId() const { return _currentId; }
 
@@ -35,6 +39,7 @@ protected:
 
 private:
     Platform::Ref<Platform::Text> textMesh;
+    Platform::Ref<Platform::Image> panel;
     std::string _currentId;
     float _hideIn = 0.0f;
 };

@@ -1,6 +1,7 @@
 #include "ui/UIScreenGameplay.h"
 
 #include "platform/data/Reflect.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/UIOutside.h"
 
@@ -34,6 +35,12 @@ void UIScreenGameplay::RunStarted() {
     if (auto* progress = trovaksProgress.Get()) progress->SetActive(true);
     if (auto* caption = planningText.Get()) caption->SetActive(false);
     if (auto* restart = restartButton.Get()) restart->SetActive(true);
+    // The start caption stays where the run button was; with the button gone it needs a backing of its
+    // own to be read over the level.
+    if (auto* caption = startText.Get()) {
+        caption->SetActive(true);
+        if (auto* backing = caption->GetComponent<Platform::Image>()) backing->SetEnabled(true);
+    }
 }
 
 void UIScreenGameplay::Hide() {

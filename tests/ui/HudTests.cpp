@@ -111,7 +111,7 @@ TEST_F(HudTest, TheHintShowsWhileAGhostIsOutAndOnlyItsLabelIsSwitchedOff) {
     Play();
     Platform::Transform* advice = Level().gameObject().transform().Find("HudAdvice");
     ASSERT_NE(advice, nullptr);
-    auto* hint = advice->Find("AdviceText")->gameObject().GetComponent<Platform::Text>();
+    auto* hint = advice->Find("AdvicePanel/AdviceText")->gameObject().GetComponent<Platform::Text>();
     auto* component = advice->gameObject().GetComponent<UI::UIPlacementAdvice>();
     EXPECT_FALSE(hint->enabled());
     FingerTo(0, 1);

@@ -21,6 +21,10 @@
 #include "ui/ScreenRules.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenStart.h"
+#include "ui/UIPlacementAdvice.h"
+#include "level_run/CameraMovement.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 using namespace Hypercasual::Template;
 using GameplaySystem::Gameplay;
@@ -57,6 +61,11 @@ protected:
         }
     }
 };
+
+Platform::Rect ScreenRect(Platform::GameObject& go);
+
+// The hints a player meets while placing and after.
+const char* const kHintIds[] = {"blueprintPlace", "blueprintRotate", "promptAim", "promptRemove"};
 
 class LevelUILanguageTest : public LevelUILayoutTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -118,6 +127,48 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Click("StartButton");
     Gameplay::Instance()->CurrentLevel()->FailLevel();
     Check("fail", {"FailScreen", "Hud", "HudProgress", "HudAdvice"}, {"RestartButton"});
+}
+
+// Every placement hint stands on its panel, in the band the level is framed clear of, on every phone
+// shape, and never leaves one word alone on its last line.
+TEST_P(LevelUILanguageTest, HintsSitOnAPanelInTheBandTheLevelIsFramedClearOf) {
+    Platform::PlayerPrefs::SetInt("npa", 0);
+    Play(GetParam());
+    Click("StartButton");
+    TickSeconds(1.0f);
+    auto& advice = *Find("HudAdvice").GetComponent<UI::UIPlacementAdvice>();
+    Platform::GameObject& panel = Find("AdvicePanel");
+    auto* text = Find("AdviceText").GetComponent<Platform::Text>();
+    for (const char* id : kHintIds) {
+        SCOPED_TRACE(id);
+        advice.SetText(id);
+        for (const auto& shape : Walkers::Test::kPhoneShapes) {
+            SCOPED_TRACE(shape.name);
+            Platform::Screen::SetResolution(shape.width, shape.height);
+            _engine->System<Platform::UiSystem>().UpdateLayout();
+            Tick();  // the camera frames the level for the new shape
+            _engine->System<Platform::UiSystem>().UpdateLayout();
+            ASSERT_TRUE(panel.GetComponent<Platform::Image>()->enabled());
+            ASSERT_TRUE(text->enabled());
+            const Platform::Rect p = ScreenRect(panel);
+            const Platform::Rect t = ScreenRect(text->gameObject());
+            EXPECT_TRUE(p.xMin() <= t.xMin() && t.xMax() <= p.xMax() && p.yMin() <= t.yMin() && t.yMax() <= p.yMax());
+            const auto& layout = text->Layout();
+            EXPECT_TRUE(layout.fits) << text->text();
+            if (layout.lines.size() > 1) {
+                const auto& last = layout.lines.back();
+                bool space = false;
+                for (std::size_t g = last.firstGlyph; g < last.firstGlyph + last.glyphCount; ++g)
+                    space = space || layout.glyphs[g].codepoint == U' ' || layout.glyphs[g].codepoint == 0xA0;
+                EXPECT_TRUE(space) << "one word alone on the last line of \"" << text->text() << '"';
+            }
+            const Platform::Rect free = GameplaySystem::GameLevel::Instance()->GetCameraMovement()->FreeScreenRect();
+            EXPECT_GE(p.yMin(), free.yMax() - 0.5f) << "the hint's panel reaches into the level's part of the screen";
+        }
+        Platform::Screen::SetResolution(1080, 1920);
+    }
+    advice.Hide();
+    EXPECT_FALSE(panel.GetComponent<Platform::Image>()->enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelUILanguageTest, ::testing::Values("en", "ru", "es", "de", "fr"));
