@@ -17,6 +17,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
 
@@ -103,6 +104,7 @@ void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool
     if (IsSpotAcceptable(hit, acceptTrigger)) {
         transform().SetPosition(hit.point);
         SetAvailable(true);
+        _refusalId.clear();
         return;
     }
     // A pointer that slips just off a good spot keeps the ghost there, still placeable.
@@ -110,7 +112,27 @@ void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool
         glm::distance(transform().position(), hit.point) >= GameSettings::Instance()->WrongSpawnThreshold()) {
         transform().SetPosition(hit.point);
         SetAvailable(false);
+        // The first of the spot rule's tests that failed says why.
+        if (hit.collider->isTrigger() && !acceptTrigger)
+            _refusalId = "refusedWater";
+        else if (!(glm::dot(hit.normal, glm::vec3(0, 1, 0)) > kLevelDot))
+            _refusalId = "refusedSlope";
+        else
+            _refusalId = "refusedBlocked";
     }
+}
+
+void AInteractableBlueprint::ShowRefused() {
+    placer = nullptr;  // no longer asks the placer for anything
+    SetEnabled(false);
+    Platform::Ref<Platform::GameObject> self(&gameObject());
+    Platform::Tween::Scale(transform(), glm::vec3(0.0f), kRefusedSeconds)
+        .SetDelay(kRefusedHoldSeconds)
+        .SetUpdate(/*unscaledTime=*/true)
+        .SetEase(Platform::Ease::InOutSine)
+        .OnComplete([self] {
+            if (Platform::GameObject* go = self.Get()) Platform::Destroy(go);
+        });
 }
 
 bool AInteractableBlueprint::TryPose(const glm::vec3& point, float yaw) {

@@ -40,6 +40,9 @@ public:
     /// A thumb's reach in pixels of the 1080x1920 reference (48 dp): how far from the ghost a confirming
     /// tap may land without re-aiming it.
     static constexpr float kThumbReferencePixels = 132.0f;
+    /// A refused ghost shows its cross where it was dropped this long (real seconds), then shrinks away.
+    static constexpr float kRefusedHoldSeconds = 0.5f;
+    static constexpr float kRefusedSeconds = 0.25f;
     /// `kThumbReferencePixels` in pixels of the current screen, scaled as the screen canvases scale.
     static float ThumbPixels();
 
@@ -48,6 +51,12 @@ public:
     /// The pose to hand to the interactable, as the record its kind requires.
     virtual std::unique_ptr<AInteractableSpawnArgs> GetSpawnArgs() const = 0;
     bool IsAvailable() const { return _isAvailable; }
+    /// Why the spot under the ghost is refused: the localization id of a short reason ("refusedWater",
+    /// "refusedSlope", "refusedBlocked"), empty while the spot is good.
+    const std::string& RefusalId() const { return _refusalId; }
+    /// The ghost of a refused drop: it stops following the pointer and shrinks away where it was, its cross
+    /// still showing, then goes.
+    void ShowRefused();
     /// Puts the ghost at the floor below `point`, facing `yaw` degrees, by the spot rule a finger meets;
     /// gives whether it fits there, at most `kPoseHeightSlack` above or below the point.
     bool TryPose(const glm::vec3& point, float yaw);
@@ -102,6 +111,7 @@ private:
     Platform::Ref<Platform::GameObject> unavailableSign;
     Platform::Ref<InteractablePlacer> placer;
     bool _isAvailable = false;
+    std::string _refusalId;
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

@@ -25,8 +25,11 @@ void InteractableBlueprintPos::Update() {
     Platform::RaycastHit hit;
     if (CastPointer(hit)) ApplySpotRule(hit, /*acceptTrigger=*/false);
     if (fingers.front().up) {
-        if (IsAvailable() && !IsPointerOverHud())
+        const bool overHud = IsPointerOverHud();
+        if (IsAvailable() && !overHud)
             placer->Place();
+        else if (!overHud && !RefusalId().empty())
+            placer->Refuse(RefusalId());
         else
             placer->Cancel();
     }

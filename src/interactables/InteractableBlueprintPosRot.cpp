@@ -32,6 +32,8 @@ void InteractableBlueprintPosRot::Update() {
         if (released) {
             if (IsAvailable() && !overHud)
                 EnterRotationStage();
+            else if (!overHud && !RefusalId().empty())
+                placer->Refuse(RefusalId());
             else
                 placer->Cancel();
         }

@@ -72,6 +72,8 @@ void UILevelRoot::Awake() {
                 if (!advice) return;
                 if (p->AdviceId().empty()) {
                     advice->Hide();
+                } else if (p->AdviceSeconds() > 0.0f) {
+                    advice->ShowFor(p->AdviceId(), p->AdviceSeconds());
                 } else {
                     advice->SetText(p->AdviceId());
                 }

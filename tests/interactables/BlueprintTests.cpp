@@ -190,14 +190,47 @@ TEST_F(BlueprintTest, AFrameWithNoFingerCancelsAOneStageGhostWhileATwoStageOneWa
     }
 }
 
-TEST_F(BlueprintTest, AnUnavailableReleaseInThePositionStageCancels) {
-    Play();
-    StartAt(InteractableType::Box, 2.5f, 5);
-    ASSERT_FALSE(Ghost().IsAvailable());
-    Lift();
-    EXPECT_FALSE(Placer().IsPlacing());
-    EXPECT_EQ(PlacedCount(), 0);
-    EXPECT_EQ(Energy(), 10);
+// A drop the spot cannot take says why on the hint line for a moment; the ghost stays where it was let
+// go with its cross, then shrinks away, and the palette is back with nothing spent.
+TEST_F(BlueprintTest, ARefusedDropSaysWhyAndShowsItsCrossWhereItWasLetGo) {
+    const struct {
+        const char* where;
+        InteractableType kind;
+        float x, z;
+        const char* reason;
+    } cases[] = {
+        {"jumper on the water", InteractableType::Jumper, 0, 10, "refusedWater"},
+        {"jumper on the 19 degree ramp", InteractableType::Jumper, 2.5f, 5, "refusedSlope"},
+        {"box on the 19 degree ramp", InteractableType::Box, 2.5f, 5, "refusedSlope"},
+        {"hammer on a placed jumper", InteractableType::Hammer, 0, 1, "refusedBlocked"},
+        {"redirector on a placed jumper", InteractableType::Redirector, 0, 1, "refusedBlocked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        TearDown();
+        SetUp();
+        Play();
+        ASSERT_TRUE(Placer().PlaceAt(InteractableType::Jumper, FloorAt(0, 1), 0.0f));
+        const int energy = Energy();
+        StartAt(c.kind, c.x, c.z);
+        ASSERT_FALSE(Ghost().IsAvailable());
+        const Platform::Ref<AInteractableBlueprint> ghost(&Ghost());
+        Lift();
+        EXPECT_FALSE(Placer().IsPlacing());
+        EXPECT_EQ(PlacedCount(), 1);
+        EXPECT_EQ(Energy(), energy);
+        EXPECT_EQ(Placer().AdviceId(), c.reason);
+        EXPECT_GT(Placer().AdviceSeconds(), 0.0f);
+        auto* hud = Level().gameObject().transform().Find("Hud");
+        EXPECT_TRUE(hud->gameObject().activeSelf()) << "the palette is back";
+        ASSERT_TRUE(ghost) << "the refused ghost stays a moment where it was let go";
+        EXPECT_NEAR(glm::distance(ghost->transform().position(), FloorAt(c.x, c.z)), 0.0f, 0.05f);
+        auto* cross = ghost->transform().Find("Cross");
+        ASSERT_NE(cross, nullptr);
+        EXPECT_TRUE(cross->gameObject().activeSelf());
+        RunFor(AInteractableBlueprint::kRefusedHoldSeconds + AInteractableBlueprint::kRefusedSeconds + 0.2f);
+        EXPECT_FALSE(ghost) << "then it is gone";
+    }
 }
 
 // A press and release on a palette button, without a drag, is a tap on the button: it places nothing on

@@ -65,7 +65,8 @@ protected:
 Platform::Rect ScreenRect(Platform::GameObject& go);
 
 // The hints a player meets while placing and after.
-const char* const kHintIds[] = {"blueprintPlace", "blueprintRotate", "promptAim", "promptRemove"};
+const char* const kHintIds[] = {"blueprintPlace", "blueprintRotate", "promptAim",     "promptRemove",
+                                "refusedWater",   "refusedSlope",    "refusedBlocked"};
 
 class LevelUILanguageTest : public LevelUILayoutTest, public ::testing::WithParamInterface<const char*> {};
 
