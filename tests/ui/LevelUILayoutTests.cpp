@@ -22,6 +22,8 @@
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenStart.h"
 #include "ui/UIPlacementAdvice.h"
+#include "interactables/InteractableFinish.h"
+#include "platform/render/Camera.h"
 #include "level_run/CameraMovement.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -170,6 +172,39 @@ TEST_P(LevelUILanguageTest, HintsSitOnAPanelInTheBandTheLevelIsFramedClearOf) {
     }
     advice.Hide();
     EXPECT_FALSE(panel.GetComponent<Platform::Image>()->enabled());
+}
+
+// The complete screen's camera flies to the finish: at the flight's end the finish, from its pad to the top
+// of its banner, and the walkers dancing on it stand on screen clear of the complete screen's card and
+// button, on every phone shape.
+TEST_F(LevelUILayoutTest, TheFinishFlightEndsWithTheFinishInViewAboveTheCompleteCard) {
+    Platform::PlayerPrefs::SetInt("npa", 0);
+    Play();
+    Click("StartButton");
+    auto* run = GameplaySystem::GameLevel::Instance();
+    auto* finish = run->gameObject().GetComponentInChildren<GameplaySystem::InteractableFinish>();
+    ASSERT_NE(finish, nullptr);
+    Gameplay::Instance()->CurrentLevel()->CompleteLevel();
+    TickSeconds(1.5f);  // the flight takes a second
+    Platform::Camera* camera = run->GetCameraMovement()->Camera();
+    const glm::vec3 base = finish->transform().position();
+    // The pad's near edge, its centre, the banner's top, walkers' heads at the poles.
+    const glm::vec3 points[] = {base + glm::vec3(0, 0, -1.0f), base, base + glm::vec3(0, 1.5f, 0),
+                                base + glm::vec3(0.8f, 0.8f, 0), base + glm::vec3(-0.8f, 0.8f, 0)};
+    for (const auto& shape : Walkers::Test::kPhoneShapes) {
+        SCOPED_TRACE(shape.name);
+        Platform::Screen::SetResolution(shape.width, shape.height);
+        _engine->System<Platform::UiSystem>().UpdateLayout();
+        const Platform::Rect card = ScreenRect(Find("CompleteScreen").transform().Find("Card")->gameObject());
+        for (const glm::vec3& p : points) {
+            const glm::vec3 s = camera->WorldToScreenPoint(p);
+            SCOPED_TRACE(std::to_string(s.x) + ", " + std::to_string(s.y));
+            EXPECT_GT(s.z, 0.0f);
+            EXPECT_TRUE(s.x > 0.0f && s.x < shape.width);
+            EXPECT_GT(s.y, card.yMax()) << "behind the card";
+            EXPECT_LT(s.y, 0.95f * shape.height) << "under the status bar";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelUILanguageTest, ::testing::Values("en", "ru", "es", "de", "fr"));
