@@ -8,6 +8,7 @@
 #include "interactables/InteractablePlacer.h"
 #include "platform/data/Reflect.h"
 #include "platform/input/Screen.h"
+#include "platform/input/Touch.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -34,6 +35,24 @@ float AInteractableBlueprint::ThumbPixels() {
     return kThumbReferencePixels *
            Platform::Canvas::ScaleFactorFor(screen, Platform::Canvas::kReferenceResolution,
                                             Platform::ScreenMatchMode::Expand, 0.0f);
+}
+
+float AInteractableBlueprint::TouchLiftPixels() {
+    const glm::vec2 screen(static_cast<float>(Platform::Screen::width()),
+                           static_cast<float>(Platform::Screen::height()));
+    return GameSettings::Instance()->TouchGhostLift() *
+           Platform::Canvas::ScaleFactorFor(screen, Platform::Canvas::kReferenceResolution,
+                                            Platform::ScreenMatchMode::Expand, 0.0f);
+}
+
+glm::vec2 AInteractableBlueprint::GhostPoint() const {
+    const glm::vec2 pointer(PointerPos());
+    // A real finger covers what is under it; the mouse, and the pointer of a recording cursor, do not.
+    const InputProxy* input = InputProxy::Instance();
+    if (input && input->HasPointerOverride()) return pointer;
+    const std::vector<Platform::Finger> touches = Platform::Touch::GetFingers(/*ignoreMouse=*/true);
+    if (touches.empty()) return pointer;
+    return pointer + glm::vec2(0.0f, TouchLiftPixels());
 }
 
 void AInteractableBlueprint::Awake() {
@@ -85,11 +104,12 @@ void AInteractableBlueprint::SetMaterial(Platform::Material* material) {
     }
 }
 
-bool AInteractableBlueprint::CastPointer(Platform::RaycastHit& hit) const {
+bool AInteractableBlueprint::CastPointer(Platform::RaycastHit& hit, bool lifted) const {
     Platform::Camera* camera = _camera.Get();
     InputProxy* input = InputProxy::Instance();
     if (!camera || !input) return false;
-    const Platform::Ray ray = camera->ScreenPointToRay(input->GetMousePos());
+    const Platform::Ray ray =
+        camera->ScreenPointToRay(lifted ? glm::vec3(GhostPoint(), 0.0f) : input->GetMousePos());
     return Platform::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength,
                                       Platform::Layers::GetMask({"Floor"}),
                                       Platform::QueryTriggerInteraction::Collide);
@@ -166,6 +186,12 @@ bool AInteractableBlueprint::IsPointerOverHud(bool countPressedButton) const {
         return true;
     if (!Platform::Engine::HasCurrent()) return false;
     return Platform::Engine::Current().System<Platform::UiSystem>().IsPointerOverUI(pointer);
+}
+
+bool AInteractableBlueprint::IsGhostOverHud() const {
+    if (const InteractablePlacer* p = placer.Get(); p && p->IsOnPressedButton(glm::vec2(PointerPos()))) return true;
+    if (!Platform::Engine::HasCurrent()) return false;
+    return Platform::Engine::Current().System<Platform::UiSystem>().IsPointerOverUI(GhostPoint());
 }
 
 bool AInteractableBlueprint::IsInFootprint(const glm::vec3& point) const {

@@ -45,6 +45,8 @@ public:
     static constexpr float kRefusedSeconds = 0.25f;
     /// `kThumbReferencePixels` in pixels of the current screen, scaled as the screen canvases scale.
     static float ThumbPixels();
+    /// `GameSettings.TouchGhostLift` in pixels of the current screen.
+    static float TouchLiftPixels();
 
     /// Stores the placer and the hint, takes the main camera, looks available and shows "blueprintPlace".
     virtual void Init(InteractablePlacer* placer);
@@ -81,7 +83,11 @@ protected:
     /// Hides both signs (the aiming stage shows its own marker).
     void HideSigns();
     /// The ray from the camera through the pointer onto "Floor" (triggers too).
-    bool CastPointer(Platform::RaycastHit& hit) const;
+    /// Casts from the camera through the pointer (`lifted`: through `GhostPoint()`) onto the floor.
+    bool CastPointer(Platform::RaycastHit& hit, bool lifted = false) const;
+    /// Where the ghost is moved to on the screen: the pointer, or above a touching finger by
+    /// `TouchLiftPixels()` so the finger does not hide it.
+    glm::vec2 GhostPoint() const;
     /// Moves to an acceptable hit, or shows the rejection once the pointer is far enough from the last
     /// good spot; `acceptTrigger` lets water count as floor.
     void ApplySpotRule(const Platform::RaycastHit& hit, bool acceptTrigger);
@@ -89,6 +95,9 @@ protected:
     /// the palette button that started the placement (unless `countPressedButton` is false, once the piece
     /// is down and the hidden button no longer stands there): a release there gives the placement up.
     bool IsPointerOverHud(bool countPressedButton = true) const;
+    /// The same for a ghost that is moved: the UI under the ghost's point (the finger itself may rest on
+    /// a button as it lifts the ghost onto the floor above it), the pressed button under the finger.
+    bool IsGhostOverHud() const;
     /// Whether a world point lies inside the footprint, seen from above (the box as `Check` places it
     /// around the ghost's position).
     bool IsInFootprint(const glm::vec3& point) const;

@@ -31,6 +31,10 @@ public:
     float CameraMovementSpeed() const { return cameraMovementSpeed; }
     /// Below this distance a blueprint stays on its last valid spot.
     float WrongSpawnThreshold() const { return wrongSpawnThreshold; }
+    /// How far above a touching finger the ghost stands while it is moved, in pixels of the 1080x1920
+    /// reference (scaled as the UI is), so the finger does not hide its tick or cross; a mouse pointer
+    /// takes it where it points.
+    float TouchGhostLift() const { return touchGhostLift; }
     Platform::Material* BlueprintAvailable() const;
     Platform::Material* BlueprintSecondStage() const;
     Platform::Material* BlueprintUnavailable() const;
@@ -48,6 +52,7 @@ private:
     float hammerDistance = 0.0f;
     float cameraMovementSpeed = 0.0f;
     float wrongSpawnThreshold = 0.0f;
+    float touchGhostLift = 0.0f;
     Platform::Ref<Platform::Material> blueprintAvailable;
     Platform::Ref<Platform::Material> blueprintSecondStage;
     Platform::Ref<Platform::Material> blueprintUnavailable;

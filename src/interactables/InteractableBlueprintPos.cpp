@@ -23,9 +23,9 @@ void InteractableBlueprintPos::Update() {
         return;
     }
     Platform::RaycastHit hit;
-    if (CastPointer(hit)) ApplySpotRule(hit, /*acceptTrigger=*/false);
+    if (CastPointer(hit, /*lifted=*/true)) ApplySpotRule(hit, /*acceptTrigger=*/false);
     if (fingers.front().up) {
-        const bool overHud = IsPointerOverHud();
+        const bool overHud = IsGhostOverHud();
         if (IsAvailable() && !overHud)
             placer->Place();
         else if (!overHud && !RefusalId().empty())

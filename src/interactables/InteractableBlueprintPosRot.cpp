@@ -25,10 +25,10 @@ void InteractableBlueprintPosRot::Update() {
     if (fingers.empty()) return;
     const bool released = fingers.front().up;
     Platform::RaycastHit hit;
-    const bool hitFloor = CastPointer(hit);
-    const bool overHud = IsPointerOverHud();
     if (!_isPosSet) {
-        if (hitFloor) ApplySpotRule(hit, WaterPlaceable());
+        // The ghost is moved above a touching finger; once it is down the finger aims where it touches.
+        const bool overHud = IsGhostOverHud();
+        if (CastPointer(hit, /*lifted=*/true)) ApplySpotRule(hit, WaterPlaceable());
         if (released) {
             if (IsAvailable() && !overHud)
                 EnterRotationStage();
@@ -39,6 +39,7 @@ void InteractableBlueprintPosRot::Update() {
         }
         return;
     }
+    const bool hitFloor = CastPointer(hit);
     // A touch on the UI is the UI's; it does not aim, and letting go there gives the placement up.
     const bool overShownHud = IsPointerOverHud(/*countPressedButton=*/false);
     if (hitFloor && !overShownHud && !IsConfirmingTouch()) Aim(hit.point);

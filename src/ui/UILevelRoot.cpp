@@ -65,6 +65,13 @@ void UILevelRoot::Awake() {
         _subscriptions.push_back(run->PlanningStarted.Subscribe([this] { OnPlanningStarted(); }));
         _subscriptions.push_back(run->RunStarted.Subscribe([this] { OnRunStarted(); }));
         if (GameplaySystem::InteractablePlacer* placer = run->Placer()) {
+            if (auto* advice = dynamic_cast<UIPlacementAdvice*>(placer->AdviceDisplay())) {
+                Platform::Ref<UIPlacementAdvice> adviceRef = advice;
+                _subscriptions.push_back(advice->ShownChanged.Subscribe([this, adviceRef] {
+                    if (UIPlacementAdvice* a = adviceRef.Get())
+                        if (UIScreenGameplay* screen = GameplayScreen()) screen->SetCaptionCovered(a->IsShown());
+                }));
+            }
             Platform::Ref<GameplaySystem::InteractablePlacer> placerRef = placer;
             _subscriptions.push_back(placer->AdviceChanged.Subscribe([placerRef] {
                 const GameplaySystem::InteractablePlacer* p = placerRef.Get();

@@ -34,6 +34,10 @@ void UIPlacementAdvice::SetText(const std::string& id) {
     text->SetEnabled(true);
     text->SetText(KeepLastWordsTogether(UIText(id)));
     if (Platform::Image* backing = panel.Get()) backing->SetEnabled(true);
+    if (!_isShown) {
+        _isShown = true;
+        ShownChanged.Invoke();
+    }
 }
 
 void UIPlacementAdvice::ShowFor(const std::string& id, float seconds) {
@@ -51,6 +55,10 @@ void UIPlacementAdvice::Hide() {
     _hideIn = 0.0f;
     if (Platform::Text* text = textMesh.Get()) text->SetEnabled(false);
     if (Platform::Image* backing = panel.Get()) backing->SetEnabled(false);
+    if (_isShown) {
+        _isShown = false;
+        ShownChanged.Invoke();
+    }
 }
 
 void UIPlacementAdvice::Reflect(Platform::Fields& f) {

@@ -4,6 +4,7 @@
 
 #include "interactables/APlacementAdvice.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 
 namespace Platform {
@@ -13,8 +14,9 @@ class Text;
 
 namespace Hypercasual::Template::UI {
 
-/// The one-line hint shown while a blueprint is out, on a panel of its own in a band the level is framed
-/// clear of. Hiding switches the label and its panel off and keeps the object.
+/// The one-line hint shown while a blueprint is out, on a panel of its own in the band of the planning
+/// caption, which the level is framed clear of (the caption makes way while a hint shows). Hiding switches
+/// the label and its panel off and keeps the object.
 class UIPlacementAdvice final : public GameplaySystem::APlacementAdvice {
 public:
     PLATFORM_TYPE(UIPlacementAdvice)
@@ -24,6 +26,10 @@ public:
     /// Shows the text for `seconds` of real time, then hides it (unless another text came meanwhile).
     void ShowFor(const std::string& id, float seconds);
     void Hide();
+    /// Whether a hint is up.
+    bool IsShown() const { return _isShown; }
+    /// Raised when a hint comes up or goes.
+    Platform::Event<> ShownChanged;
     /// Preference set once the player was shown how to aim a piece; later aims get the short hint.
     static constexpr const char* kAimPromptKey = "promptAimShown";
     /// The text with its last two words joined by a no-break space, so a wrap never leaves one word alone.
@@ -42,6 +48,7 @@ private:
     Platform::Ref<Platform::Image> panel;
     std::string _currentId;
     float _hideIn = 0.0f;
+    bool _isShown = false;
 };
 
 }  // namespace Hypercasual::Template::UI

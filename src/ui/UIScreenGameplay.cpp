@@ -24,6 +24,8 @@ void UIScreenGameplay::Reflect(Platform::Fields& f) {
 }
 
 void UIScreenGameplay::Init() {
+    _isRunStarted = false;
+    if (auto* caption = planningText.Get()) caption->SetActive(!_isCaptionCovered);
     if (auto* progress = trovaksProgress.Get()) progress->SetActive(false);
     if (auto* restart = restartButton.Get()) restart->SetActive(false);
     SetLabel(planningText.Get(), "planning");
@@ -31,6 +33,7 @@ void UIScreenGameplay::Init() {
 }
 
 void UIScreenGameplay::RunStarted() {
+    _isRunStarted = true;
     if (auto* button = runButton.Get()) button->SetActive(false);
     if (auto* progress = trovaksProgress.Get()) progress->SetActive(true);
     if (auto* caption = planningText.Get()) caption->SetActive(false);
@@ -41,6 +44,12 @@ void UIScreenGameplay::RunStarted() {
         caption->SetActive(true);
         if (auto* backing = caption->GetComponent<Platform::Image>()) backing->SetEnabled(true);
     }
+}
+
+void UIScreenGameplay::SetCaptionCovered(bool covered) {
+    _isCaptionCovered = covered;
+    if (_isRunStarted) return;
+    if (auto* caption = planningText.Get()) caption->SetActive(!covered);
 }
 
 void UIScreenGameplay::Hide() {

@@ -190,6 +190,43 @@ TEST_F(BlueprintTest, AFrameWithNoFingerCancelsAOneStageGhostWhileATwoStageOneWa
     }
 }
 
+// A finger hides what is under it: on touch the ghost stands a little above the finger, so its tick or
+// cross shows; a mouse pointer puts it where it points. Aiming goes by the finger itself.
+TEST_F(BlueprintTest, OnTouchTheGhostStandsAboveTheFingerAndWithAMouseAtThePointer) {
+    PatchGameSettings(R"({"touchGhostLift": 110})");
+    Play();
+    const glm::vec2 finger = Screen(FloorAt(0, 1));
+    const float lift = AInteractableBlueprint::TouchLiftPixels();
+    ASSERT_GT(lift, 20.0f);
+    const auto floorUnder = [&](const glm::vec2& pixel) {
+        const Platform::Ray ray = Level().GetCameraMovement()->Camera()->ScreenPointToRay(glm::vec3(pixel, 0));
+        Platform::RaycastHit hit;
+        EXPECT_TRUE(Platform::Physics::Raycast(ray.origin, ray.direction, hit, 100.0f,
+                                               Platform::Layers::GetMask({"Floor"}),
+                                               Platform::QueryTriggerInteraction::Collide));
+        return hit.point;
+    };
+    for (InteractableType kind : {InteractableType::Jumper, InteractableType::Box}) {
+        SCOPED_TRACE(InteractableTypeName(kind));
+        FingerAt(finger);
+        Placer().StartPlacing(kind);
+        FingerAt(finger);
+        EXPECT_NEAR(glm::distance(Ghost().transform().position(), floorUnder(finger + glm::vec2(0, lift))), 0.0f,
+                    0.05f);
+        Lift();
+        if (Placer().IsPlacing()) Placer().Cancel();
+        Tick();
+    }
+    _input.Next([finger](Platform::InputState& s) {
+        s.SetMousePosition(finger);
+        s.SetMouseButton(0, true);
+    });
+    Tick();
+    Placer().StartPlacing(InteractableType::Jumper);
+    Tick();
+    EXPECT_NEAR(glm::distance(Ghost().transform().position(), floorUnder(finger)), 0.0f, 0.05f);
+}
+
 // A drop the spot cannot take says why on the hint line for a moment; the ghost stays where it was let
 // go with its cross, then shrinks away, and the palette is back with nothing spent.
 TEST_F(BlueprintTest, ARefusedDropSaysWhyAndShowsItsCrossWhereItWasLetGo) {

@@ -132,8 +132,8 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Check("fail", {"FailScreen", "Hud", "HudProgress", "HudAdvice"}, {"RestartButton"});
 }
 
-// Every placement hint stands on its panel, in the band the level is framed clear of, on every phone
-// shape, and never leaves one word alone on its last line.
+// Every placement hint stands on its panel, in the band the level is framed clear of (the planning
+// caption's), on every phone shape, and never leaves one word alone on its last line.
 TEST_P(LevelUILanguageTest, HintsSitOnAPanelInTheBandTheLevelIsFramedClearOf) {
     Platform::PlayerPrefs::SetInt("npa", 0);
     Play(GetParam());
@@ -170,8 +170,11 @@ TEST_P(LevelUILanguageTest, HintsSitOnAPanelInTheBandTheLevelIsFramedClearOf) {
         }
         Platform::Screen::SetResolution(1080, 1920);
     }
+    // The planning caption shares the band: it makes way while a hint shows and comes back after.
+    EXPECT_FALSE(Find("PlanningText").activeSelf());
     advice.Hide();
     EXPECT_FALSE(panel.GetComponent<Platform::Image>()->enabled());
+    EXPECT_TRUE(Find("PlanningText").activeSelf());
 }
 
 // The complete screen's camera flies to the finish: at the flight's end the finish, from its pad to the top
