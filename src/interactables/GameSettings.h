@@ -35,6 +35,10 @@ public:
     /// reference (scaled as the UI is), so the finger does not hide its tick or cross; a mouse pointer
     /// takes it where it points.
     float TouchGhostLift() const { return touchGhostLift; }
+    /// How far a pan may carry the level's edge past the part of the screen the HUD leaves free, in
+    /// normalised screen units (2 across the screen): the framing fits the level tightly, so this is the
+    /// room to look around, and no farther under the HUD.
+    float PanOverflow() const { return panOverflow; }
     Platform::Material* BlueprintAvailable() const;
     Platform::Material* BlueprintSecondStage() const;
     Platform::Material* BlueprintUnavailable() const;
@@ -53,6 +57,7 @@ private:
     float cameraMovementSpeed = 0.0f;
     float wrongSpawnThreshold = 0.0f;
     float touchGhostLift = 0.0f;
+    float panOverflow = 0.25f;
     Platform::Ref<Platform::Material> blueprintAvailable;
     Platform::Ref<Platform::Material> blueprintSecondStage;
     Platform::Ref<Platform::Material> blueprintUnavailable;
