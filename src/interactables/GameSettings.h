@@ -36,7 +36,8 @@ public:
     /// takes it where it points.
     float TouchGhostLift() const { return touchGhostLift; }
     /// How far a pan may carry the level's edge past the part of the screen the HUD leaves free, in
-    /// normalised screen units (2 across the screen): the framing fits the level tightly, so this is the
+    /// normalised screen units (2 across the screen; 0.1 is a twentieth of it): the framing fits the level
+    /// tightly, so this is the
     /// room to look around, and no farther under the HUD.
     float PanOverflow() const { return panOverflow; }
     Platform::Material* BlueprintAvailable() const;
@@ -57,7 +58,7 @@ private:
     float cameraMovementSpeed = 0.0f;
     float wrongSpawnThreshold = 0.0f;
     float touchGhostLift = 0.0f;
-    float panOverflow = 0.25f;
+    float panOverflow = 0.1f;
     Platform::Ref<Platform::Material> blueprintAvailable;
     Platform::Ref<Platform::Material> blueprintSecondStage;
     Platform::Ref<Platform::Material> blueprintUnavailable;

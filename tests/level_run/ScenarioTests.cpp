@@ -23,15 +23,23 @@ using namespace Hypercasual::Template::GameplaySystem;
 class ScenarioTest : public LevelRunFixture {
 protected:
     /// The sounds started since the last call, in the order their objects were made ("finished", "win").
+    /// Objects are told apart by their Ref, not their address: a short sound's object goes and a later
+    /// one may take its place in memory.
     std::vector<std::string> NewSounds() {
         std::vector<std::string> started;
+        std::erase_if(_heard, [](const Platform::Ref<Platform::GameObject>& go) { return !go; });
         for (Platform::GameObject* go : Platform::Engine::Current().AllGameObjects()) {
             const std::string& name = go->name();
-            if (name.rfind("Sfx_", 0) == 0 && _heard.insert(go).second) started.push_back(name.substr(4));
+            if (name.rfind("Sfx_", 0) != 0) continue;
+            const bool known = std::any_of(_heard.begin(), _heard.end(),
+                                           [go](const Platform::Ref<Platform::GameObject>& h) { return h.Get() == go; });
+            if (known) continue;
+            _heard.emplace_back(go);
+            started.push_back(name.substr(4));
         }
         return started;
     }
-    std::set<const Platform::GameObject*> _heard;
+    std::vector<Platform::Ref<Platform::GameObject>> _heard;
 };
 
 TEST_F(ScenarioTest, EveryWalkerEventIsSeenAndHeardAtOnce) {
