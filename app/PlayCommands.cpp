@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interactables/AInteractable.h"
+#include "interactables/AInteractableBlueprint.h"
 #include "interactables/InteractableBox.h"
 #include "interactables/InteractableHammer.h"
 #include "interactables/InteractableJump.h"
@@ -313,6 +314,8 @@ void PlayCommands::QueuePlace(const std::string& kindName, float x, float z, flo
         Queue([this, drag, x, z, i, move](Platform::InputState& s) {
             glm::vec2 to;
             if (std::string why = FloorOnScreen(x, z, to); !why.empty()) return Refuse(move, why);
+            // The ghost stands above a touching finger: the finger goes that much below the spot.
+            to.y -= AInteractableBlueprint::TouchLiftPixels();
             s.SetTouch(drag->id, glm::mix(drag->from, to, static_cast<float>(i) / kDragFrames));
         });
     }

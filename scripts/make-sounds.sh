@@ -77,6 +77,11 @@ layer landthud synth 0.16 sine 120-48 fade q 0.002 0.16 0.14
 layer landdust synth 0.1 brownnoise fade h 0.002 0.1 0.09 lowpass 600 vol 0.4
 mixto land landthud landdust
 
+# turn: a redirector swings a walker round, a quick swish with a small rising click of the arrow.
+layer swish synth 0.16 pinknoise fade q 0.03 0.16 0.1 bandpass 2600 1.1q vol 0.8
+layer turnclick synth 0.05 sine 660-990 fade h 0.002 0.05 0.04 vol 0.6
+mixto turn swish turnclick
+
 # hammerHit: a crack, a heavy thump and the rubble of a wall coming down.
 layer crack synth 0.05 whitenoise vol 0.6 fade l 0.001 0.05 0.045 highpass 1500
 layer hitthump synth 0.22 sine 110-38 fade q 0.001 0.22 0.2

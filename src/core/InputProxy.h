@@ -29,6 +29,8 @@ public:
     /// `ClearPointerOverride` with the same owner or another registration.
     void SetPointerOverride(const void* owner, PointerOverride override);
     void ClearPointerOverride(const void* owner);
+    /// Whether an override gives the pointer's position now.
+    bool HasPointerOverride() const { return _pointerOverride && _pointerOverride().has_value(); }
 
 private:
     const void* _overrideOwner = nullptr;

@@ -8,6 +8,7 @@
 #include "interactables/InteractablePlacer.h"
 #include "platform/data/Reflect.h"
 #include "platform/input/Screen.h"
+#include "platform/input/Touch.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiSystem.h"
 
@@ -33,6 +35,24 @@ float AInteractableBlueprint::ThumbPixels() {
     return kThumbReferencePixels *
            Platform::Canvas::ScaleFactorFor(screen, Platform::Canvas::kReferenceResolution,
                                             Platform::ScreenMatchMode::Expand, 0.0f);
+}
+
+float AInteractableBlueprint::TouchLiftPixels() {
+    const glm::vec2 screen(static_cast<float>(Platform::Screen::width()),
+                           static_cast<float>(Platform::Screen::height()));
+    return GameSettings::Instance()->TouchGhostLift() *
+           Platform::Canvas::ScaleFactorFor(screen, Platform::Canvas::kReferenceResolution,
+                                            Platform::ScreenMatchMode::Expand, 0.0f);
+}
+
+glm::vec2 AInteractableBlueprint::GhostPoint() const {
+    const glm::vec2 pointer(PointerPos());
+    // A real finger covers what is under it; the mouse, and the pointer of a recording cursor, do not.
+    const InputProxy* input = InputProxy::Instance();
+    if (input && input->HasPointerOverride()) return pointer;
+    const std::vector<Platform::Finger> touches = Platform::Touch::GetFingers(/*ignoreMouse=*/true);
+    if (touches.empty()) return pointer;
+    return pointer + glm::vec2(0.0f, TouchLiftPixels());
 }
 
 void AInteractableBlueprint::Awake() {
@@ -84,11 +104,12 @@ void AInteractableBlueprint::SetMaterial(Platform::Material* material) {
     }
 }
 
-bool AInteractableBlueprint::CastPointer(Platform::RaycastHit& hit) const {
+bool AInteractableBlueprint::CastPointer(Platform::RaycastHit& hit, bool lifted) const {
     Platform::Camera* camera = _camera.Get();
     InputProxy* input = InputProxy::Instance();
     if (!camera || !input) return false;
-    const Platform::Ray ray = camera->ScreenPointToRay(input->GetMousePos());
+    const Platform::Ray ray =
+        camera->ScreenPointToRay(lifted ? glm::vec3(GhostPoint(), 0.0f) : input->GetMousePos());
     return Platform::Physics::Raycast(ray.origin, ray.direction, hit, kRayLength,
                                       Platform::Layers::GetMask({"Floor"}),
                                       Platform::QueryTriggerInteraction::Collide);
@@ -103,6 +124,7 @@ void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool
     if (IsSpotAcceptable(hit, acceptTrigger)) {
         transform().SetPosition(hit.point);
         SetAvailable(true);
+        _refusalId.clear();
         return;
     }
     // A pointer that slips just off a good spot keeps the ghost there, still placeable.
@@ -110,7 +132,27 @@ void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool
         glm::distance(transform().position(), hit.point) >= GameSettings::Instance()->WrongSpawnThreshold()) {
         transform().SetPosition(hit.point);
         SetAvailable(false);
+        // The first of the spot rule's tests that failed says why.
+        if (hit.collider->isTrigger() && !acceptTrigger)
+            _refusalId = "refusedWater";
+        else if (!(glm::dot(hit.normal, glm::vec3(0, 1, 0)) > kLevelDot))
+            _refusalId = "refusedSlope";
+        else
+            _refusalId = "refusedBlocked";
     }
+}
+
+void AInteractableBlueprint::ShowRefused() {
+    placer = nullptr;  // no longer asks the placer for anything
+    SetEnabled(false);
+    Platform::Ref<Platform::GameObject> self(&gameObject());
+    Platform::Tween::Scale(transform(), glm::vec3(0.0f), kRefusedSeconds)
+        .SetDelay(kRefusedHoldSeconds)
+        .SetUpdate(/*unscaledTime=*/true)
+        .SetEase(Platform::Ease::InOutSine)
+        .OnComplete([self] {
+            if (Platform::GameObject* go = self.Get()) Platform::Destroy(go);
+        });
 }
 
 bool AInteractableBlueprint::TryPose(const glm::vec3& point, float yaw) {
@@ -135,13 +177,21 @@ glm::vec3 AInteractableBlueprint::PointerPos() const {
     return input ? input->GetMousePos() : glm::vec3(0.0f);
 }
 
-bool AInteractableBlueprint::IsPointerOverHud() const {
+bool AInteractableBlueprint::IsPointerOverHud(bool countPressedButton) const {
     const glm::vec2 pointer(PointerPos());
     // The palette hides while placing, so the button that started this placement is looked for by its
-    // rect: a press and release there without a drag is a tap on the button, not a spot under it.
-    if (const InteractablePlacer* p = placer.Get(); p && p->IsOnPressedButton(pointer)) return true;
+    // rect: a press and release there without a drag is a tap on the button, not a spot under it. Once
+    // the piece is down that spot is the level's again: only what is shown takes touches.
+    if (const InteractablePlacer* p = placer.Get(); countPressedButton && p && p->IsOnPressedButton(pointer))
+        return true;
     if (!Platform::Engine::HasCurrent()) return false;
     return Platform::Engine::Current().System<Platform::UiSystem>().IsPointerOverUI(pointer);
+}
+
+bool AInteractableBlueprint::IsGhostOverHud() const {
+    if (const InteractablePlacer* p = placer.Get(); p && p->IsOnPressedButton(glm::vec2(PointerPos()))) return true;
+    if (!Platform::Engine::HasCurrent()) return false;
+    return Platform::Engine::Current().System<Platform::UiSystem>().IsPointerOverUI(GhostPoint());
 }
 
 bool AInteractableBlueprint::IsInFootprint(const glm::vec3& point) const {

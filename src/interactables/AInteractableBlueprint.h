@@ -40,14 +40,25 @@ public:
     /// A thumb's reach in pixels of the 1080x1920 reference (48 dp): how far from the ghost a confirming
     /// tap may land without re-aiming it.
     static constexpr float kThumbReferencePixels = 132.0f;
+    /// A refused ghost shows its cross where it was dropped this long (real seconds), then shrinks away.
+    static constexpr float kRefusedHoldSeconds = 0.5f;
+    static constexpr float kRefusedSeconds = 0.25f;
     /// `kThumbReferencePixels` in pixels of the current screen, scaled as the screen canvases scale.
     static float ThumbPixels();
+    /// `GameSettings.TouchGhostLift` in pixels of the current screen.
+    static float TouchLiftPixels();
 
     /// Stores the placer and the hint, takes the main camera, looks available and shows "blueprintPlace".
     virtual void Init(InteractablePlacer* placer);
     /// The pose to hand to the interactable, as the record its kind requires.
     virtual std::unique_ptr<AInteractableSpawnArgs> GetSpawnArgs() const = 0;
     bool IsAvailable() const { return _isAvailable; }
+    /// Why the spot under the ghost is refused: the localization id of a short reason ("refusedWater",
+    /// "refusedSlope", "refusedBlocked"), empty while the spot is good.
+    const std::string& RefusalId() const { return _refusalId; }
+    /// The ghost of a refused drop: it stops following the pointer and shrinks away where it was, its cross
+    /// still showing, then goes.
+    void ShowRefused();
     /// Puts the ghost at the floor below `point`, facing `yaw` degrees, by the spot rule a finger meets;
     /// gives whether it fits there, at most `kPoseHeightSlack` above or below the point.
     bool TryPose(const glm::vec3& point, float yaw);
@@ -72,13 +83,21 @@ protected:
     /// Hides both signs (the aiming stage shows its own marker).
     void HideSigns();
     /// The ray from the camera through the pointer onto "Floor" (triggers too).
-    bool CastPointer(Platform::RaycastHit& hit) const;
+    /// Casts from the camera through the pointer (`lifted`: through `GhostPoint()`) onto the floor.
+    bool CastPointer(Platform::RaycastHit& hit, bool lifted = false) const;
+    /// Where the ghost is moved to on the screen: the pointer, or above a touching finger by
+    /// `TouchLiftPixels()` so the finger does not hide it.
+    glm::vec2 GhostPoint() const;
     /// Moves to an acceptable hit, or shows the rejection once the pointer is far enough from the last
     /// good spot; `acceptTrigger` lets water count as floor.
     void ApplySpotRule(const Platform::RaycastHit& hit, bool acceptTrigger);
     /// Whether the pointer is over a UI element that takes presses (the run button, a shown panel) or over
-    /// the palette button that started the placement: a release there gives the placement up.
-    bool IsPointerOverHud() const;
+    /// the palette button that started the placement (unless `countPressedButton` is false, once the piece
+    /// is down and the hidden button no longer stands there): a release there gives the placement up.
+    bool IsPointerOverHud(bool countPressedButton = true) const;
+    /// The same for a ghost that is moved: the UI under the ghost's point (the finger itself may rest on
+    /// a button as it lifts the ghost onto the floor above it), the pressed button under the finger.
+    bool IsGhostOverHud() const;
     /// Whether a world point lies inside the footprint, seen from above (the box as `Check` places it
     /// around the ghost's position).
     bool IsInFootprint(const glm::vec3& point) const;
@@ -101,6 +120,7 @@ private:
     Platform::Ref<Platform::GameObject> unavailableSign;
     Platform::Ref<InteractablePlacer> placer;
     bool _isAvailable = false;
+    std::string _refusalId;
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

@@ -19,6 +19,7 @@ void GameSettings::Reflect(Platform::Fields& f) {
     f("charactersSpeed", charactersSpeed)("charactersSpawnInterval", charactersSpawnInterval)(
         "reverseDot", reverseDot)("runStallTime", runStallTime)("hammerDistance", hammerDistance)(
         "cameraMovementSpeed", cameraMovementSpeed)("wrongSpawnThreshold", wrongSpawnThreshold)(
+        "touchGhostLift", touchGhostLift)("panOverflow", panOverflow)(
         "blueprintAvailable", blueprintAvailable)("blueprintSecondStage", blueprintSecondStage)(
         "blueprintUnavailable", blueprintUnavailable)("characterPrefab", characterPrefab)("interactables",
                                                                                           interactables);

@@ -32,6 +32,15 @@ public:
     float CameraMovementSpeed() const { return cameraMovementSpeed; }
     /// Below this distance a blueprint stays on its last valid spot.
     float WrongSpawnThreshold() const { return wrongSpawnThreshold; }
+    /// How far above a touching finger the ghost stands while it is moved, in pixels of the 1080x1920
+    /// reference (scaled as the UI is), so the finger does not hide its tick or cross; a mouse pointer
+    /// takes it where it points.
+    float TouchGhostLift() const { return touchGhostLift; }
+    /// How far a pan may carry the level's edge past the part of the screen the HUD leaves free, in
+    /// normalised screen units (2 across the screen; 0.1 is a twentieth of it): the framing fits the level
+    /// tightly, so this is the
+    /// room to look around, and no farther under the HUD.
+    float PanOverflow() const { return panOverflow; }
     Platform::Material* BlueprintAvailable() const;
     Platform::Material* BlueprintSecondStage() const;
     Platform::Material* BlueprintUnavailable() const;
@@ -49,6 +58,8 @@ private:
     float hammerDistance = 0.0f;
     float cameraMovementSpeed = 0.0f;
     float wrongSpawnThreshold = 0.0f;
+    float touchGhostLift = 0.0f;
+    float panOverflow = 0.1f;
     Platform::Ref<Platform::Material> blueprintAvailable;
     Platform::Ref<Platform::Material> blueprintSecondStage;
     Platform::Ref<Platform::Material> blueprintUnavailable;

@@ -23,10 +23,13 @@ void InteractableBlueprintPos::Update() {
         return;
     }
     Platform::RaycastHit hit;
-    if (CastPointer(hit)) ApplySpotRule(hit, /*acceptTrigger=*/false);
+    if (CastPointer(hit, /*lifted=*/true)) ApplySpotRule(hit, /*acceptTrigger=*/false);
     if (fingers.front().up) {
-        if (IsAvailable() && !IsPointerOverHud())
+        const bool overHud = IsGhostOverHud();
+        if (IsAvailable() && !overHud)
             placer->Place();
+        else if (!overHud && !RefusalId().empty())
+            placer->Refuse(RefusalId());
         else
             placer->Cancel();
     }

@@ -25,22 +25,26 @@ void InteractableBlueprintPosRot::Update() {
     if (fingers.empty()) return;
     const bool released = fingers.front().up;
     Platform::RaycastHit hit;
-    const bool hitFloor = CastPointer(hit);
-    const bool overHud = IsPointerOverHud();
     if (!_isPosSet) {
-        if (hitFloor) ApplySpotRule(hit, WaterPlaceable());
+        // The ghost is moved above a touching finger; once it is down the finger aims where it touches.
+        const bool overHud = IsGhostOverHud();
+        if (CastPointer(hit, /*lifted=*/true)) ApplySpotRule(hit, WaterPlaceable());
         if (released) {
             if (IsAvailable() && !overHud)
                 EnterRotationStage();
+            else if (!overHud && !RefusalId().empty())
+                placer->Refuse(RefusalId());
             else
                 placer->Cancel();
         }
         return;
     }
+    const bool hitFloor = CastPointer(hit);
     // A touch on the UI is the UI's; it does not aim, and letting go there gives the placement up.
-    if (hitFloor && !overHud && !IsConfirmingTouch()) Aim(hit.point);
+    const bool overShownHud = IsPointerOverHud(/*countPressedButton=*/false);
+    if (hitFloor && !overShownHud && !IsConfirmingTouch()) Aim(hit.point);
     if (released) {
-        if (IsAvailable() && !overHud)
+        if (IsAvailable() && !overShownHud)
             placer->Place();
         else
             placer->Cancel();

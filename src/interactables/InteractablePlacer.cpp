@@ -42,8 +42,9 @@ void InteractablePlacer::Init(EnergyController* energyController, Platform::Came
     _isRunStarted = std::move(isRunStarted);
 }
 
-void InteractablePlacer::ShowAdvice(const std::string& id) {
+void InteractablePlacer::ShowAdvice(const std::string& id, float seconds) {
     _adviceId = id;
+    _adviceSeconds = seconds;
     AdviceChanged.Invoke();
 }
 
@@ -149,6 +150,16 @@ bool InteractablePlacer::PlaceAt(InteractableType kind, const glm::vec3& positio
 
 void InteractablePlacer::Cancel() {
     Finish();
+    PlaySound("destroy");
+}
+
+void InteractablePlacer::Refuse(const std::string& reasonId) {
+    if (AInteractableBlueprint* blueprint = _currentBlueprint.Get()) {
+        blueprint->ShowRefused();
+        _currentBlueprint = nullptr;
+    }
+    Finish();
+    ShowAdvice(reasonId, kRefusalSeconds);
     PlaySound("destroy");
 }
 

@@ -49,6 +49,12 @@ public:
     bool PlaceAt(InteractableType kind, const glm::vec3& position, float yaw);
     /// Ends the placement with no energy change.
     void Cancel();
+    /// Gives up a drop on a spot the piece cannot take: says why for a moment (`reasonId`, a localization
+    /// id, on the hint line), leaves the ghost showing its cross where it was dropped as it shrinks away,
+    /// and shows the palette again with the kind still there to take. Nothing is spent.
+    void Refuse(const std::string& reasonId);
+    /// How long a refusal's reason stays on the hint line (real seconds).
+    static constexpr float kRefusalSeconds = 2.5f;
     /// Removes an interactable and gives back what its placement spent: nothing for one the placer did not
     /// place, and nothing a second time for one already removed.
     void Deconstruct(AInteractable* interactable);
@@ -69,8 +75,10 @@ public:
     /// (empty: hidden); `AdviceChanged` is raised after each change.
     APlacementAdvice* AdviceDisplay() const { return placementAdvice.Get(); }
     const std::string& AdviceId() const { return _adviceId; }
+    /// How long the current hint stays (real seconds); 0: until the next change.
+    float AdviceSeconds() const { return _adviceSeconds; }
     /// Blueprints tell what the player may do now.
-    void ShowAdvice(const std::string& id);
+    void ShowAdvice(const std::string& id, float seconds = 0.0f);
     Platform::Event<> AdviceChanged;
 
     /// The pieces the player placed and did not remove, in the order they were placed: those used up in
@@ -101,6 +109,7 @@ private:
     Platform::Ref<Platform::GameObject> uiLayout;
     Platform::Ref<APlacementAdvice> placementAdvice;
     std::string _adviceId;
+    float _adviceSeconds = 0.0f;
     std::function<bool()> _isRunStarted;
     EnergyController* _energyController = nullptr;
     Platform::Ref<Platform::Camera> _camera;

@@ -1,5 +1,8 @@
 #include "level_run/CameraMovement.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "interactables/GameSettings.h"
@@ -56,6 +59,13 @@ void AddRenderers(const Platform::GameObject& object, std::vector<glm::vec3>& ou
 void CameraMovement::Init(Platform::BoxCollider* limitsCol) {
     _limitsCol = limitsCol;
     _isInited = true;
+    if (GameLevel* level = GameLevel::Instance(); level && !recentreButtonPath.empty()) {
+        Platform::Transform* button = level->transform().Find(recentreButtonPath);
+        if (button)
+            _recentreButton = &button->gameObject();
+        else
+            Platform::Log::Error("CameraMovement: no recentre control at '{}' under the level", recentreButtonPath);
+    }
     FrameLevel();
 }
 
@@ -118,10 +128,15 @@ void CameraMovement::FrameLevel() {
     // The camera may sit on a child of the rig; the rig moves by what the camera must. Framed again (the
     // window was resized), the rig and its box move from the last framing, so a pan is kept.
     const glm::vec3 from = _framedEye.value_or(eye.position());
-    const glm::vec3 to = CameraFraming::Fit(view, bounds, LevelContent(), from);
+    _content = LevelContent();
+    const glm::vec3 to = CameraFraming::Fit(view, bounds, _content, from);
     const glm::vec3 shift = to - from;
     _framedEye = to;
     transform().SetPosition(transform().position() + shift);
+    _framedRig = _framedRig.value_or(transform().position() - shift) + shift;
+    const Platform::Rect raw = FreeScreenRect();
+    _freeBounds = glm::vec4(ndc(raw.xMin(), screen.x, vp.x, vp.z), ndc(raw.yMin(), screen.y, vp.y, vp.w),
+                            ndc(raw.xMax(), screen.x, vp.x, vp.z), ndc(raw.yMax(), screen.y, vp.y, vp.w));
     if (Platform::BoxCollider* limits = _limitsCol.Get())
         limits->transform().SetPosition(limits->transform().position() + shift);
 }
@@ -132,8 +147,58 @@ float CameraMovement::StepAxis(float value, float delta, float centre, float siz
     return next;
 }
 
+float CameraMovement::ContentOverflow(const glm::vec3& rigPosition) const {
+    const Platform::Camera* cam = camera.Get();
+    if (!cam || cam->orthographic || _content.empty()) return 0.0f;
+    const Platform::Transform& eye = cam->transform();
+    const glm::vec3 at = eye.position() + (rigPosition - transform().position());
+    const float tanV = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    const float tanH = tanV * cam->aspect();
+    glm::vec2 lo(std::numeric_limits<float>::infinity());
+    glm::vec2 hi(-std::numeric_limits<float>::infinity());
+    for (const glm::vec3& p : _content) {
+        const glm::vec3 d = p - at;
+        const float depth = glm::dot(d, eye.forward());
+        if (depth <= cam->nearClipPlane) continue;  // reaches behind the camera: it covers the screen's foot
+        const glm::vec2 n(glm::dot(d, eye.right()) / (depth * tanH), glm::dot(d, eye.up()) / (depth * tanV));
+        lo = glm::min(lo, n);
+        hi = glm::max(hi, n);
+    }
+    if (lo.x > hi.x) return 0.0f;
+    // Per screen axis: a level that fits the free part must stay inside it; a larger one must keep
+    // covering it, so no pan shows empty water where the level should be and none hides it under the HUD.
+    float overflow = 0.0f;
+    const glm::vec2 freeLo(_freeBounds.x, _freeBounds.y);
+    const glm::vec2 freeHi(_freeBounds.z, _freeBounds.w);
+    for (int axis = 0; axis < 2; ++axis) {
+        const bool fits = hi[axis] - lo[axis] <= freeHi[axis] - freeLo[axis];
+        overflow = std::max(overflow, fits ? std::max(freeLo[axis] - lo[axis], hi[axis] - freeHi[axis])
+                                           : std::max(lo[axis] - freeLo[axis], freeHi[axis] - hi[axis]));
+    }
+    return std::max(overflow, 0.0f);
+}
+
+bool CameraMovement::IsOffCentre() const {
+    return _framedRig && glm::distance(transform().position(), *_framedRig) > kOffCentreDistance;
+}
+
+void CameraMovement::Recentre() {
+    if (!_isInited || !_framedRig || _isRecentring) return;
+    _isRecentring = true;
+    const Platform::Ref<CameraMovement> self(this);
+    Platform::Tween::Move(transform(), *_framedRig, kRecentreDuration)
+        .SetEase(Platform::Ease::InOutSine)
+        .OnComplete([self] {
+            if (CameraMovement* movement = self.Get()) movement->_isRecentring = false;
+        });
+}
+
 void CameraMovement::Update() {
-    if (!_isInited) return;
+    if (Platform::GameObject* button = _recentreButton.Get()) {
+        const bool show = _isInited && !_isRecentring && IsOffCentre();
+        if (button->activeSelf() != show) button->SetActive(show);
+    }
+    if (!_isInited || _isRecentring) return;
     if (_framedFor != glm::ivec2(Platform::Screen::width(), Platform::Screen::height())) FrameLevel();
     if (InteractablePlacer* p = placer.Get(); p && p->IsPlacing()) return;
     if (Platform::EventSystem* events = eventSystem.Get(); events && events->IsPointerOverUI()) return;
@@ -152,14 +217,37 @@ void CameraMovement::Update() {
     const glm::vec3 centre = limits->transform().position() + limits->center();
     const glm::vec3 size = limits->size();
     glm::vec3 p = transform().position();
-    p.x = StepAxis(p.x, m.x * step, centre.x, size.x);
-    p.z = StepAxis(p.z, m.z * step, centre.z, size.z);
-    p.y += m.y * step;
-    transform().SetPosition(p);
+    // Each axis inside the limits box, and only as far as keeps the level's floor clear of the HUD (or
+    // brings it back nearer to clear, after a resize).
+    const float now = ContentOverflow(p);
+    const float slack = GameSettings::Instance()->PanOverflow();
+    const auto keepsClear = [&](const glm::vec3& next) {
+        const float after = ContentOverflow(next);
+        return after <= slack || after <= now + 1e-6f;
+    };
+    // A step past the HUD's limit goes as far as the limit (found by halving), unlike the box's edge.
+    const auto limitAxis = [&](glm::vec3 from, int axis, float to) {
+        glm::vec3 next = from;
+        next[axis] = to;
+        if (to == from[axis] || keepsClear(next)) return to;
+        float ok = 0.0f, bad = 1.0f;
+        for (int i = 0; i < 12; ++i) {
+            const float mid = 0.5f * (ok + bad);
+            next[axis] = from[axis] + (to - from[axis]) * mid;
+            (keepsClear(next) ? ok : bad) = mid;
+        }
+        return from[axis] + (to - from[axis]) * ok;
+    };
+    glm::vec3 next = p;
+    next.x = limitAxis(next, 0, StepAxis(p.x, m.x * step, centre.x, size.x));
+    next.z = limitAxis(next, 2, StepAxis(p.z, m.z * step, centre.z, size.z));
+    next.y += m.y * step;
+    transform().SetPosition(next);
 }
 
 void CameraMovement::OnLevelComplete() {
     _isInited = false;
+    if (Platform::GameObject* button = _recentreButton.Get()) button->SetActive(false);
     GameLevel* level = GameLevel::Instance();
     InteractableFinish* finish =
         level ? level->gameObject().GetComponentInChildren<InteractableFinish>() : nullptr;
@@ -174,7 +262,8 @@ void CameraMovement::OnLevelComplete() {
 }
 
 void CameraMovement::Reflect(Platform::Fields& f) {
-    f("placer", placer)("eventSystem", eventSystem)("camera", camera)("hudPaths", hudPaths);
+    f("placer", placer)("eventSystem", eventSystem)("camera", camera)("hudPaths", hudPaths)(
+        "recentreButtonPath", recentreButtonPath);
 }
 
 }  // namespace Hypercasual::Template::GameplaySystem

@@ -50,6 +50,18 @@ public:
     void OnLevelComplete();
     /// Whether panning is allowed (from `Init` until `OnLevelComplete`).
     bool IsInited() const { return _isInited; }
+    /// Flies the rig back to where the last framing put it (the recentre control's press).
+    void Recentre();
+    /// Whether the rig stands away from where the last framing put it (a pan moved it).
+    bool IsOffCentre() const;
+    /// How far the level's content would reach past the screen's free part (normalised screen units, 0
+    /// when all of it is inside) with the rig at `rigPosition`. A pan step may not take it past
+    /// `GameSettings.PanOverflow`, nor make it larger once it is past: a pan never pushes the level under the HUD.
+    float ContentOverflow(const glm::vec3& rigPosition) const;
+    /// Length of the fly back to the framed view, seconds.
+    static constexpr float kRecentreDuration = 0.3f;
+    /// A rig this far (world units) from the framed view is off centre.
+    static constexpr float kOffCentreDistance = 0.05f;
 
     /// One axis of a pan step: `value + delta` when it stays within `centre ± size / 2` (the edges are
     /// inside), else `value`: a step over an edge is dropped, not clamped.
@@ -68,7 +80,16 @@ private:
     Platform::Ref<Platform::Camera> camera;
     /// Paths of names from the level's root to the UI shown over the planning view and the run.
     std::vector<std::string> hudPaths;
+    /// Path of names from the level's root to the control shown while the rig is off the framed view; its
+    /// press recentres.
+    std::string recentreButtonPath;
+    Platform::Ref<Platform::GameObject> _recentreButton;
     Platform::Ref<Platform::BoxCollider> _limitsCol;
+    // The level's content and the free part of the screen (normalised device bounds) of the last framing.
+    std::vector<glm::vec3> _content;
+    glm::vec4 _freeBounds{-1.0f, -1.0f, 1.0f, 1.0f};
+    std::optional<glm::vec3> _framedRig;
+    bool _isRecentring = false;
     bool _isInited = false;
     // Where the last framing put the camera, and for which screen size.
     std::optional<glm::vec3> _framedEye;

@@ -43,6 +43,9 @@ glm::vec3 Horizontal(const glm::vec3& v) {
     return {v.x, 0.0f, v.z};
 }
 
+// Below this the walker's heading changed by more than about 2.5 degrees.
+constexpr float kTurnedDot = 0.999f;
+
 // Every walker event is seen and heard: a muted phone still shows it.
 void Feedback(const char* sound, const char* effect, const glm::vec3& at) {
     if (auto* vfx = Vfx::VfxController::Instance()) vfx->Spawn(effect, at);
@@ -306,7 +309,10 @@ void Character::LaunchJump(InteractableJump* interactableJump, bool takenBusy) {
 
 void Character::Redirect(InteractableRedirector& interactableRedirector) {
     const glm::vec3 f = interactableRedirector.transform().forward();
+    const glm::vec3 before = _direction;
     _direction = Normalized({f.x, 0.0f, f.z});
+    // Heard and seen only when the walker really turns: one already going that way just walks on.
+    if (glm::dot(before, _direction) < kTurnedDot) Feedback("turn", "puff", transform().position());
 }
 
 void Character::Throw(InteractableThrower& interactableThrower) {

@@ -27,6 +27,7 @@ void RegisterLevelRunTypes(Platform::TypeRegistry& registry) {
     Platform::AnimationEvents::Register<CharacterAnimatorCallbacksReciever>(
         "HammerDownEnd", &CharacterAnimatorCallbacksReciever::HammerDownEnd);
     Platform::UiOperations::Register<GameLevel>("StartRun", &GameLevel::StartRun);
+    Platform::UiOperations::Register<CameraMovement>("Recentre", &CameraMovement::Recentre);
 }
 
 }  // namespace Hypercasual::Template

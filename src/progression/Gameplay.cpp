@@ -30,8 +30,20 @@ void Gameplay::FailCurrentLevel() {
     if (Level* level = CurrentLevel()) level->FailLevel();
 }
 
+int Gameplay::PlayedLevelIndex() const {
+    if (!_levelOverride.empty()) {
+        const auto levels = GameplaySettings::Required().Levels();
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const Platform::Template* listed = levels[i].Get();
+            if (listed && (listed == _currentTemplate || listed->file() == _levelOverride))
+                return static_cast<int>(i);
+        }
+    }
+    return _progression->Level();
+}
+
 int Gameplay::DisplayingLevelIndex() const {
-    const int level = _progression->Level();
+    const int level = PlayedLevelIndex();
     return level == std::numeric_limits<int>::max() ? level : level + 1;
 }
 

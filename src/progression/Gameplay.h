@@ -38,7 +38,11 @@ public:
     bool IsRestartedLevel() const { return _isRestartedLevel; }
     int ProgressionLevelIndex() const { return _progression->Level(); }
     int ListedLevelIndex() const { return _progression->LevelListedIndex(); }
-    /// The level number shown to the player (at most the largest int).
+    /// The progression index of the level being played: that of the level list's entry for a level played
+    /// through `SetLevelOverride` when the list holds it (so its screens and tip are that level's), else
+    /// `ProgressionLevelIndex`.
+    int PlayedLevelIndex() const;
+    /// The level number shown to the player, `PlayedLevelIndex` + 1 (at most the largest int).
     int DisplayingLevelIndex() const;
 
     /// Makes every session play this level template (a path under the assets) instead of the selected

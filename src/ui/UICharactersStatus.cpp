@@ -4,6 +4,7 @@
 #include "platform/data/Reflect.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Slider.h"
+#include "ui/UIHud.h"
 
 namespace Hypercasual::Template::UI {
 
@@ -15,7 +16,12 @@ void UICharactersStatus::Init(GameplaySystem::LevelStatusController* statusContr
 }
 
 void UICharactersStatus::SetStatus() {
-    if (!gameObject().activeSelf()) gameObject().SetActive(true);
+    // Walkers counted after the level's end must not bring the sliders back over its end screen.
+    if (UIHud::IsLevelOver(transform())) {
+        gameObject().SetActive(false);
+    } else if (!gameObject().activeSelf()) {
+        gameObject().SetActive(true);
+    }
     if (!_statusController) return;
     const float total = static_cast<float>(_statusController->CharactersNum());
     if (Platform::Slider* s = reachedSlider.Get())

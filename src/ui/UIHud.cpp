@@ -6,12 +6,29 @@
 
 namespace Hypercasual::Template::UI {
 
+GameplaySystem::Level* UIHud::LevelAbove(const Platform::Transform& transform) {
+    for (Platform::Transform* t = transform.parent(); t; t = t->parent())
+        if (auto* level = t->gameObject().GetComponent<GameplaySystem::Level>()) return level;
+    return nullptr;
+}
+
+bool UIHud::IsLevelOver(const Platform::Transform& transform) {
+    const GameplaySystem::Level* level = LevelAbove(transform);
+    return level && level->LevelState() == GameplaySystem::LevelState::End;
+}
+
 void UIHud::Awake() {
-    GameplaySystem::Level* level = nullptr;
-    for (Platform::Transform* t = transform().parent(); t && !level; t = t->parent())
-        level = t->gameObject().GetComponent<GameplaySystem::Level>();
+    GameplaySystem::Level* level = LevelAbove(transform());
+    if (!level) return;
+    const auto hide = [this] { gameObject().SetActive(false); };
+    _completed = level->LevelCompleted.Subscribe(hide);
+    _failed = level->LevelFailed.Subscribe(hide);
     using GameplaySystem::LevelState;
-    if (!level || level->LevelState() == LevelState::Started || level->LevelState() == LevelState::End) return;
+    if (level->LevelState() == LevelState::End) {
+        hide();
+        return;
+    }
+    if (level->LevelState() == LevelState::Started) return;
     _started = level->LevelStarted.Subscribe([this] { gameObject().SetActive(true); });
     gameObject().SetActive(false);
 }

@@ -30,6 +30,10 @@ void UIInteractableElement::Init(GameplaySystem::InteractablePlacer* placer,
     OnEnergyNumChanged();
 }
 
+bool UIInteractableElement::IsAffordable() const {
+    return _energyController && _energyController->CanAfford(Cost());
+}
+
 int UIInteractableElement::Cost() const {
     return GameSettings::Instance()->Interactables()[_interactableType].EnergyCost();
 }
@@ -37,13 +41,15 @@ int UIInteractableElement::Cost() const {
 void UIInteractableElement::OnEnergyNumChanged() {
     if (!_energyController) return;
     // The subscription outlives a hidden button, so a refund brings it back.
+    // A button the budget cannot cover stays in its place, dimmed: the others never move under a finger
+    // that is on its way to them.
     const bool affordable = _energyController->CanAfford(Cost());
     if (Platform::Button* b = button.Get()) {
         b->SetInteractable(affordable);
         if (Platform::Text* text = energyCostText.Get())
             text->SetColor(affordable ? textAvailableColor : textUnavailableColor);
-        b->gameObject().SetActive(affordable);
     }
+    if (Platform::Image* image = icon.Get()) image->SetColor(affordable ? Platform::Color{1, 1, 1, 1} : kDimmedIcon);
 }
 
 void UIInteractableElement::OnClicked() {

@@ -19,7 +19,8 @@ class InteractablePlacer;
 
 namespace Hypercasual::Template::UI {
 
-/// One palette button: the kind's icon and cost, shown only while the budget covers the cost. Its press
+/// One palette button: the kind's icon and cost, in its place for the whole level, dimmed and taking no
+/// placement while the budget cannot cover the cost. Its press
 /// (not its release) starts the placement, so the finger drags the ghost out of the button.
 class UIInteractableElement final : public Platform::Component {
 public:
@@ -31,6 +32,9 @@ public:
     /// Starts placing this kind when it is affordable.
     void OnClicked();
     GameplaySystem::InteractableType Type() const { return _interactableType; }
+    bool IsAffordable() const;
+    /// The icon's tint on a button the budget cannot cover.
+    static constexpr Platform::Color kDimmedIcon{1.0f, 1.0f, 1.0f, 0.35f};
     Platform::Button* GetButton() const { return button.Get(); }
 
     void Reflect(Platform::Fields& fields) override;

@@ -65,6 +65,13 @@ void UILevelRoot::Awake() {
         _subscriptions.push_back(run->PlanningStarted.Subscribe([this] { OnPlanningStarted(); }));
         _subscriptions.push_back(run->RunStarted.Subscribe([this] { OnRunStarted(); }));
         if (GameplaySystem::InteractablePlacer* placer = run->Placer()) {
+            if (auto* advice = dynamic_cast<UIPlacementAdvice*>(placer->AdviceDisplay())) {
+                Platform::Ref<UIPlacementAdvice> adviceRef = advice;
+                _subscriptions.push_back(advice->ShownChanged.Subscribe([this, adviceRef] {
+                    if (UIPlacementAdvice* a = adviceRef.Get())
+                        if (UIScreenGameplay* screen = GameplayScreen()) screen->SetCaptionCovered(a->IsShown());
+                }));
+            }
             Platform::Ref<GameplaySystem::InteractablePlacer> placerRef = placer;
             _subscriptions.push_back(placer->AdviceChanged.Subscribe([placerRef] {
                 const GameplaySystem::InteractablePlacer* p = placerRef.Get();
@@ -72,6 +79,8 @@ void UILevelRoot::Awake() {
                 if (!advice) return;
                 if (p->AdviceId().empty()) {
                     advice->Hide();
+                } else if (p->AdviceSeconds() > 0.0f) {
+                    advice->ShowFor(p->AdviceId(), p->AdviceSeconds());
                 } else {
                     advice->SetText(p->AdviceId());
                 }
@@ -93,7 +102,7 @@ void UILevelRoot::OnLevelStateChanged() {
         case LevelState::PreStarted:
             if (auto* screen = ToStart())
                 screen->Init(session.DisplayingLevelIndex(),
-                             UISettings::Required().GetAdvice(session.ProgressionLevelIndex()));
+                             UISettings::Required().GetAdvice(session.PlayedLevelIndex()));
             break;
         case LevelState::Started:
             if (auto* screen = ToGameplay()) screen->Init();

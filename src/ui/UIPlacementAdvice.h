@@ -4,15 +4,19 @@
 
 #include "interactables/APlacementAdvice.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 
 namespace Platform {
+class Image;
 class Text;
 }
 
 namespace Hypercasual::Template::UI {
 
-/// The one-line hint shown while a blueprint is out. Hiding switches the label off and keeps the object.
+/// The one-line hint shown while a blueprint is out, on a panel of its own in the band of the planning
+/// caption, which the level is framed clear of (the caption makes way while a hint shows). Hiding switches
+/// the label and its panel off and keeps the object.
 class UIPlacementAdvice final : public GameplaySystem::APlacementAdvice {
 public:
     PLATFORM_TYPE(UIPlacementAdvice)
@@ -22,8 +26,14 @@ public:
     /// Shows the text for `seconds` of real time, then hides it (unless another text came meanwhile).
     void ShowFor(const std::string& id, float seconds);
     void Hide();
+    /// Whether a hint is up.
+    bool IsShown() const { return _isShown; }
+    /// Raised when a hint comes up or goes.
+    Platform::Event<> ShownChanged;
     /// Preference set once the player was shown how to aim a piece; later aims get the short hint.
     static constexpr const char* kAimPromptKey = "promptAimShown";
+    /// The text with its last two words joined by a no-break space, so a wrap never leaves one word alone.
+    static std::string KeepLastWordsTogether(std::string text);
     /// The id last shown (empty before the first).
     const std::string& CurrentId() const { return _currentId; }
 
@@ -35,8 +45,10 @@ protected:
 
 private:
     Platform::Ref<Platform::Text> textMesh;
+    Platform::Ref<Platform::Image> panel;
     std::string _currentId;
     float _hideIn = 0.0f;
+    bool _isShown = false;
 };
 
 }  // namespace Hypercasual::Template::UI

@@ -1,6 +1,7 @@
 #include "ui/UIScreenGameplay.h"
 
 #include "platform/data/Reflect.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/UIOutside.h"
 
@@ -23,6 +24,8 @@ void UIScreenGameplay::Reflect(Platform::Fields& f) {
 }
 
 void UIScreenGameplay::Init() {
+    _isRunStarted = false;
+    if (auto* caption = planningText.Get()) caption->SetActive(!_isCaptionCovered);
     if (auto* progress = trovaksProgress.Get()) progress->SetActive(false);
     if (auto* restart = restartButton.Get()) restart->SetActive(false);
     SetLabel(planningText.Get(), "planning");
@@ -30,10 +33,23 @@ void UIScreenGameplay::Init() {
 }
 
 void UIScreenGameplay::RunStarted() {
+    _isRunStarted = true;
     if (auto* button = runButton.Get()) button->SetActive(false);
     if (auto* progress = trovaksProgress.Get()) progress->SetActive(true);
     if (auto* caption = planningText.Get()) caption->SetActive(false);
     if (auto* restart = restartButton.Get()) restart->SetActive(true);
+    // The start caption stays where the run button was; with the button gone it needs a backing of its
+    // own to be read over the level.
+    if (auto* caption = startText.Get()) {
+        caption->SetActive(true);
+        if (auto* backing = caption->GetComponent<Platform::Image>()) backing->SetEnabled(true);
+    }
+}
+
+void UIScreenGameplay::SetCaptionCovered(bool covered) {
+    _isCaptionCovered = covered;
+    if (_isRunStarted) return;
+    if (auto* caption = planningText.Get()) caption->SetActive(!covered);
 }
 
 void UIScreenGameplay::Hide() {

@@ -17,6 +17,8 @@ public:
     /// The run layout: no run button (so it cannot be pressed twice), no planning caption, the walker
     /// progress and the restart button shown (a run the player gives up on is retried from here).
     void RunStarted();
+    /// A hint on the planning caption's band covers it: the caption makes way while it shows.
+    void SetCaptionCovered(bool covered);
     void Hide() override;
 
     void Reflect(Platform::Fields& fields) override;
@@ -27,6 +29,8 @@ private:
     Platform::Ref<Platform::GameObject> restartButton;
     Platform::Ref<Platform::GameObject> planningText;
     Platform::Ref<Platform::GameObject> startText;
+    bool _isRunStarted = false;
+    bool _isCaptionCovered = false;
 };
 
 }  // namespace Hypercasual::Template::UI

@@ -252,7 +252,8 @@ TEST_F(RunControlsAppTest, TheFirstTimePromptsComeOnceAndAreRemembered) {
     fs::create_directories(_dir / "data");
     Write("data/prefs.json",
           R"({"ints": {"npa": 1}, "floats": {}, "strings": {"savegame": "{\"_level\":1,\"_levelListedIndex\":1}"}})");
-    const std::string removeHint = "Tap a placed piece to remove it";
+    // The hint keeps its last two words together with a no-break space.
+    const std::string removeHint = "Tap a placed piece to remove\u00A0it";
     auto session = [&](const std::string& tag) {
         const std::string script = "wait 5\ntap StartButton\nwait 10\nplace Redirector 0 5 90\nwait 2\n" +
                                    Dump(tag + "-placed.json") + "run\nwait 30\n" + Dump(tag + "-run.json") + "wait 300\n" +

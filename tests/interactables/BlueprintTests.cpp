@@ -190,14 +190,84 @@ TEST_F(BlueprintTest, AFrameWithNoFingerCancelsAOneStageGhostWhileATwoStageOneWa
     }
 }
 
-TEST_F(BlueprintTest, AnUnavailableReleaseInThePositionStageCancels) {
+// A finger hides what is under it: on touch the ghost stands a little above the finger, so its tick or
+// cross shows; a mouse pointer puts it where it points. Aiming goes by the finger itself.
+TEST_F(BlueprintTest, OnTouchTheGhostStandsAboveTheFingerAndWithAMouseAtThePointer) {
+    PatchGameSettings(R"({"touchGhostLift": 110})");
     Play();
-    StartAt(InteractableType::Box, 2.5f, 5);
-    ASSERT_FALSE(Ghost().IsAvailable());
-    Lift();
-    EXPECT_FALSE(Placer().IsPlacing());
-    EXPECT_EQ(PlacedCount(), 0);
-    EXPECT_EQ(Energy(), 10);
+    const glm::vec2 finger = Screen(FloorAt(0, 1));
+    const float lift = AInteractableBlueprint::TouchLiftPixels();
+    ASSERT_GT(lift, 20.0f);
+    const auto floorUnder = [&](const glm::vec2& pixel) {
+        const Platform::Ray ray = Level().GetCameraMovement()->Camera()->ScreenPointToRay(glm::vec3(pixel, 0));
+        Platform::RaycastHit hit;
+        EXPECT_TRUE(Platform::Physics::Raycast(ray.origin, ray.direction, hit, 100.0f,
+                                               Platform::Layers::GetMask({"Floor"}),
+                                               Platform::QueryTriggerInteraction::Collide));
+        return hit.point;
+    };
+    for (InteractableType kind : {InteractableType::Jumper, InteractableType::Box}) {
+        SCOPED_TRACE(InteractableTypeName(kind));
+        FingerAt(finger);
+        Placer().StartPlacing(kind);
+        FingerAt(finger);
+        EXPECT_NEAR(glm::distance(Ghost().transform().position(), floorUnder(finger + glm::vec2(0, lift))), 0.0f,
+                    0.05f);
+        Lift();
+        if (Placer().IsPlacing()) Placer().Cancel();
+        Tick();
+    }
+    _input.Next([finger](Platform::InputState& s) {
+        s.SetMousePosition(finger);
+        s.SetMouseButton(0, true);
+    });
+    Tick();
+    Placer().StartPlacing(InteractableType::Jumper);
+    Tick();
+    EXPECT_NEAR(glm::distance(Ghost().transform().position(), floorUnder(finger)), 0.0f, 0.05f);
+}
+
+// A drop the spot cannot take says why on the hint line for a moment; the ghost stays where it was let
+// go with its cross, then shrinks away, and the palette is back with nothing spent.
+TEST_F(BlueprintTest, ARefusedDropSaysWhyAndShowsItsCrossWhereItWasLetGo) {
+    const struct {
+        const char* where;
+        InteractableType kind;
+        float x, z;
+        const char* reason;
+    } cases[] = {
+        {"jumper on the water", InteractableType::Jumper, 0, 10, "refusedWater"},
+        {"jumper on the 19 degree ramp", InteractableType::Jumper, 2.5f, 5, "refusedSlope"},
+        {"box on the 19 degree ramp", InteractableType::Box, 2.5f, 5, "refusedSlope"},
+        {"hammer on a placed jumper", InteractableType::Hammer, 0, 1, "refusedBlocked"},
+        {"redirector on a placed jumper", InteractableType::Redirector, 0, 1, "refusedBlocked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        TearDown();
+        SetUp();
+        Play();
+        ASSERT_TRUE(Placer().PlaceAt(InteractableType::Jumper, FloorAt(0, 1), 0.0f));
+        const int energy = Energy();
+        StartAt(c.kind, c.x, c.z);
+        ASSERT_FALSE(Ghost().IsAvailable());
+        const Platform::Ref<AInteractableBlueprint> ghost(&Ghost());
+        Lift();
+        EXPECT_FALSE(Placer().IsPlacing());
+        EXPECT_EQ(PlacedCount(), 1);
+        EXPECT_EQ(Energy(), energy);
+        EXPECT_EQ(Placer().AdviceId(), c.reason);
+        EXPECT_GT(Placer().AdviceSeconds(), 0.0f);
+        auto* hud = Level().gameObject().transform().Find("Hud");
+        EXPECT_TRUE(hud->gameObject().activeSelf()) << "the palette is back";
+        ASSERT_TRUE(ghost) << "the refused ghost stays a moment where it was let go";
+        EXPECT_NEAR(glm::distance(ghost->transform().position(), FloorAt(c.x, c.z)), 0.0f, 0.05f);
+        auto* cross = ghost->transform().Find("Cross");
+        ASSERT_NE(cross, nullptr);
+        EXPECT_TRUE(cross->gameObject().activeSelf());
+        RunFor(AInteractableBlueprint::kRefusedHoldSeconds + AInteractableBlueprint::kRefusedSeconds + 0.2f);
+        EXPECT_FALSE(ghost) << "then it is gone";
+    }
 }
 
 // A press and release on a palette button, without a drag, is a tap on the button: it places nothing on
@@ -248,6 +318,32 @@ TEST_F(BlueprintTest, ADragFromThePaletteToTheFloorPlaces) {
     Tick();
     EXPECT_EQ(PlacedCount(), 1);
     EXPECT_EQ(Energy(), 10 - GameSettings::Instance()->Interactables()[InteractableType::Jumper].EnergyCost());
+}
+
+// While a piece is being aimed its palette button is hidden; a touch where it stood is the level's and
+// aims, and its release places the piece.
+TEST_F(BlueprintTest, AnAimingTouchWhereTheHiddenPaletteButtonStoodAimsAndPlaces) {
+    for (InteractableType kind : {InteractableType::Box, InteractableType::Redirector, InteractableType::Thrower}) {
+        SCOPED_TRACE(InteractableTypeName(kind));
+        TearDown();
+        SetUp();
+        Play();
+        const glm::vec2 button = ButtonCentre("Palette" + std::string(InteractableTypeName(kind)));
+        FingerAt(button);
+        FingerTo(0, 3);
+        FingerTo(0, 3);
+        Lift();
+        ASSERT_TRUE(Placer().IsPlacing());
+        NewSounds();
+        FingerAt(button);
+        FingerAt(button);
+        Lift();
+        Tick();
+        EXPECT_FALSE(Placer().IsPlacing());
+        EXPECT_EQ(PlacedCount(), 1);
+        const std::vector<std::string> sounds = NewSounds();
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "destroy"), 0);
+    }
 }
 
 TEST_F(BlueprintTest, LettingGoOverTheHudGivesThePlacementUp) {

@@ -15,6 +15,8 @@ using namespace Hypercasual::Template::GameplaySystem;
 
 void PlacementFixture::SetUp() {
     LevelRunFixture::SetUp();
+    // The finger stands where the ghost goes in these tests; the lift above a finger has its own.
+    PatchGameSettings(R"({"touchGhostLift": 0})");
 }
 
 void PlacementFixture::Play() {

@@ -20,6 +20,7 @@
 #include "platform/ui/UiSystem.h"
 #include "progression/Level.h"
 #include "ui/ScreenRules.h"
+#include "interactables/GameSettings.h"
 #include "ui/UICharactersStatus.h"
 #include "ui/UIInteractables.h"
 #include "ui/UIScreenGameplay.h"
@@ -80,7 +81,8 @@ TEST_F(CameraMovementTest, TheLevelFollowsTheFingerUnlessPlacingOrPressingTheUi)
 }
 
 TEST_F(CameraMovementTest, AStepPastTheLimitsLeavesThatAxisAndMovesTheOther) {
-    PatchGameSettings(R"({"cameraMovementSpeed": 2.0})");
+    // The box's edge alone: the HUD's limit on a pan has its own test.
+    PatchGameSettings(R"({"cameraMovementSpeed": 2.0, "panOverflow": 100})");
     Play();
     // Put the rig just inside the right edge of the fixture's limits box (6 wide, 8 deep), halfway along.
     Platform::BoxCollider& limits = *Level().LimitsCol();
@@ -164,6 +166,35 @@ TEST_F(ShippedLevelCameraTest, EveryLevelPansSidewaysAndForwardInsideItsLimits) 
             }
             _engine.reset();
         }
+}
+
+// However far the finger drags, the level's floor goes no farther under the HUD than the set room; the
+// recentre control shows once the view is off centre and flies it back.
+TEST_F(ShippedLevelCameraTest, APanKeepsTheLevelClearOfTheHudAndTheRecentreControlBringsItBack) {
+    for (const char* level : {"Level1", "Level14"}) {
+        SCOPED_TRACE(level);
+        PlayLevel(level);
+        Tick(2);
+        CameraMovement& movement = *Level().GetCameraMovement();
+        Platform::GameObject& button = Level().gameObject().transform().Find("Hud/RecentreButton")->gameObject();
+        const glm::vec3 framed = movement.transform().position();
+        EXPECT_FALSE(button.activeSelf()) << "on the framed view";
+        EXPECT_LE(movement.ContentOverflow(framed), 1e-4f);
+        const glm::vec2 middle(Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.5f);
+        for (const glm::vec2 delta : {glm::vec2(400, 0), glm::vec2(0, -400), glm::vec2(-400, 400)}) {
+            for (int i = 0; i < 10; ++i) Drag(middle, delta);
+            EXPECT_LE(movement.ContentOverflow(movement.transform().position()),
+                      GameSettings::Instance()->PanOverflow() + 1e-3f);
+        }
+        Tick();
+        ASSERT_TRUE(button.activeSelf()) << "off centre";
+        movement.Recentre();
+        RunFor(CameraMovement::kRecentreDuration + 0.1f);
+        EXPECT_NEAR(glm::distance(movement.transform().position(), framed), 0.0f, 1e-3f);
+        Tick();
+        EXPECT_FALSE(button.activeSelf());
+        _engine.reset();
+    }
 }
 
 // The screen rects of the shown graphics under `root`.

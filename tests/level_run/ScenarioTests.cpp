@@ -23,15 +23,23 @@ using namespace Hypercasual::Template::GameplaySystem;
 class ScenarioTest : public LevelRunFixture {
 protected:
     /// The sounds started since the last call, in the order their objects were made ("finished", "win").
+    /// Objects are told apart by their Ref, not their address: a short sound's object goes and a later
+    /// one may take its place in memory.
     std::vector<std::string> NewSounds() {
         std::vector<std::string> started;
+        std::erase_if(_heard, [](const Platform::Ref<Platform::GameObject>& go) { return !go; });
         for (Platform::GameObject* go : Platform::Engine::Current().AllGameObjects()) {
             const std::string& name = go->name();
-            if (name.rfind("Sfx_", 0) == 0 && _heard.insert(go).second) started.push_back(name.substr(4));
+            if (name.rfind("Sfx_", 0) != 0) continue;
+            const bool known = std::any_of(_heard.begin(), _heard.end(),
+                                           [go](const Platform::Ref<Platform::GameObject>& h) { return h.Get() == go; });
+            if (known) continue;
+            _heard.emplace_back(go);
+            started.push_back(name.substr(4));
         }
         return started;
     }
-    std::set<const Platform::GameObject*> _heard;
+    std::vector<Platform::Ref<Platform::GameObject>> _heard;
 };
 
 TEST_F(ScenarioTest, EveryWalkerEventIsSeenAndHeardAtOnce) {
@@ -39,12 +47,14 @@ TEST_F(ScenarioTest, EveryWalkerEventIsSeenAndHeardAtOnce) {
     struct Case {
         const char* fixture;
         std::vector<std::pair<std::string, std::string>> soundAndEffect;
+        const char* redirectorYaw = nullptr;  // the fixture's redirector turned this way
     } cases[] = {
         {"fixtures/Jump", {{"jump", "Puff"}, {"land", "Landing"}}},
         {"fixtures/Throw", {{"throw", "Puff"}, {"land", "Landing"}}},
         {"fixtures/Edge", {{"drown", "Splash"}}},
         {"fixtures/Walk", {{"finished", "Finished"}}},
         {"fixtures/Hammer", {{"hammerHit", "HammerHit"}}},
+        {"fixtures/Redirect", {{"turn", "Puff"}}, "90"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -54,6 +64,8 @@ TEST_F(ScenarioTest, EveryWalkerEventIsSeenAndHeardAtOnce) {
         std::set<const Platform::GameObject*> seen;
         std::set<std::pair<std::string, std::string>> together;
         std::vector<glm::vec3> splashes;
+        if (c.redirectorYaw)
+            PatchLevelNode(c.fixture, "redirector", std::string(R"({"rotation": [0, )") + c.redirectorYaw + ", 0]}");
         PlayLevel(c.fixture);
         Level().StartRun();
         RunUntil(

@@ -7,8 +7,15 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/loop/Engine.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "progression/Gameplay.h"
+#include "progression/Level.h"
 #include "ui/UIInteractableElement.h"
 #include "ui/UIInteractables.h"
 #include "ui/UIPlacementAdvice.h"
@@ -35,9 +42,17 @@ protected:
     }
 };
 
-TEST_F(HudTest, ThePaletteKeepsTheLevelsOrderAndShowsOnlyWhatIsAffordable) {
+Platform::Rect ScreenRect(Platform::GameObject& go) {
+    const auto corners = go.GetComponent<Platform::RectTransform>()->GetWorldCorners();
+    return Platform::Rect::MinMax(glm::vec2(corners[0]), glm::vec2(corners[2]));
+}
+
+TEST_F(HudTest, ThePaletteKeepsTheLevelsOrderAndItsPlacesAndDimsWhatIsNotAffordable) {
     Play();
     const auto elements = Palette().Elements();
+    _engine->System<Platform::UiSystem>().UpdateLayout();
+    std::vector<Platform::Rect> places;
+    for (auto* e : elements) places.push_back(ScreenRect(e->gameObject()));
     ASSERT_EQ(elements.size(), 5u);
     const InteractableType order[] = {InteractableType::Jumper, InteractableType::Thrower,
                                       InteractableType::Box, InteractableType::Hammer,
@@ -61,11 +76,18 @@ TEST_F(HudTest, ThePaletteKeepsTheLevelsOrderAndShowsOnlyWhatIsAffordable) {
         if (s.change < 0) energy.Spend(-s.change);
         if (s.change > 0) energy.Add(s.change);
         EXPECT_EQ(EnergyText().text(), s.text);
-        for (auto* e : elements) {
+        _engine->System<Platform::UiSystem>().UpdateLayout();
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            auto* e = elements[i];
+            SCOPED_TRACE(e->gameObject().name());
             const bool dear = e->Type() == InteractableType::Thrower || e->Type() == InteractableType::Hammer;
-            const bool shown = dear ? s.dearShown : s.cheapShown;
-            EXPECT_EQ(e->gameObject().activeSelf(), shown);
-            EXPECT_EQ(e->GetButton()->interactable(), shown);
+            const bool affordable = dear ? s.dearShown : s.cheapShown;
+            // Every button stays where it was; the dear ones are dimmed and take no placement.
+            EXPECT_TRUE(e->gameObject().activeInHierarchy());
+            EXPECT_EQ(ScreenRect(e->gameObject()), places[i]);
+            EXPECT_EQ(e->GetButton()->interactable(), affordable);
+            auto* icon = e->gameObject().transform().Find("Icon")->gameObject().GetComponent<Platform::Image>();
+            EXPECT_EQ(icon->color().a < 1.0f, !affordable);
         }
     }
     energy.Spend(5);
@@ -89,7 +111,7 @@ TEST_F(HudTest, TheHintShowsWhileAGhostIsOutAndOnlyItsLabelIsSwitchedOff) {
     Play();
     Platform::Transform* advice = Level().gameObject().transform().Find("HudAdvice");
     ASSERT_NE(advice, nullptr);
-    auto* hint = advice->Find("AdviceText")->gameObject().GetComponent<Platform::Text>();
+    auto* hint = advice->Find("AdvicePanel/AdviceText")->gameObject().GetComponent<Platform::Text>();
     auto* component = advice->gameObject().GetComponent<UI::UIPlacementAdvice>();
     EXPECT_FALSE(hint->enabled());
     FingerTo(0, 1);
@@ -104,6 +126,33 @@ TEST_F(HudTest, TheHintShowsWhileAGhostIsOutAndOnlyItsLabelIsSwitchedOff) {
     EXPECT_FALSE(Placer().IsPlacing());
     EXPECT_FALSE(hint->enabled());
     EXPECT_TRUE(advice->gameObject().activeSelf());
+}
+
+// The end screens stand alone: no palette, energy or cost figure, slider or hint shows under them, even
+// when a walker is counted after the end.
+TEST_F(HudTest, NothingOfTheHudShowsOnTheCompleteOrFailScreen) {
+    for (const bool complete : {true, false}) {
+        SCOPED_TRACE(complete ? "complete" : "fail");
+        TearDown();
+        SetUp();
+        Play();
+        Level().StartRun();
+        ASSERT_TRUE(RunUntil([&] { return !Walkers().empty(); }, 3.0f));
+        auto* level = GameplaySystem::Gameplay::Instance()->CurrentLevel();
+        if (complete)
+            level->CompleteLevel();
+        else
+            level->FailLevel();
+        Tick();
+        Level().StatusController()->AddDead(Walkers().front());
+        Tick();
+        for (const char* part : {"Hud", "HudProgress", "HudAdvice"}) {
+            SCOPED_TRACE(part);
+            Platform::Transform* t = Level().gameObject().transform().Find(part);
+            ASSERT_NE(t, nullptr);
+            EXPECT_FALSE(t->gameObject().activeInHierarchy());
+        }
+    }
 }
 
 TEST_F(HudTest, TheProgressSlidersShowTheReachedAndDeadShares) {

@@ -21,6 +21,12 @@
 #include "ui/ScreenRules.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenStart.h"
+#include "ui/UIPlacementAdvice.h"
+#include "interactables/InteractableFinish.h"
+#include "platform/render/Camera.h"
+#include "level_run/CameraMovement.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 using namespace Hypercasual::Template;
 using GameplaySystem::Gameplay;
@@ -57,6 +63,12 @@ protected:
         }
     }
 };
+
+Platform::Rect ScreenRect(Platform::GameObject& go);
+
+// The hints a player meets while placing and after.
+const char* const kHintIds[] = {"blueprintPlace", "blueprintRotate", "promptAim",     "promptRemove",
+                                "refusedWater",   "refusedSlope",    "refusedBlocked"};
 
 class LevelUILanguageTest : public LevelUILayoutTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -106,7 +118,7 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Click("ResumeButton");
     Gameplay::Instance()->CurrentLevel()->CompleteLevel();
     Get<UI::UIScreenComplete>().AnimateProgression(1.0f);
-    Check("complete", {"CompleteScreen"}, {"NextButton"});
+    Check("complete", {"CompleteScreen", "Hud", "HudProgress", "HudAdvice"}, {"NextButton"});
     Click("NextButton");
     Check("rate-us prompt", {"RateUsPrompt"}, {"RateButton", "SkipRateButton"});
     Root().SkipButton()->SetActive(true);
@@ -117,7 +129,85 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Tick();
     Click("StartButton");
     Gameplay::Instance()->CurrentLevel()->FailLevel();
-    Check("fail", {"FailScreen"}, {"RestartButton"});
+    Check("fail", {"FailScreen", "Hud", "HudProgress", "HudAdvice"}, {"RestartButton"});
+}
+
+// Every placement hint stands on its panel, in the band the level is framed clear of (the planning
+// caption's), on every phone shape, and never leaves one word alone on its last line.
+TEST_P(LevelUILanguageTest, HintsSitOnAPanelInTheBandTheLevelIsFramedClearOf) {
+    Platform::PlayerPrefs::SetInt("npa", 0);
+    Play(GetParam());
+    Click("StartButton");
+    TickSeconds(1.0f);
+    auto& advice = *Find("HudAdvice").GetComponent<UI::UIPlacementAdvice>();
+    Platform::GameObject& panel = Find("AdvicePanel");
+    auto* text = Find("AdviceText").GetComponent<Platform::Text>();
+    for (const char* id : kHintIds) {
+        SCOPED_TRACE(id);
+        advice.SetText(id);
+        for (const auto& shape : Walkers::Test::kPhoneShapes) {
+            SCOPED_TRACE(shape.name);
+            Platform::Screen::SetResolution(shape.width, shape.height);
+            _engine->System<Platform::UiSystem>().UpdateLayout();
+            Tick();  // the camera frames the level for the new shape
+            _engine->System<Platform::UiSystem>().UpdateLayout();
+            ASSERT_TRUE(panel.GetComponent<Platform::Image>()->enabled());
+            ASSERT_TRUE(text->enabled());
+            const Platform::Rect p = ScreenRect(panel);
+            const Platform::Rect t = ScreenRect(text->gameObject());
+            EXPECT_TRUE(p.xMin() <= t.xMin() && t.xMax() <= p.xMax() && p.yMin() <= t.yMin() && t.yMax() <= p.yMax());
+            const auto& layout = text->Layout();
+            EXPECT_TRUE(layout.fits) << text->text();
+            if (layout.lines.size() > 1) {
+                const auto& last = layout.lines.back();
+                bool space = false;
+                for (std::size_t g = last.firstGlyph; g < last.firstGlyph + last.glyphCount; ++g)
+                    space = space || layout.glyphs[g].codepoint == U' ' || layout.glyphs[g].codepoint == 0xA0;
+                EXPECT_TRUE(space) << "one word alone on the last line of \"" << text->text() << '"';
+            }
+            const Platform::Rect free = GameplaySystem::GameLevel::Instance()->GetCameraMovement()->FreeScreenRect();
+            EXPECT_GE(p.yMin(), free.yMax() - 0.5f) << "the hint's panel reaches into the level's part of the screen";
+        }
+        Platform::Screen::SetResolution(1080, 1920);
+    }
+    // The planning caption shares the band: it makes way while a hint shows and comes back after.
+    EXPECT_FALSE(Find("PlanningText").activeSelf());
+    advice.Hide();
+    EXPECT_FALSE(panel.GetComponent<Platform::Image>()->enabled());
+    EXPECT_TRUE(Find("PlanningText").activeSelf());
+}
+
+// The complete screen's camera flies to the finish: at the flight's end the finish, from its pad to the top
+// of its banner, and the walkers dancing on it stand on screen clear of the complete screen's card and
+// button, on every phone shape.
+TEST_F(LevelUILayoutTest, TheFinishFlightEndsWithTheFinishInViewAboveTheCompleteCard) {
+    Platform::PlayerPrefs::SetInt("npa", 0);
+    Play();
+    Click("StartButton");
+    auto* run = GameplaySystem::GameLevel::Instance();
+    auto* finish = run->gameObject().GetComponentInChildren<GameplaySystem::InteractableFinish>();
+    ASSERT_NE(finish, nullptr);
+    Gameplay::Instance()->CurrentLevel()->CompleteLevel();
+    TickSeconds(1.5f);  // the flight takes a second
+    Platform::Camera* camera = run->GetCameraMovement()->Camera();
+    const glm::vec3 base = finish->transform().position();
+    // The pad's near edge, its centre, the banner's top, walkers' heads at the poles.
+    const glm::vec3 points[] = {base + glm::vec3(0, 0, -1.0f), base, base + glm::vec3(0, 1.5f, 0),
+                                base + glm::vec3(0.8f, 0.8f, 0), base + glm::vec3(-0.8f, 0.8f, 0)};
+    for (const auto& shape : Walkers::Test::kPhoneShapes) {
+        SCOPED_TRACE(shape.name);
+        Platform::Screen::SetResolution(shape.width, shape.height);
+        _engine->System<Platform::UiSystem>().UpdateLayout();
+        const Platform::Rect card = ScreenRect(Find("CompleteScreen").transform().Find("Card")->gameObject());
+        for (const glm::vec3& p : points) {
+            const glm::vec3 s = camera->WorldToScreenPoint(p);
+            SCOPED_TRACE(std::to_string(s.x) + ", " + std::to_string(s.y));
+            EXPECT_GT(s.z, 0.0f);
+            EXPECT_TRUE(s.x > 0.0f && s.x < shape.width);
+            EXPECT_GT(s.y, card.yMax()) << "behind the card";
+            EXPECT_LT(s.y, 0.95f * shape.height) << "under the status bar";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LevelUILanguageTest, ::testing::Values("en", "ru", "es", "de", "fr"));

@@ -8,6 +8,10 @@
 #include "ui/LevelUiFixture.h"
 #include "ui/UIOutside.h"
 #include "ui/UIScreenStart.h"
+#include "ui/UIScreenComplete.h"
+#include "progression/Gameplay.h"
+#include "progression/Level.h"
+#include "platform/scene/Transform.h"
 
 using namespace Hypercasual::Template;
 
@@ -128,6 +132,36 @@ TEST_F(UIScreenStartTest, CaptionAndTip) {
         EXPECT_FALSE(tip.empty() && *c.tipId) << "a shipped advice has a text";
         EXPECT_EQ(Find("TipCard").activeInHierarchy(), c.card);
         EXPECT_TRUE(_log->errors.empty());
+        _engine.reset();
+    }
+}
+
+// A level played alone by its file shows its own number and tip, on the start and the complete screen; a
+// file the level list does not hold counts as the saved progression's level.
+TEST_F(UIScreenStartTest, ALevelPlayedAloneShowsItsOwnNumberAndTip) {
+    const struct {
+        const char* file;
+        int shown;
+        const char* tipId;
+    } cases[] = {{"levels/Level7.json", 7, ""}, {"levels/Level3.json", 3, "adviceThrower"},
+                 {"levels/Playground.json", 1, "adviceJumper"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Platform::PlayerPrefs::OpenInMemory();
+        Platform::PlayerPrefs::SetInt("npa", 0);
+        GameplaySystem::Gameplay::SetLevelOverride(c.file);
+        Play();
+        const std::string caption = UI::UIText("level") + " " + std::to_string(c.shown);
+        EXPECT_EQ(Find("LevelCaption").GetComponent<Platform::Text>()->text(), caption);
+        EXPECT_EQ(Find("Tip").GetComponent<Platform::Text>()->text(), *c.tipId ? UI::UIText(c.tipId) : "");
+        GameplaySystem::Gameplay::Instance()->CurrentLevel()->CompleteLevel();
+        Tick();
+        auto* complete = Root().CompleteScreen();
+        ASSERT_NE(complete, nullptr);
+        EXPECT_EQ(complete->gameObject().transform().Find("Card/LevelCaption")->gameObject()
+                      .GetComponent<Platform::Text>()->text(),
+                  caption);
+        GameplaySystem::Gameplay::SetLevelOverride("");
         _engine.reset();
     }
 }

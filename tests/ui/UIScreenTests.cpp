@@ -16,6 +16,7 @@
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenGameplay.h"
 #include "ui/UIScreenStart.h"
+#include "ui/UIOutside.h"
 
 using namespace Hypercasual::Template;
 using GameplaySystem::Gameplay;
@@ -114,6 +115,11 @@ TEST_F(UIScreenTest, TheGameplayScreenSwapsTheRunButtonForTheWalkerProgressAndTh
     EXPECT_FALSE(Find("PlanningText").activeSelf());
     EXPECT_TRUE(Find("WalkersProgress").activeSelf());
     EXPECT_TRUE(Find("RestartRunButton").activeSelf());
+    // The start caption stays where it was, readable on a backing of its own.
+    Platform::GameObject& caption = Find("StartCaption");
+    EXPECT_TRUE(caption.activeInHierarchy());
+    EXPECT_EQ(caption.GetComponentInChildren<Platform::Text>()->text(), UI::UIText("start"));
+    EXPECT_TRUE(caption.GetComponent<Platform::Image>()->enabled());
 }
 
 TEST_F(UIScreenTest, TheRestartButtonOfARunUnderWayReloadsTheLevel) {
@@ -194,7 +200,7 @@ TEST_F(UIScreenTest, EveryScreenLabelShowsTheTranslationOfItsOwnId) {
           {"StartScreen/Content/TipCard/Tip", "adviceThrower", 0}}},
         {"gameplay",
          [&] { Click("StartButton"); },
-         {{"GameplayScreen/PlanningText/Label", "planning", 0}, {"GameplayScreen/RunButton/Label", "start", 0}}},
+         {{"GameplayScreen/PlanningText/Label", "planning", 0}, {"GameplayScreen/StartCaption/Label", "start", 0}}},
         {"complete",
          [] { Gameplay::Instance()->CurrentLevel()->CompleteLevel(); },
          {{"CompleteScreen/Card/LevelCaption", "level", 3}, {"CompleteScreen/Card/Title", "complete", 0}}},

@@ -153,8 +153,8 @@ TEST(SfxContentTest, EveryShippedSoundIdHasAShortMonoClip) {
     Platform::Engine engine({.assetsRoot = WALKERS_ASSETS_DIR, .logSink = log.Sink()});
     Hypercasual::Template::RegisterGameTypes(engine.types());
     const SfxSettings& settings = SfxSettings::Required();
-    for (const char* id : {"uiClick", "place", "destroy", "drown", "jump", "throw", "land", "hammerHit", "finished",
-                           "win", "loose", "kek"}) {
+    for (const char* id : {"uiClick", "place", "destroy", "drown", "jump", "throw", "turn", "land", "hammerHit",
+                           "finished", "win", "loose", "kek"}) {
         SCOPED_TRACE(id);
         const SfxParams* params = settings.SfxParams().Find(id);
         ASSERT_NE(params, nullptr);
