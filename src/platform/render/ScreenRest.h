@@ -9,7 +9,7 @@ namespace Platform {
 /// from where it stood: the water runs on its own clock, which stands while it rests.
 class ScreenRest {
 public:
-    static constexpr double kRippleSeconds = 3.0;
+    static constexpr double kRippleSeconds = 2.0;
     static constexpr double kEaseSeconds = 1.0;
 
     /// Something happened that the player may follow: the ripple moves on at once, so the very next frame

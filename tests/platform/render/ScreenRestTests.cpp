@@ -17,8 +17,8 @@ TEST(ScreenRestTest, TheRippleEasesToAStopAndGoesOnFromThereWhenWoken) {
         double at;  // seconds since the wake
         double speed;
     };
-    // Full speed for two seconds, then down to a stop over the third.
-    const Point points[] = {{1.0, 1.0}, {2.0, 1.0}, {2.5, 0.5}, {2.75, 0.25}, {3.05, 0.0}, {10.0, 0.0}};
+    // Full speed for the first second, then down to a stop over the next.
+    const Point points[] = {{0.5, 1.0}, {1.0, 1.0}, {1.5, 0.5}, {1.75, 0.25}, {2.05, 0.0}, {10.0, 0.0}};
     double done = 0.0;
     for (const Point& p : points) {
         SCOPED_TRACE(p.at);
@@ -27,9 +27,9 @@ TEST(ScreenRestTest, TheRippleEasesToAStopAndGoesOnFromThereWhenWoken) {
         EXPECT_NEAR(rest.speed(), p.speed, 1e-6);
         EXPECT_EQ(rest.rippling(), p.speed > 0.0);
     }
-    // Two seconds at full speed and the eased third count half: 2.5 s of water time, which then stands.
+    // A second at full speed and the eased one counting half: 1.5 s of water time, which then stands.
     const double stood = rest.rippleTime();
-    EXPECT_NEAR(stood, 2.5, 1e-6);
+    EXPECT_NEAR(stood, 1.5, 1e-6);
 
     rest.Wake();
     EXPECT_TRUE(rest.rippling()) << "the very next frame is drawn";
