@@ -242,7 +242,8 @@ Session* g_webSession = nullptr;
 void WebFrame() {
     try {
         if (g_webSession->window->Step()) {
-            // A still screen draws on every other animation frame, as it rests at half rate on the desktop.
+            // While only the water moves, every other animation frame draws, as on the desktop at half rate;
+            // a screen at rest draws nothing, and every animation frame only looks for a touch, cheaply.
             static int interval = 1;
             const int wanted = g_webSession->window->Resting() ? 2 : 1;
             if (wanted != interval) emscripten_set_main_loop_timing(EM_TIMING_RAF, interval = wanted);
