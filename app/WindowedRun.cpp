@@ -233,7 +233,7 @@ bool WindowedRun::Step() {
 }
 
 bool WindowedRun::Resting() const {
-    return _impl->drew && _impl->pacer.resting();
+    return _impl->pacer.resting();
 }
 
 void WindowedRun::Finish() {

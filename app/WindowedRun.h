@@ -45,10 +45,8 @@ public:
     void Finish();
     /// Called at the start of every turn that runs a frame, before the frame (the level watcher).
     void SetBeforeFrame(std::function<void()> hook);
-    /// Whether the latest turn drew at the resting rate (only the water moved): such a host may then skip
-    /// every other displayed frame. A turn that drew nothing is not resting in this sense: the screen is
-    /// still, each turn only looks for input and the game's own motion, cheaply, so a host that calls
-    /// every displayed frame answers a touch in the next.
+    /// Whether the latest turn was at rest (nothing moved; the water may still ripple, or nothing is drawn
+    /// at all): such a host may then skip every other displayed frame.
     bool Resting() const;
 
 private:
