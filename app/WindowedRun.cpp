@@ -81,6 +81,8 @@ struct WindowedRun::Impl {
           renderer(e.assetsRoot() / "shaders", window.dialect()),
           pacer(window.refreshRate()) {
         engine.System<Platform::RenderSystem>().SetRenderer(&renderer);
+        // A window's still screen rests; offscreen frames are all drawn, as scripts and screenshots count them.
+        engine.System<Platform::RenderSystem>().SetRestWhenStill(!offscreen);
         g_cursorWindow = &window;
         Platform::Cursor::SetBackend([](bool visible) {
             if (g_cursorWindow) g_cursorWindow->SetCursorVisible(visible);
@@ -135,6 +137,9 @@ struct WindowedRun::Impl {
     bool first = true;
     long long frame = 0;
     int seenFocusLosses = 0;
+    long long seenEvents = 0;
+    // Whether the latest frame drew (and was presented); a resting screen's frames do not.
+    bool drew = false;
 
     void Start(Platform::Script* s, PlayCommands* p) {
         script = s;
@@ -153,6 +158,11 @@ struct WindowedRun::Impl {
         pausedTurn = false;
         window.PumpEvents(&input);
         if (window.quitRequested()) return false;
+        auto& render = engine.System<Platform::RenderSystem>();
+        if (window.events() != seenEvents) {
+            seenEvents = window.events();
+            render.WakeScreen();
+        }
         // The game pauses itself when the player looks away.
         for (; seenFocusLosses < window.focusLosses(); ++seenFocusLosses) Platform::Application::NoteFocusLost();
         if (window.paused()) {
@@ -168,9 +178,14 @@ struct WindowedRun::Impl {
         const Clock::time_point now = Clock::now();
         const float dt = offscreen ? frameTime : SnappedToSteps(Seconds(now - last));
         last = now;
+        const long long drawnBefore = render.drawnFrames();
         // Nothing is due yet on a display faster than the game's step: the shown picture stays.
-        if (engine.Advance(dt) == 0) return true;
-        window.Swap();
+        if (engine.Advance(dt) == 0) {
+            drew = false;
+            return true;
+        }
+        drew = render.drawnFrames() != drawnBefore;
+        if (drew) window.Swap();
         ++frame;
         if (first) {
             first = false;
@@ -199,7 +214,11 @@ struct WindowedRun::Impl {
             }
             if (!offscreen) {
                 const double sleep = Pace();
-                if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+                // A resting screen waits for input instead, so a touch is answered at once.
+                if (!drew)
+                    window.WaitEvents(&input, static_cast<int>(std::ceil(sleep * 1000.0)));
+                else if (sleep > 0.0)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
             }
         }
         Finish();

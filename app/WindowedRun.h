@@ -45,8 +45,8 @@ public:
     void Finish();
     /// Called at the start of every turn that runs a frame, before the frame (the level watcher).
     void SetBeforeFrame(std::function<void()> hook);
-    /// Whether the latest turn was at rest (nothing moved): such a host may then skip every other
-    /// displayed frame.
+    /// Whether the latest turn was at rest (nothing moved; the water may still ripple, or nothing is drawn
+    /// at all): such a host may then skip every other displayed frame.
     bool Resting() const;
 
 private:

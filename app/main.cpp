@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #if defined(__EMSCRIPTEN__)
+#include <SDL.h>
 #include <emscripten.h>
 #endif
 
@@ -237,14 +238,20 @@ int Run(const Walkers::CommandLine& cl) {
 // The browser calls back once per displayed frame; the session lives on the heap because main returns to
 // the browser at once.
 Session* g_webSession = nullptr;
+int g_frameInterval = 1;
+
+// A still screen takes every other animation frame, as it runs at half rate on the desktop (and once at rest
+// draws nothing on them); an event brings every frame back at once, so a touch is answered in the next.
+int WakeOnEvent(void*, SDL_Event*) {
+    if (g_frameInterval != 1) emscripten_set_main_loop_timing(EM_TIMING_RAF, g_frameInterval = 1);
+    return 1;
+}
 
 void WebFrame() {
     try {
         if (g_webSession->window->Step()) {
-            // A still screen draws on every other animation frame, as it rests at half rate on the desktop.
-            static int interval = 1;
             const int wanted = g_webSession->window->Resting() ? 2 : 1;
-            if (wanted != interval) emscripten_set_main_loop_timing(EM_TIMING_RAF, interval = wanted);
+            if (wanted != g_frameInterval) emscripten_set_main_loop_timing(EM_TIMING_RAF, g_frameInterval = wanted);
             return;
         }
         g_webSession->window->Finish();
@@ -258,6 +265,7 @@ void WebFrame() {
 int RunInBrowser(const Walkers::CommandLine& cl) {
     g_webSession = new Session(cl);
     g_webSession->window->Start(g_webSession->scriptOrNull(), g_webSession->playOrNull());
+    SDL_AddEventWatch(WakeOnEvent, nullptr);
     emscripten_set_main_loop(WebFrame, 0, false);
     return 0;
 }

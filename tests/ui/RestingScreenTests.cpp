@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/loop/Engine.h"
 #include "platform/loop/Motion.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/ScreenRest.h"
+#include "platform/render/Texture.h"
 #include "platform/services/PlayerPrefs.h"
 #include "ui/LevelUiFixture.h"
 #include "ui/UIScreenFail.h"
@@ -9,6 +13,19 @@
 namespace {
 
 using Platform::Motion;
+
+// Counts the frames a window would draw.
+class CountingRenderer final : public Platform::Renderer {
+public:
+    int rendered = 0;
+    void Render(const Platform::RenderFrame& frame) override {
+        ++rendered;
+        for (const Platform::UiCanvasDraw& canvas : frame.ui)
+            for (const Platform::UiDrawCommand& command : canvas.commands)
+                if (command.texture) command.texture->gpuVersion = command.texture->version;  // uploaded
+    }
+    bool Capture(const Platform::RenderFrame&, int, Platform::PixelImage&, std::string&) override { return false; }
+};
 
 class RestingScreenTest : public Walkers::Test::LevelUiFixture {
 protected:
@@ -47,6 +64,27 @@ TEST_F(RestingScreenTest, WaitingScreensRestAndTheRunMoves) {
     TickSeconds(60.0f);
     ASSERT_TRUE(Get<Hypercasual::Template::UI::UIScreenFail>().gameObject().activeInHierarchy());
     EXPECT_FALSE(Motion::Reported()) << "the fail screen, once the drowned have sunk";
+}
+
+// The shipped screens collect the same picture frame after frame while they wait, so a window's screen
+// rests on them; a tap brings the frames back.
+TEST_F(RestingScreenTest, AWindowDrawsNothingOnTheStillStartScreen) {
+    Platform::PlayerPrefs::OpenInMemory();
+    Platform::PlayerPrefs::SetInt("npa", 0);
+    Play();
+    CountingRenderer renderer;
+    auto& render = Platform::Engine::Current().System<Platform::RenderSystem>();
+    render.SetRenderer(&renderer);
+    render.SetRestWhenStill(true);
+    TickSeconds(static_cast<float>(Platform::ScreenRest::kRippleSeconds) + 2.0f);
+    const int settled = renderer.rendered;
+    TickSeconds(5.0f);
+    EXPECT_EQ(renderer.rendered, settled) << "the start screen, at rest";
+
+    Click("StartButton");
+    TickSeconds(1.0f);
+    EXPECT_GE(renderer.rendered, settled + 50) << "the screens change at the display's rate";
+    render.SetRenderer(nullptr);
 }
 
 }  // namespace

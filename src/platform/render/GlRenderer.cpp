@@ -181,6 +181,16 @@ struct GlRenderer::Impl {
     std::vector<PackedInstance> instanceScratch;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0, emptyVao = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
+    // What the shadow map holds: the same casters seen from the same light give the same depths, so a frame
+    // in which only the water or the UI changed keeps it.
+    struct ShadowContent {
+        glm::mat4 matrix{0.0f};
+        std::vector<std::uint32_t> casters;  // each caster batch's shadow mesh and instance count
+        std::vector<InstanceData> instances;
+        bool operator==(const ShadowContent&) const = default;
+    };
+    ShadowContent shadowHeld, shadowWanted;
+    bool shadowValid = false;
     GLuint white = 0;
     Target main;
     int samples = 4;
@@ -514,7 +524,24 @@ struct GlRenderer::Impl {
         }
     }
 
-    void ShadowPass(const CameraFrame& cam) {
+    void ShadowPass(const RenderFrame& f, const CameraFrame& cam) {
+        shadowWanted.matrix = cam.shadowMatrix;
+        shadowWanted.casters.clear();
+        shadowWanted.instances.clear();
+        for (const DrawBatch& batch : cam.batches) {
+            if (batch.queue != RenderQueue::Opaque || !batch.castShadows) continue;
+            if (batch.firstInstance + std::size_t{batch.instanceCount} > f.instances.size()) {
+                shadowValid = false;  // not a frame to compare: draw it as it is
+                continue;
+            }
+            shadowWanted.casters.push_back(batch.shadowMesh->id());
+            shadowWanted.casters.push_back(batch.instanceCount);
+            const auto first = f.instances.begin() + batch.firstInstance;
+            shadowWanted.instances.insert(shadowWanted.instances.end(), first, first + batch.instanceCount);
+        }
+        if (shadowValid && shadowWanted == shadowHeld) return;
+        std::swap(shadowWanted, shadowHeld);
+        shadowValid = true;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
         glDisable(GL_SCISSOR_TEST);
@@ -619,7 +646,7 @@ struct GlRenderer::Impl {
 
     void DrawCamera(const RenderFrame& f, const CameraFrame& cam, Target& target, int width, int height,
                     float scale) {
-        if (cam.shadows && f.light.present && f.light.shadows) ShadowPass(cam);
+        if (cam.shadows && f.light.present && f.light.shadows) ShadowPass(f, cam);
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         const glm::ivec4 vp = PixelRect(cam.rect, width, height);
         if (vp.z <= 0 || vp.w <= 0) return;

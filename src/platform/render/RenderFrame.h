@@ -17,6 +17,7 @@ class Mesh;
 struct InstanceData {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
+    bool operator==(const InstanceData&) const = default;
 };
 
 /// Draw order within a camera: opaque surfaces, then water, then blended ones back to front.
@@ -34,6 +35,7 @@ struct MaterialParams {
     float rippleScale = 0.6f;
     float rippleSpeed = 0.5f;
     float waveHeight = 0.06f;
+    bool operator==(const MaterialParams&) const = default;
 };
 
 /// Something the scene wants drawn, before sorting.
@@ -59,12 +61,14 @@ struct DrawBatch {
     bool castShadows = true;
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
+    bool operator==(const DrawBatch&) const = default;
 };
 
 /// A camera-facing disc of a particle system.
 struct ParticleInstance {
     glm::vec4 positionSize{0.0f};  // world position, size (diameter)
     glm::vec4 color{1.0f};
+    bool operator==(const ParticleInstance&) const = default;
 };
 
 /// One camera's view of the frame.
@@ -88,6 +92,7 @@ struct CameraFrame {
     float shadowTexelWorld = 0.01f;
     /// Indices into `RenderFrame::ui` of the world-space canvases, drawn with this camera's world.
     std::vector<std::uint32_t> worldCanvases;
+    bool operator==(const CameraFrame&) const = default;
 };
 
 struct LightFrame {
@@ -97,6 +102,7 @@ struct LightFrame {
     glm::vec3 color{1.0f};  // colour times intensity
     bool shadows = false;
     float shadowStrength = 0.6f;
+    bool operator==(const LightFrame&) const = default;
 };
 
 struct EnvironmentFrame {
@@ -108,6 +114,7 @@ struct EnvironmentFrame {
     glm::vec3 fogColor{0.86f, 0.94f, 1.0f};
     float fogStart = 40.0f;
     float fogEnd = 160.0f;
+    bool operator==(const EnvironmentFrame&) const = default;
 };
 
 /// Everything one frame draws, collected from the scene and sorted; the renderer only reads it.
@@ -133,5 +140,8 @@ struct RenderFrame {
 
     void Clear();
 };
+
+/// Whether two frames show the same picture: everything but the clock, which only the water reads.
+bool SamePicture(const RenderFrame& a, const RenderFrame& b);
 
 }  // namespace Platform

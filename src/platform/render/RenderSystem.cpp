@@ -8,6 +8,7 @@
 
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Motion.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -17,6 +18,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
@@ -81,6 +83,18 @@ void RenderFrame::Clear() {
     heldMeshes.clear();
     light = {};
     environment = {};
+}
+
+bool SamePicture(const RenderFrame& a, const RenderFrame& b) {
+    if (a.width != b.width || a.height != b.height || !(a.environment == b.environment) ||
+        !(a.light == b.light) || a.instances != b.instances || a.cameras != b.cameras || a.ui != b.ui ||
+        a.screenCanvases != b.screenCanvases)
+        return false;
+    // A texture changed in place (a glyph newly rasterised) is drawn again, though its users are the same.
+    for (const UiCanvasDraw& canvas : b.ui)
+        for (const UiDrawCommand& command : canvas.commands)
+            if (command.texture && command.texture->gpuVersion != command.texture->version) return false;
+    return true;
 }
 
 RenderSystem::RenderSystem() : _renderer(&g_nullRenderer) {}
@@ -153,10 +167,38 @@ void RenderSystem::FrameUpdate(float deltaTime, float) {
 }
 
 void RenderSystem::EndOfFrameUpdate() {
-    if (!_renderer->NeedsFrames() || !Time::IsDrawnFrame()) return;
-    BuildFrame(_frame, Screen::width(), Screen::height());
+    if (!_renderer->NeedsFrames()) return;
+    if (!_restWhenStill) {
+        if (!Time::IsDrawnFrame()) return;
+        BuildFrame(_frame, Screen::width(), Screen::height());
+        Draw();
+        return;
+    }
+    const TimeState& time = Engine::Current().time();
+    if (!Time::IsDrawnFrame()) {
+        _rest.Advance(time.unscaledDeltaTime, time.deltaTime);
+        return;
+    }
+    // The picture is collected every frame (cheap); drawing it (dear) only when the screen would change.
+    BuildFrame(_next, Screen::width(), Screen::height());
+    const bool changed = !_hasFrame || !SamePicture(_next, _frame);
+    if (changed || Motion::Reported()) _rest.Wake();
+    _rest.Advance(time.unscaledDeltaTime, time.deltaTime);
+    if (!changed && !_rest.rippling()) return;
+    std::swap(_frame, _next);
+    _frame.time = static_cast<float>(_rest.rippleTime());
+    Draw();
+}
+
+void RenderSystem::Draw() {
     _renderer->Render(_frame);
     _hasFrame = true;
+    ++_drawnFrames;
+}
+
+void RenderSystem::SetRestWhenStill(bool rest) {
+    _restWhenStill = rest;
+    _rest = ScreenRest{};
 }
 
 void RenderSystem::BeforeSceneUnload() {

@@ -11,6 +11,7 @@
 #include "platform/loop/EngineSystem.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenRest.h"
 #include "platform/scene/Ref.h"
 
 namespace Platform {
@@ -33,6 +34,9 @@ class Transform;
 /// with it, so motion in 50 Hz steps reads smoothly at 60 Hz or 144 Hz. Only the drawing is blended:
 /// transforms keep their simulated values.
 ///
+/// A window's screen may rest (`SetRestWhenStill`): a frame whose picture is the one already drawn is
+/// collected but not drawn, once the water's ripple has come to rest (`ScreenRest`).
+///
 /// Headless, the renderer is the null one: nothing is collected or drawn, the rest runs as always.
 class RenderSystem final : public EngineSystem {
 public:
@@ -52,6 +56,15 @@ public:
     /// The renderer to draw with; null puts back the null renderer. Not owned: it must outlive its use here.
     void SetRenderer(Renderer* renderer);
     Renderer& renderer() const { return *_renderer; }
+
+    /// Whether a still picture rests (a window) or every frame is drawn with the water on game time
+    /// (offscreen runs, whose frames scripts and screenshots count on; the default).
+    void SetRestWhenStill(bool rest);
+    /// An input or window event: the screen wakes as for motion.
+    void WakeScreen() { _rest.Wake(); }
+    const ScreenRest& screenRest() const { return _rest; }
+    /// Frames drawn so far: a window presents only after a frame that drew.
+    long long drawnFrames() const { return _drawnFrames; }
 
     /// Collects what the scene looks like now for a screen of `width` x `height` pixels.
     void BuildFrame(RenderFrame& frame, int width, int height);
@@ -85,6 +98,7 @@ private:
         int lastDrawnFrame = 0;
     };
 
+    void Draw();
     void CollectCamera(const Camera& camera, RenderFrame& frame);
     /// This moment's canvases, replacing any the frame had.
     void CollectUi(RenderFrame& frame);
@@ -98,6 +112,10 @@ private:
     Renderer* _renderer;
     RenderFrame _frame;
     bool _hasFrame = false;
+    long long _drawnFrames = 0;
+    bool _restWhenStill = false;
+    ScreenRest _rest;
+    RenderFrame _next;  // the picture collected while resting, compared with `_frame`
 
     std::vector<MeshRenderer*> _renderers;
     std::vector<Light*> _lights;

@@ -15,6 +15,7 @@ struct UiVertex {
     glm::vec2 position{0.0f};
     glm::vec2 uv{0.0f};  // (0, 0) is the left end of the texture's first row (its top); v grows down the rows
     glm::vec4 color{1.0f};  // straight (not premultiplied) alpha
+    bool operator==(const UiVertex&) const = default;
 };
 
 /// How a run of triangles is shaded.
@@ -33,6 +34,7 @@ struct UiDrawCommand {
     glm::vec4 clipRect{0.0f};   // x, y, width, height
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    bool operator==(const UiDrawCommand&) const = default;
 };
 
 /// Everything one canvas draws this frame, in drawing order (back to front).
@@ -43,6 +45,7 @@ struct UiCanvasDraw {
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<UiDrawCommand> commands;
+    bool operator==(const UiCanvasDraw&) const = default;
 };
 
 /// What the renderer asks for the UI each frame. The UI facility implements it and registers itself with

@@ -127,6 +127,7 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::Handle(const void* raw, SdlInput* input) {
     const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
     const bool wasPaused = paused();
+    ++_events;
     switch (event.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:

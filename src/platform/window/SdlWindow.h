@@ -48,6 +48,8 @@ public:
     bool paused() const { return _minimised || _hidden || _background; }
     /// How often the window lost focus or paused since it opened.
     int focusLosses() const { return _focusLosses; }
+    /// Events handled since the window opened (input and the window's own): each may change the screen.
+    long long events() const { return _events; }
 
     glm::ivec2 drawableSize() const;
     glm::ivec2 windowSize() const;
@@ -81,6 +83,7 @@ private:
     bool _hidden = false;
     bool _background = false;
     int _focusLosses = 0;
+    long long _events = 0;
 };
 
 }  // namespace Platform

@@ -82,6 +82,33 @@ TEST_F(GlRendererTest, ACasterShadowsTheFloorWhereTheSunPutsItsShadow) {
     EXPECT_GT(dark, 20);  // ambient light stays in the shadow
 }
 
+TEST_F(GlRendererTest, TheShadowMapIsKeptWhileItsCastersStandAndRedrawnWhenOneMoves) {
+    Camera* camera = MakeCamera({0, 10, 0}, {90, 0, 0});
+    camera->orthographic = true;
+    camera->orthographicSize = 3.0f;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetEulerAngles({60, 0, 0});
+    sun->AddComponent<Light>()->shadowStrength = 1.0f;
+    Material* floor = MakeMaterial({0.9f, 0.9f, 0.9f, 1}, true);
+    MakeRenderer(PrimitiveType::Box, floor, {0, -0.5f, 0}, {10, 1, 10});
+    MeshRenderer* caster = MakeRenderer(PrimitiveType::Box, floor, {0, 2, 0}, glm::vec3(0.6f));
+    Tick();
+    const int drawn = _renderer->stats().drawCalls;
+    const PixelImage first = Shot();
+    Tick();
+    EXPECT_LT(_renderer->stats().drawCalls, drawn) << "the same casters: the shadow pass is skipped";
+    EXPECT_EQ(Shot().pixels, first.pixels) << "and the picture is the same";
+
+    const float along = 2.0f / std::tan(glm::radians(60.0f));
+    caster->transform().SetPosition({1.5f, 2, 0});
+    Tick();
+    EXPECT_EQ(_renderer->stats().drawCalls, drawn) << "a caster moved: the shadow map is drawn again";
+    const PixelImage moved = Shot();
+    const int oldShadow = Luminance(At(moved, glm::vec2(camera->WorldToScreenPoint({0, 0, along}))));
+    const int newShadow = Luminance(At(moved, glm::vec2(camera->WorldToScreenPoint({1.5f, 0, along}))));
+    EXPECT_LT(newShadow, oldShadow * 3 / 4) << newShadow << " vs " << oldShadow;
+}
+
 TEST_F(GlRendererTest, DrawCallsStayTheSameWhateverTheNumberOfCopies) {
     MakeCamera({0, 8, -8}, {45, 0, 0});
     GameObject::Create("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50, 20, 0});

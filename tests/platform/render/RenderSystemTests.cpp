@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/data/AssetDatabase.h"
 #include "platform/input/Screen.h"
+#include "platform/loop/Motion.h"
+#include "platform/loop/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -13,6 +16,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/render/ScreenRest.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/CoreFixture.h"
 #include "platform/ui/UiDrawList.h"
 
@@ -227,6 +232,85 @@ TEST_F(RenderSystemTest, ARendererDrawsEveryFrameAndCapturesAtTheAskedScale) {
     std::string error;
     EXPECT_FALSE(ScreenCapture::CaptureScreenshot((_assets / "no such folder" / "x.png").string(), 1, error));
     EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
+    render().SetRenderer(nullptr);
+}
+
+// Reports motion while `moving`, changing nothing on the screen.
+class Mover final : public Component {
+public:
+    PLATFORM_TYPE(Mover)
+    bool moving = false;
+
+protected:
+    void Update() override {
+        if (moving) Motion::Report();
+    }
+};
+
+// One screen-space canvas drawing a texture.
+class TexturedCanvas final : public UiDrawSource {
+public:
+    Texture texture;
+    void CollectUiDraws(int, int, std::vector<UiCanvasDraw>& out) override {
+        UiCanvasDraw& canvas = out.emplace_back();
+        canvas.vertices.resize(3);
+        canvas.indices = {0, 1, 2};
+        canvas.commands.push_back({.texture = &texture, .indexCount = 3});
+    }
+};
+
+TEST_F(RenderSystemTest, AStillScreenStopsDrawingOnceTheWaterRestsAndWakesAtOnce) {
+    MakeCamera();
+    MeshRenderer* box = MakeRenderer("Box");
+    auto* mover = box->gameObject().AddComponent<Mover>();
+    TexturedCanvas ui;
+    engine().SetUiDrawSource(&ui);
+    FakeRenderer fake;
+    render().SetRenderer(&fake);
+    render().SetRestWhenStill(true);
+    Screen::SetResolution(40, 30);
+    // The renderer uploads what it draws.
+    const auto drawn = [&](int frames) {
+        const int before = fake.rendered;
+        for (int i = 0; i < frames; ++i) {
+            Tick();
+            ui.texture.gpuVersion = ui.texture.version;
+        }
+        return fake.rendered - before;
+    };
+    const int ripple = static_cast<int>(ScreenRest::kRippleSeconds * 60.0);
+    EXPECT_EQ(drawn(ripple - 2), ripple - 2) << "the water ripples on after the start";
+    EXPECT_LE(drawn(4), 2) << "and comes to rest";
+    EXPECT_EQ(drawn(120), 0) << "a still screen draws nothing";
+    const float stood = render().lastFrame()->time;
+
+    struct Case {
+        const char* what;
+        std::function<void()> wake;
+    };
+    const Case cases[] = {
+        {"something moved on the screen", [&] { box->transform().SetPosition({0, 0, 1}); }},
+        {"motion reported", [&] { mover->moving = true; }},
+        {"an input or window event", [&] { render().WakeScreen(); }},
+        {"a texture changed in place", [&] { ++ui.texture.version; }},
+        {"the screen's size", [&] { Screen::SetResolution(30, 40); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.wake();
+        EXPECT_EQ(drawn(1), 1) << "the next frame is drawn";
+        mover->moving = false;
+        EXPECT_EQ(drawn(ripple - 2), ripple - 2) << "the water moves again";
+        EXPECT_LE(drawn(4), 2);
+        EXPECT_EQ(drawn(60), 0);
+    }
+    EXPECT_GT(render().lastFrame()->time, stood) << "the water's clock ran while it moved";
+
+    // Offscreen runs draw every frame, the water on game time.
+    render().SetRestWhenStill(false);
+    EXPECT_EQ(drawn(10), 10);
+    EXPECT_FLOAT_EQ(render().lastFrame()->time, Time::GameTime());
+    engine().SetUiDrawSource(nullptr);
     render().SetRenderer(nullptr);
 }
 
