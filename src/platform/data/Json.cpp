@@ -52,7 +52,14 @@ public:
     bool end_array() { return Close(); }
 
     bool key(string_t& name) {
-        _slot = &(*_open.back())[name];
+        // Taking the last of two silently would hide one of the author's values.
+        auto& members = _open.back()->template get_ref<typename J::object_t&>();
+        auto [it, added] = members.emplace(name, J());
+        _slot = &it->second;
+        if (!added) {
+            Fail(fmt::format("the member '{}' appears twice in one object", name), true);
+            return false;
+        }
         return true;
     }
 
