@@ -21,7 +21,13 @@ GameAssets& GameAssets::Get() {
 }
 
 GameAssets::GameAssets() : _root(ScratchDir() / "assets") {
-    fs::copy(WALKERS_ASSETS_DIR, _root, fs::copy_options::recursive);
+    // What a load would refuse (a FIFO, a device, a link out) stops the run with its reason, never with an
+    // exception no one catches.
+    try {
+        Platform::AssetDatabase::CopyFolder(WALKERS_ASSETS_DIR, _root);
+    } catch (const Platform::DataError& e) {
+        Fail(std::string("cannot copy the assets: ") + e.what());
+    }
     Platform::PlayerPrefs::OpenInMemory();
     _engine = std::make_unique<Platform::Engine>(
         Platform::EngineOptions{.assetsRoot = _root, .logSink = QuietSink()});
