@@ -1,5 +1,8 @@
 #include "support/GameAssets.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "GameTypes.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/services/PlayerPrefs.h"
@@ -26,7 +29,10 @@ GameAssets::GameAssets() : _root(ScratchDir() / "assets") {
     try {
         Platform::AssetDatabase::CopyFolder(WALKERS_ASSETS_DIR, _root);
     } catch (const Platform::DataError& e) {
-        Fail(std::string("cannot copy the assets: ") + e.what());
+        // The authored data, not the code under test, is at fault: an ordinary error, and the scratch folder
+        // goes with the normal exit.
+        std::fprintf(stderr, "fuzz: cannot copy the assets: %s\n", e.what());
+        std::exit(1);
     }
     Platform::PlayerPrefs::OpenInMemory();
     _engine = std::make_unique<Platform::Engine>(
