@@ -748,30 +748,50 @@ SolveReport Solve(const fs::path& assets, const SolveOptions& options) {
         if (options.maxPlans > 0 && started >= options.maxPlans) return false;
         return options.maxPlans > 0 ? true : elapsed() - searchStart < options.seconds;
     };
-    // The search goes by generations: each is proposed from what the ones before it taught, played on every
-    // job, and learnt in the order proposed, so a seed gives one search whatever the number of jobs.
+    // Plan k is proposed from what the plans before k - kSolveLag taught, learnt in the order proposed,
+    // whichever play ended first: so a seed gives one search on any number of jobs, and up to kSolveLag
+    // plays keep the jobs busy meanwhile.
+    std::map<long long, Search::Proposal> proposed;  // started, not yet learnt from
+    std::map<long long, PlanResult> ended;           // ended, not yet learnt from
+    long long learnt = 0;
+    const auto learnUpTo = [&](long long upTo) {
+        while (learnt < upTo) {
+            auto result = ended.find(learnt);
+            if (result == ended.end()) return false;
+            search.Learn(proposed.at(learnt), result->second);
+            proposed.erase(learnt);
+            ended.erase(result);
+            ++learnt;
+        }
+        return true;
+    };
+    bool drain = false;  // nothing is proposed until every plan started has been learnt from
     for (;;) {
-        std::vector<Search::Proposal> generation;
-        while (!exhausted && generation.size() < kSolveGeneration && mayStart()) {
+        if (drain && learnUpTo(started)) drain = false;
+        while (!exhausted && !drain && player.Running() < player.Jobs() && mayStart() &&
+               learnUpTo(started - static_cast<long long>(kSolveLag))) {
             std::optional<Search::Proposal> p = search.Next();
             if (!p) {
-                exhausted = true;
+                // What is still being played may open new plans: learn it all, then try once more.
+                if (learnt < started) {
+                    drain = true;
+                } else {
+                    exhausted = true;
+                }
                 break;
             }
-            generation.push_back(std::move(*p));
-            ++started;
+            player.Start(started, p->plan, p->wantStars);
+            proposed.emplace(started++, std::move(*p));
         }
-        if (generation.empty()) break;
-        std::vector<Plan> plans;
-        std::vector<int> wants;
-        for (const Search::Proposal& p : generation) {
-            plans.push_back(p.plan);
-            wants.push_back(p.wantStars);
+        if (player.Running() == 0) {
+            if (drain) continue;  // every play has ended: learn them all at the top
+            break;
         }
-        const std::vector<PlanResult> results = player.PlayAll(plans, wants);
-        if (SolveStopRequested()) break;
-        for (std::size_t i = 0; i < generation.size(); ++i) search.Learn(generation[i], results[i]);
+        auto finished = player.Next();
+        if (!finished) break;
+        ended.emplace(finished->first, std::move(finished->second));
     }
+    if (!SolveStopRequested()) learnUpTo(started);
     SolveReport report = search.Report();
     report.stopSignal = SolveStopSignal();
     if (report.stopSignal) return report;

@@ -125,8 +125,9 @@ private:
     std::size_t _count = 0;
 };
 
-/// Plans proposed together and learnt from in their order: the search's step.
-constexpr std::size_t kSolveGeneration = 16;
+/// How many plans the search proposes ahead of what it has learnt: plan k is drawn from the results of the
+/// plans before k - kSolveLag, whatever the number of jobs (at most this many keep busy).
+constexpr std::size_t kSolveLag = 16;
 
 /// Whether SIGINT or SIGTERM came since `CatchSolveStopSignals`, and which (0: none).
 bool SolveStopRequested();

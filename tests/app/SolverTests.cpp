@@ -133,7 +133,7 @@ namespace {
 // and what was found.
 TEST_F(SolverLevelTest, TheSameSeedGivesTheSameSearchOnOneJobOrTwo) {
     SolveOptions options;
-    options.maxPlans = 20;  // a generation and a part of one
+    options.maxPlans = 20;  // more than the plans proposed ahead of what was learnt
     options.seed = 7;
     options.jobs = 1;
     const SolveReport one = Solve(_scratch.path(), options);
