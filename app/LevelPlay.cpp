@@ -1,9 +1,9 @@
 #include "LevelPlay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -20,22 +20,22 @@
 #include "AudioBackend.h"
 #include "CommandLine.h"
 #include "GameTypes.h"
-#include "core/Consent.h"
 #include "PlayCommands.h"
 #include "Solver.h"
+#include "core/Consent.h"
 #include "interactables/AInteractable.h"
 #include "interactables/InteractablePlacer.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Transform.h"
 #include "level_run/GameLevel.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/data/AssetDatabase.h"
+#include "platform/data/FatalError.h"
 #include "platform/data/Json.h"
 #include "platform/input/TouchScriptCommands.h"
 #include "platform/loop/Engine.h"
-#include "platform/data/FatalError.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Script.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/UiScriptCommands.h"
 #include "progression/Level.h"

@@ -256,7 +256,8 @@ std::vector<LevelWatcher::Piece> LevelWatcher::PlacedPieces() const {
     if (!placer) return pieces;
     for (AInteractable* a : placer->gameObject().GetComponentsInChildren<AInteractable>(true)) {
         if (a->gameObject().IsDestroyed() || KindOf(a) == InteractableType::None) continue;
-        pieces.push_back({static_cast<int>(KindOf(a)), a->transform().position(), a->transform().eulerAngles().y});
+        pieces.push_back(
+            {static_cast<int>(KindOf(a)), a->transform().position(), a->transform().eulerAngles().y});
     }
     return pieces;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -399,11 +399,13 @@ std::vector<PlanResult> PlanPlayer::PlayAll(const std::vector<Plan>& plans, int 
     return PlayAll(plans, std::vector<int>(plans.size(), wantStars));
 }
 
-std::vector<PlanResult> PlanPlayer::PlayAll(const std::vector<Plan>& plans, const std::vector<int>& wantStars) {
+std::vector<PlanResult> PlanPlayer::PlayAll(const std::vector<Plan>& plans,
+                                            const std::vector<int>& wantStars) {
     std::vector<PlanResult> results(plans.size());
     std::size_t next = 0, done = 0;
     while (done < plans.size()) {
-        while (next < plans.size() && Start(static_cast<long long>(next), plans[next], wantStars[next])) ++next;
+        while (next < plans.size() && Start(static_cast<long long>(next), plans[next], wantStars[next]))
+            ++next;
         auto finished = Next();
         if (!finished) break;
         results[static_cast<std::size_t>(finished->first)] = finished->second;
@@ -854,7 +856,8 @@ int SolveCommand(const CommandLine& cl) {
     options.seed = cl.seed.value_or(1);
     const SolveReport r = Solve(scratch.path(), options);
     if (r.stopSignal) {
-        std::fprintf(stderr, "walkers: --solve: stopped by signal %d after %lld plans\n", r.stopSignal, r.plans);
+        std::fprintf(stderr, "walkers: --solve: stopped by signal %d after %lld plans\n", r.stopSignal,
+                     r.plans);
         return 128 + r.stopSignal;
     }
     std::printf("%s: energy %d, %d walkers, palette %s\n", name.c_str(), r.info.energy, r.info.walkers,

@@ -62,8 +62,9 @@ void Gameplay::Awake() {
             level >= 0 && level < count ? level : std::clamp(settings.LevelsRepeatableIndex(), 0, count - 1);
         Log::Error("Gameplay - Listed level index {} is outside the level list ({} levels); playing index {}",
                    listed, count, fallback);
-        _progression->SetAside(fmt::format("_levelListedIndex {} outside the {} listed levels", listed, count),
-                               fmt::format("set it to {}", fallback));
+        _progression->SetAside(
+            fmt::format("_levelListedIndex {} outside the {} listed levels", listed, count),
+            fmt::format("set it to {}", fallback));
         _progression->SetLevelListedIndex(fallback);
     }
     _selectedLevelIndex = _progression->LevelListedIndex();

@@ -139,8 +139,8 @@ void Progression::Read(const std::string& text) {
 void Progression::SetAside(const std::string& problem, const std::string& remedy) {
     if (!_readText) return;
     KeepUnreadable(*_readText);
-    Log::Error("Progression - Savefile holds what the game never saves ({}); kept it as \"{}\" and {}", problem,
-               Progression::UnreadableKey(1), remedy);
+    Log::Error("Progression - Savefile holds what the game never saves ({}); kept it as \"{}\" and {}",
+               problem, Progression::UnreadableKey(1), remedy);
 }
 
 void Progression::Save() {

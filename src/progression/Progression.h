@@ -16,9 +16,10 @@ namespace Hypercasual::Template::GameplaySystem {
 /// A stored record that cannot be read is never lost: it is kept in the preferences under
 /// "savegame.unreadable.1" (the latest) to "savegame.unreadable.5", the oldest dropped when a sixth comes,
 /// and play goes on with a new record. A record whose `_level`, `_money` or `_skipAds` is negative is kept
-/// there too, but loads: only the negative members start from 0. So is one with more `_money` than three stars
-/// a level won (it loads with the most it could hold) or a `_levelListedIndex` outside the level list. Members of a readable record that this
-/// build does not know are carried, as they were, after the five fields of every save.
+/// there too, but loads: only the negative members start from 0. So is one with more `_money` than three
+/// stars a level won (it loads with the most it could hold) or a `_levelListedIndex` outside the level list.
+/// Members of a readable record that this build does not know are carried, as they were, after the five
+/// fields of every save.
 class Progression {
 public:
     static constexpr const char* kSaveKey = "savegame";

@@ -11,9 +11,9 @@
 
 #include "LevelWatcher.h"
 #include "interactables/AInteractable.h"
+#include "interactables/EnergyController.h"
 #include "interactables/InteractablePlacer.h"
 #include "level_run/CameraMovement.h"
-#include "interactables/EnergyController.h"
 #include "level_run/LevelRunFixture.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/Json.h"

@@ -313,8 +313,8 @@ TEST_F(SolveProcessTest, AFifoInTheAssetsFolderIsAClearError) {
     fs::copy(WALKERS_ASSETS_DIR, assets, fs::copy_options::recursive);
     ASSERT_EQ(::mkfifo((assets / "levels" / "pipe.json").c_str(), 0600), 0);
     const std::string out = (_tmp / "out.txt").string();
-    const std::string cmd = "TMPDIR=" + _tmp.string() + " " + WALKERS_BINARY + " --solve Level1 --plans 1 --assets " +
-                            assets.string() + " >" + out + " 2>&1";
+    const std::string cmd = "TMPDIR=" + _tmp.string() + " " + WALKERS_BINARY +
+                            " --solve Level1 --plans 1 --assets " + assets.string() + " >" + out + " 2>&1";
     const int status = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
     std::ifstream in(out);

@@ -75,7 +75,8 @@ int OpenRegularFile(const std::filesystem::path& file, const RegularFileOptions&
         return -1;
     }
     if (options.singleName && opened.st_nlink > 1) {
-        error = "is a hard link (" + std::to_string(opened.st_nlink) + " names for one file), which is not followed";
+        error = "is a hard link (" + std::to_string(opened.st_nlink) +
+                " names for one file), which is not followed";
         ::close(fd);
         return -1;
     }
