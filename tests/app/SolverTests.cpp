@@ -295,7 +295,10 @@ TEST_F(SolveProcessTest, AStoppedSolveLeavesNothingBehind) {
         ASSERT_TRUE(Playing(30));
         ::kill(pid, signal);
         EXPECT_EQ(Wait(pid, 20), 128 + signal);
-        if (signal == SIGKILL) {
+        // Stopped, it ends its plays before it exits: none is left to run on.
+        if (signal != SIGKILL) {
+            EXPECT_EQ(PlaysAlive(), 0);
+        } else {
             EXPECT_FALSE(Left().empty());
             const pid_t next = Start({"--solve", "Level1", "--plans", "1", "--jobs", "1"});
             EXPECT_EQ(Wait(next, 60), 0);
