@@ -1,6 +1,7 @@
 #include "LevelPlay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
@@ -12,26 +13,30 @@
 #include <system_error>
 #include <vector>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "AudioBackend.h"
 #include "CommandLine.h"
 #include "GameTypes.h"
-#include "core/Consent.h"
 #include "PlayCommands.h"
 #include "Solver.h"
+#include "core/Consent.h"
 #include "interactables/AInteractable.h"
 #include "interactables/InteractablePlacer.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Transform.h"
 #include "level_run/GameLevel.h"
 #include "level_run/LevelStatusController.h"
+#include "platform/data/AssetDatabase.h"
+#include "platform/data/FatalError.h"
 #include "platform/data/Json.h"
 #include "platform/input/TouchScriptCommands.h"
 #include "platform/loop/Engine.h"
-#include "platform/data/FatalError.h"
 #include "platform/loop/Random.h"
 #include "platform/loop/Script.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/UiScriptCommands.h"
 #include "progression/Level.h"
@@ -46,8 +51,33 @@ namespace Walkers {
 namespace fs = std::filesystem;
 using namespace Hypercasual::Template::GameplaySystem;
 
+namespace {
+// A run killed outright (SIGKILL, a crash) cannot remove its folder; the folder's name carries its process
+// id, so a later run removes the folders of processes that are gone.
+void RemoveFoldersOfEndedRuns(const fs::path& parent, const std::string& prefix) {
+    const std::string start = prefix + "-";
+    std::error_code ec;
+    for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(start)) continue;
+        const char* digits = name.c_str() + start.size();
+        char* after = nullptr;
+        const long pid = std::strtol(digits, &after, 10);
+        if (pid <= 0 || after == digits || *after != '-') continue;
+        std::error_code kind;
+        if (!it->is_directory(kind) || it->is_symlink(kind)) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code removed;
+            fs::remove_all(it->path(), removed);
+        }
+    }
+}
+}  // namespace
+
 ScratchDir::ScratchDir(const std::string& prefix) {
-    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    const fs::path parent = fs::temp_directory_path();
+    RemoveFoldersOfEndedRuns(parent, prefix);
+    std::string pattern = (parent / (prefix + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) throw Platform::FatalError("cannot make a scratch folder in " + pattern);
     _path = pattern;
 }
@@ -77,9 +107,10 @@ bool IsLevelName(const std::string& name) {
 
 void MakeSingleLevelAssets(const fs::path& assets, const std::string& levelName, const std::string& levelFile,
                            const fs::path& scratch) {
-    // Copied, not linked: the game follows no link out of its assets folder. The folder is small.
+    // Copied, not linked: the game follows no link out of its assets folder. The folder is small. Only what
+    // the game would load is copied, so the copy plays what the game plays.
     const fs::path root = fs::absolute(assets);
-    fs::copy(root, scratch, fs::copy_options::recursive);
+    Platform::AssetDatabase::CopyFolder(root, scratch);
     fs::remove(scratch / "HC_Settings" / "GameplaySettings.json");
     Platform::Json settings = Platform::ReadJsonFile(root / "HC_Settings" / "GameplaySettings.json");
     settings["levels"] = Platform::Json::object();

@@ -13,7 +13,8 @@ namespace Walkers {
 
 struct CommandLine;
 
-/// A scratch folder that lasts as long as the object.
+/// A scratch folder that lasts as long as the object: `<temp>/<prefix>-<pid>-XXXXXX`. Making one first
+/// removes the `<prefix>-` folders of processes that no longer exist (a run killed outright leaves its own).
 class ScratchDir {
 public:
     explicit ScratchDir(const std::string& prefix);
@@ -30,8 +31,9 @@ private:
 /// folders joined by '/', no absolute path, no ".." and no empty folder.
 bool IsLevelName(const std::string& name);
 
-/// Fills `scratch` with the assets of `assets` (linked, not copied) whose level list holds only `levelFile`
-/// (a path under `assets`, such as "levels/Level1.json"), listed as `levelName`.
+/// Fills `scratch` with a copy of the assets of `assets` whose level list holds only `levelFile` (a path
+/// under `assets`, such as "levels/Level1.json"), listed as `levelName`. The copy holds only what a load
+/// accepts (see `AssetDatabase::CopyFolder`); anything else is a `DataError` naming it.
 void MakeSingleLevelAssets(const std::filesystem::path& assets, const std::string& levelName,
                            const std::string& levelFile, const std::filesystem::path& scratch);
 

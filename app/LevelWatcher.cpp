@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include "PlayCommands.h"
 #include "interactables/AInteractable.h"
 #include "interactables/InteractablePlacer.h"
@@ -80,23 +82,48 @@ std::vector<std::string> LevelWatcher::Watched() const {
 
 LevelWatcher::Stamp LevelWatcher::StampOf(const std::string& path) const {
     Stamp s;
-    std::error_code ec;
+    // Never through the assets' answer of where the path led: a link put in its place since must be seen.
+    // stat never opens the file, so a FIFO or device there costs nothing.
+    struct stat st {};
     const fs::path full = _engine.assets().root() / path;
-    s.time = fs::last_write_time(full, ec);
-    if (ec) return s;
-    s.size = fs::file_size(full, ec);
-    s.exists = !ec;
+    if (::stat(full.c_str(), &st) != 0) return s;
+    s.exists = true;
+    s.size = static_cast<std::uintmax_t>(st.st_size);
+    s.inode = static_cast<std::uintmax_t>(st.st_ino);
+    // Two saves within the clock's grain of a file's time still differ in its change time or its inode
+    // (an editor that writes a new file and renames it over the old).
+    s.modified = {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    s.changed = {st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
     return s;
 }
 
-void LevelWatcher::Watch() {
+std::vector<std::string> LevelWatcher::Watch() {
+    std::map<std::string, Stamp> before = std::move(_stamps);
     _stamps.clear();
-    if (_level.empty()) return;
+    std::vector<std::string> stale;
+    if (_level.empty()) return stale;
+    Platform::AssetDatabase& assets = _engine.assets();
     std::vector<std::string> paths{_level};
     std::set<std::string> seen{_level};
-    if (const auto* level = _engine.assets().Load<Platform::Template>(_level))
-        CollectTemplates(_engine.assets(), level->root(), paths, seen, 0);
-    for (const std::string& path : paths) _stamps[path] = StampOf(path);
+    if (const auto* level = assets.Load<Platform::Template>(_level))
+        CollectTemplates(assets, level->root(), paths, seen, 0);
+    for (const std::string& path : paths) {
+        // A file already watched keeps the stamp of the text last read: a save since then is still news.
+        if (auto it = before.find(path); it != before.end()) {
+            _stamps[path] = it->second;
+            continue;
+        }
+        // A file new to the watch was read when the level loaded, before this stamp: a save in between
+        // shows only in its text, read now after the stamp.
+        _stamps[path] = StampOf(path);
+        try {
+            const Platform::Template* t = assets.Load<Platform::Template>(path);
+            if (t && assets.ReadJson(path) != t->root()) stale.push_back(path);
+        } catch (const Platform::FatalError&) {
+            // It does not read now; a save that mends it is seen by its stamp.
+        }
+    }
+    return stale;
 }
 
 void LevelWatcher::Tick(double now) {
@@ -113,15 +140,18 @@ void LevelWatcher::Poll() {
     if (current->assetPath() != _level) {
         // Another level (the next one, a restart into a new list entry): watch its files from here on.
         _level = current->assetPath();
-        Watch();
-        return;
+        _stamps.clear();
+        _plan.clear();
+        _restored.clear();
+        _stale = Watch();
     }
-    std::vector<std::string> changed;
+    std::vector<std::string> changed = std::move(_stale);
+    _stale.clear();
     for (auto& [path, stamp] : _stamps) {
         const Stamp now = StampOf(path);
         if (now == stamp) continue;
         stamp = now;  // a file that fails is tried again when it is saved again, not every poll
-        changed.push_back(path);
+        if (std::find(changed.begin(), changed.end(), path) == changed.end()) changed.push_back(path);
     }
     if (!changed.empty()) Reload(changed);
 }
@@ -136,7 +166,8 @@ void LevelWatcher::Reload(const std::vector<std::string>& changed) {
         for (const std::string& path : changed) {
             Platform::Template* t = assets.Load<Platform::Template>(path);
             if (!t) throw Platform::DataError(path, "", "the file is gone");
-            fresh.emplace_back(t, Platform::ReadJsonFile(assets.FullPath(path)));
+            // Every check of the first load again: the file may have become a FIFO, a device or a link.
+            fresh.emplace_back(t, assets.ReadJson(path));
         }
     } catch (const Platform::FatalError& e) {
         ShowError(e.what());
@@ -144,21 +175,21 @@ void LevelWatcher::Reload(const std::vector<std::string>& changed) {
     }
 
     // What the player had: the camera, the planned pieces and whether the level was past its start screen.
-    GameLevel* old = CurrentGameLevel();
-    _wasStarted = false;
-    _hadCamera = false;
-    _pieces.clear();
-    if (old && old->GetLevel()) _wasStarted = old->GetLevel()->LevelState() != LevelState::PreStarted;
-    if (CameraMovement* rig = old ? old->GetCameraMovement() : nullptr) {
-        _hadCamera = true;
-        _camera = rig->transform().position();
-    }
-    if (InteractablePlacer* placer = old ? old->Placer() : nullptr) {
-        for (AInteractable* a : placer->gameObject().GetComponentsInChildren<AInteractable>(true)) {
-            if (a->gameObject().IsDestroyed() || KindOf(a) == InteractableType::None) continue;
-            _pieces.push_back({static_cast<int>(KindOf(a)), a->transform().position(),
-                               a->transform().eulerAngles().y});
+    // A reload before the last one's pieces were put back still carries what the player had then.
+    if (_restoreFrames < 0) {
+        GameLevel* old = CurrentGameLevel();
+        _wasStarted = false;
+        _hadCamera = false;
+        if (old && old->GetLevel()) _wasStarted = old->GetLevel()->LevelState() != LevelState::PreStarted;
+        if (CameraMovement* rig = old ? old->GetCameraMovement() : nullptr) {
+            _hadCamera = true;
+            _camera = rig->transform().position();
         }
+        const std::vector<Piece> placed = PlacedPieces();
+        // The player's plan is what they placed; while they leave the pieces a reload put back as they
+        // were, it is still the plan from before, pieces an edit left no room for included, so a later
+        // save that makes room again brings them back.
+        if (!SamePieces(placed, _restored)) _plan = placed;
     }
 
     std::vector<std::pair<Platform::Template*, Platform::Json>> previous;
@@ -176,8 +207,8 @@ void LevelWatcher::Reload(const std::vector<std::string>& changed) {
     }
     ++_reloads;
     HideError();
-    Watch();  // the level may name other templates now
-    _piecesBefore = static_cast<int>(_pieces.size());
+    _stale = Watch();  // the level may name other templates now
+    _piecesBefore = static_cast<int>(_plan.size());
     _kept = 0;
     _restoreFrames = 0;
     Platform::Log::Info("Watch - rebuilt {} ({} changed)", _level, changed.size());
@@ -206,15 +237,39 @@ void LevelWatcher::Restore() {
     }
     if (InteractablePlacer* placer = level->Placer()) {
         const auto& palette = level->InteractableTypes();
-        for (const Piece& p : _pieces) {
+        for (const Piece& p : _plan) {
             const auto kind = static_cast<InteractableType>(p.kind);
             // A kind the edit took out of the palette does not come back.
             if (std::find(palette.begin(), palette.end(), kind) == palette.end()) continue;
             if (placer->PlaceAt(kind, p.position, p.yaw)) ++_kept;
         }
     }
+    _restored = PlacedPieces();
     if (_piecesBefore > 0)
         Platform::Log::Info("Watch - kept {} of {} placed pieces", _kept, _piecesBefore);
+}
+
+std::vector<LevelWatcher::Piece> LevelWatcher::PlacedPieces() const {
+    std::vector<Piece> pieces;
+    GameLevel* level = CurrentGameLevel();
+    InteractablePlacer* placer = level ? level->Placer() : nullptr;
+    if (!placer) return pieces;
+    for (AInteractable* a : placer->gameObject().GetComponentsInChildren<AInteractable>(true)) {
+        if (a->gameObject().IsDestroyed() || KindOf(a) == InteractableType::None) continue;
+        pieces.push_back(
+            {static_cast<int>(KindOf(a)), a->transform().position(), a->transform().eulerAngles().y});
+    }
+    return pieces;
+}
+
+bool LevelWatcher::SamePieces(const std::vector<Piece>& a, const std::vector<Piece>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].kind != b[i].kind || glm::distance(a[i].position, b[i].position) > 1e-3f ||
+            std::abs(a[i].yaw - b[i].yaw) > 1e-2f)
+            return false;
+    }
+    return true;
 }
 
 void LevelWatcher::ShowError(const std::string& message) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -46,8 +47,9 @@ public:
 
 private:
     struct Stamp {
-        std::filesystem::file_time_type time{};
+        std::pair<long long, long> modified{}, changed{};  // seconds and nanoseconds
         std::uintmax_t size = 0;
+        std::uintmax_t inode = 0;
         bool exists = false;
         bool operator==(const Stamp&) const = default;
     };
@@ -58,7 +60,10 @@ private:
     };
 
     Stamp StampOf(const std::string& path) const;
-    void Watch();
+    /// Stamps the level's files; gives those whose text differs from what built the level.
+    std::vector<std::string> Watch();
+    std::vector<Piece> PlacedPieces() const;
+    static bool SamePieces(const std::vector<Piece>& a, const std::vector<Piece>& b);
     void Reload(const std::vector<std::string>& changed);
     void Restore();
     void ShowError(const std::string& message);
@@ -76,7 +81,9 @@ private:
     bool _wasStarted = false;
     bool _hadCamera = false;
     glm::vec3 _camera{0.0f};
-    std::vector<Piece> _pieces;
+    std::vector<std::string> _stale;  // files to rebuild from at the next poll
+    std::vector<Piece> _plan;         // the pieces the player placed, put back by every reload
+    std::vector<Piece> _restored;     // what the last reload put back
     int _kept = 0;
     int _piecesBefore = 0;
 };

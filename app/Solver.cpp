@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -321,6 +322,9 @@ std::pair<pid_t, int> Fork(Body body) {
     const pid_t pid = ::fork();
     if (pid < 0) throw Platform::FatalError("--solve: cannot fork a play");
     if (pid == 0) {
+        // A play ends with the search: the search's handlers only set its flag.
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
         ::close(fds[0]);
         std::string text;
         try {
@@ -360,6 +364,7 @@ std::optional<std::pair<long long, PlanResult>> PlanPlayer::Next() {
     while (!_children.empty()) {
         std::vector<pollfd> fds;
         for (const Child& c : _children) fds.push_back({c.fd, POLLIN, 0});
+        if (SolveStopRequested()) return std::nullopt;
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
             throw Platform::FatalError("--solve: waiting for the plays failed");
@@ -391,16 +396,120 @@ std::optional<std::pair<long long, PlanResult>> PlanPlayer::Next() {
 }
 
 std::vector<PlanResult> PlanPlayer::PlayAll(const std::vector<Plan>& plans, int wantStars) {
+    return PlayAll(plans, std::vector<int>(plans.size(), wantStars));
+}
+
+std::vector<PlanResult> PlanPlayer::PlayAll(const std::vector<Plan>& plans,
+                                            const std::vector<int>& wantStars) {
     std::vector<PlanResult> results(plans.size());
     std::size_t next = 0, done = 0;
     while (done < plans.size()) {
-        while (next < plans.size() && Start(static_cast<long long>(next), plans[next], wantStars)) ++next;
+        while (next < plans.size() && Start(static_cast<long long>(next), plans[next], wantStars[next]))
+            ++next;
         auto finished = Next();
         if (!finished) break;
         results[static_cast<std::size_t>(finished->first)] = finished->second;
         ++done;
     }
     return results;
+}
+
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+}
+
+// One 64-bit name for a plan: the search keeps these, not the plans.
+std::uint64_t PlanHash(const Plan& plan) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ plan.size();
+    const auto mix = [&](std::uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+    };
+    for (const Placement& p : plan) {
+        mix(static_cast<std::uint32_t>(p.kind));
+        mix(static_cast<std::uint32_t>(p.gx));
+        mix(static_cast<std::uint32_t>(p.gz));
+        mix(static_cast<std::uint32_t>(p.yaw));
+    }
+    return h;
+}
+}  // namespace
+
+bool SolveStopRequested() {
+    return g_stopSignal != 0;
+}
+
+int SolveStopSignal() {
+    return g_stopSignal;
+}
+
+void CatchSolveStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the wait for a play wakes up to see the flag
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void PlayedPlans::Grow() {
+    std::vector<std::uint64_t> old = std::move(_slots);
+    _slots.assign(old.empty() ? 1024 : old.size() * 2, 0);
+    _count = 0;
+    for (std::uint64_t entry : old)
+        if (entry) Put(entry);
+}
+
+std::size_t PlayedPlans::Slot(std::uint64_t key) const {
+    return static_cast<std::size_t>((key >> 1) * 0x9e3779b97f4a7c15ull >> 20) & (_slots.size() - 1);
+}
+
+void PlayedPlans::Put(std::uint64_t entry) {
+    std::size_t i = Slot(entry);
+    for (std::size_t probe = 0; probe < kProbes; ++probe, i = (i + 1) & (_slots.size() - 1)) {
+        if (_slots[i] == 0) ++_count;
+        if (_slots[i] == 0 || (_slots[i] >> 1) == (entry >> 1)) {
+            _slots[i] = entry;
+            return;
+        }
+    }
+    // Full around its place: the entry takes the first slot's place, and that plan may be played again.
+    _slots[Slot(entry)] = entry;
+}
+
+std::uint64_t PlayedPlans::Key(const Plan& plan) {
+    std::uint64_t key = PlanHash(plan) & ~1ull;
+    return key ? key : 2;
+}
+
+bool PlayedPlans::Contains(const Plan& plan) const {
+    return Find(Key(plan)) != nullptr;
+}
+
+const std::uint64_t* PlayedPlans::Find(std::uint64_t key) const {
+    if (_slots.empty()) return nullptr;
+    std::size_t i = Slot(key);
+    for (std::size_t probe = 0; probe < kProbes; ++probe, i = (i + 1) & (_slots.size() - 1)) {
+        if (_slots[i] == 0) return nullptr;
+        if ((_slots[i] >> 1) == (key >> 1)) return &_slots[i];
+    }
+    return nullptr;
+}
+
+void PlayedPlans::Insert(const Plan& plan, bool threeStars) {
+    if (_slots.empty() || (_count + 1) * 2 > _slots.size()) {
+        if (_slots.size() < kMaxSlots) Grow();
+    }
+    Put(Key(plan) | (threeStars ? 1u : 0u));
+}
+
+bool PlayedPlans::ThreeStars(const Plan& plan) const {
+    const std::uint64_t* entry = Find(Key(plan));
+    return entry && (*entry & 1u);
 }
 
 int DefaultSolveJobs() {
@@ -456,14 +565,15 @@ public:
                                                  [&](const Placement& x) { return _badPieces.count(x) > 0; }))
                 continue;
             const std::optional<int> want = WantedStars(Cost(p.plan));
-            if (!p.uniform && (!want || _seen.count(p.plan))) continue;
+            const bool seen = _seen.Contains(p.plan);
+            if (!p.uniform && (!want || seen)) continue;
             // A uniform draw plays even when played before: the figure counts draws, not distinct plans.
-            if (p.uniform && _seen.count(p.plan)) {
-                Count(p.plan, _seenResults[p.plan], true);
+            if (p.uniform && seen) {
+                CountUniform(_seen.ThreeStars(p.plan));
                 continue;
             }
             p.wantStars = p.uniform ? std::min(3, want.value_or(3)) : *want;
-            _seen.insert(p.plan);
+            _seen.Insert(p.plan, false);
             if (p.uniform) ++_uniformRunning;
             return p;
         }
@@ -472,8 +582,10 @@ public:
 
     void Learn(const Proposal& p, const PlanResult& r) {
         if (p.uniform) --_uniformRunning;
-        _seenResults[p.plan] = r;
-        Count(p.plan, r, p.uniform);
+        const bool three = !r.refused && r.starsLow >= 3;
+        _seen.Insert(p.plan, three);
+        if (p.uniform) CountUniform(three);
+        _report.trail = (_report.trail ^ PlayedPlans::Key(p.plan)) * 0x100000001b3ull;
         // A lone piece refused is a spot the game refuses (under a button, its aim off the floor): never
         // drawn again.
         if (r.refused && p.plan.size() == 1) _badPieces.insert(p.plan.front());
@@ -523,11 +635,10 @@ private:
         return std::nullopt;
     }
 
-    void Count(const Plan&, const PlanResult& r, bool uniform) {
-        if (!uniform) return;
+    void CountUniform(bool threeStars) {
         ++_uniformPlayed;
         ++_report.uniformPlans;
-        if (!r.refused && r.starsLow >= 3) ++_report.uniformThreeStars;
+        if (threeStars) ++_report.uniformThreeStars;
     }
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(_random); }
@@ -614,9 +725,8 @@ private:
     std::mt19937 _random;
     std::vector<Placement> _singles;
     std::size_t _nextSingle = 0;
-    std::set<Plan> _seen;
+    PlayedPlans _seen;
     std::set<Placement> _badPieces;
-    std::map<Plan, PlanResult> _seenResults;
     std::vector<std::pair<double, Plan>> _population;
     long long _proposed = 0;
     int _uniformPlayed = 0;
@@ -633,29 +743,60 @@ SolveReport Solve(const fs::path& assets, const SolveOptions& options) {
     // The search gets its whole time once the level is loaded and read; the rate counts both.
     const double searchStart = elapsed();
     Search search(player.Info(), options.seed);
-    std::map<long long, Search::Proposal> running;
     long long started = 0;
     bool exhausted = false;
     const auto mayStart = [&] {
+        if (SolveStopRequested()) return false;
         if (options.maxPlans > 0 && started >= options.maxPlans) return false;
         return options.maxPlans > 0 ? true : elapsed() - searchStart < options.seconds;
     };
+    // Plan k is proposed from what the plans before k - kSolveLag taught, learnt in the order proposed,
+    // whichever play ended first: so a seed gives one search on any number of jobs, and up to kSolveLag
+    // plays keep the jobs busy meanwhile.
+    std::map<long long, Search::Proposal> proposed;  // started, not yet learnt from
+    std::map<long long, PlanResult> ended;           // ended, not yet learnt from
+    long long learnt = 0;
+    const auto learnUpTo = [&](long long upTo) {
+        while (learnt < upTo) {
+            auto result = ended.find(learnt);
+            if (result == ended.end()) return false;
+            search.Learn(proposed.at(learnt), result->second);
+            proposed.erase(learnt);
+            ended.erase(result);
+            ++learnt;
+        }
+        return true;
+    };
+    bool drain = false;  // nothing is proposed until every plan started has been learnt from
     for (;;) {
-        while (!exhausted && player.Running() < player.Jobs() && mayStart()) {
+        if (drain && learnUpTo(started)) drain = false;
+        while (!exhausted && !drain && player.Running() < player.Jobs() && mayStart() &&
+               learnUpTo(started - static_cast<long long>(kSolveLag))) {
             std::optional<Search::Proposal> p = search.Next();
             if (!p) {
-                exhausted = true;
+                // What is still being played may open new plans: learn it all, then try once more.
+                if (learnt < started) {
+                    drain = true;
+                } else {
+                    exhausted = true;
+                }
                 break;
             }
             player.Start(started, p->plan, p->wantStars);
-            running.emplace(started++, std::move(*p));
+            proposed.emplace(started++, std::move(*p));
+        }
+        if (player.Running() == 0) {
+            if (drain) continue;  // every play has ended: learn them all at the top
+            break;
         }
         auto finished = player.Next();
         if (!finished) break;
-        search.Learn(running.at(finished->first), finished->second);
-        running.erase(finished->first);
+        ended.emplace(finished->first, std::move(finished->second));
     }
+    if (!SolveStopRequested()) learnUpTo(started);
     SolveReport report = search.Report();
+    report.stopSignal = SolveStopSignal();
+    if (report.stopSignal) return report;
     report.seconds = elapsed();
     report.plans = started;
     report.jobs = player.Jobs();
@@ -703,6 +844,9 @@ int SolveCommand(const CommandLine& cl) {
         }
         file = "levels/" + name + ".json";
     }
+    // Stopped by a signal, the search ends its plays and its scratch folder goes; one that was killed
+    // outright leaves its folder to the next run, which removes the folders of processes that are gone.
+    CatchSolveStopSignals();
     ScratchDir scratch("walkers-solve");
     MakeSingleLevelAssets(assets, name, file, scratch.path());
     SolveOptions options;
@@ -711,6 +855,11 @@ int SolveCommand(const CommandLine& cl) {
     options.jobs = cl.jobs.value_or(DefaultSolveJobs());
     options.seed = cl.seed.value_or(1);
     const SolveReport r = Solve(scratch.path(), options);
+    if (r.stopSignal) {
+        std::fprintf(stderr, "walkers: --solve: stopped by signal %d after %lld plans\n", r.stopSignal,
+                     r.plans);
+        return 128 + r.stopSignal;
+    }
     std::printf("%s: energy %d, %d walkers, palette %s\n", name.c_str(), r.info.energy, r.info.walkers,
                 KindList(r.info).c_str());
     for (int s = 1; s <= 3; ++s) {

@@ -83,8 +83,10 @@ public:
     bool Start(long long id, const Plan& plan, int wantStars);
     /// Waits for a play to end and gives its id and result (nullopt when none is running).
     std::optional<std::pair<long long, PlanResult>> Next();
-    /// Plays every plan and gives the results in their order.
+    /// Plays every plan and gives the results in their order (fewer when a stop was asked for).
     std::vector<PlanResult> PlayAll(const std::vector<Plan>& plans, int wantStars);
+    /// The same, each plan with its own stars wanted.
+    std::vector<PlanResult> PlayAll(const std::vector<Plan>& plans, const std::vector<int>& wantStars);
     int Running() const;
 
 private:
@@ -96,6 +98,42 @@ private:
     int _jobs;
     std::vector<Child> _children;
 };
+
+/// The plans a search has played, as 64-bit names with one bit for whether the plan earned three stars,
+/// in a table that grows to `kMaxSlots` and then stays that size: past that, a new plan takes an old one's
+/// place, which may then be played again. So the memory a search keeps is bounded (8 MiB), however long it
+/// runs.
+class PlayedPlans {
+public:
+    static constexpr std::size_t kMaxSlots = std::size_t{1} << 20;
+    bool Contains(const Plan& plan) const;
+    /// Adds the plan, or sets its star bit when it is there.
+    void Insert(const Plan& plan, bool threeStars);
+    /// Whether the plan is there with three stars.
+    bool ThreeStars(const Plan& plan) const;
+    std::size_t Slots() const { return _slots.size(); }
+    /// The name of a plan (its lowest bit clear).
+    static std::uint64_t Key(const Plan& plan);
+
+private:
+    static constexpr std::size_t kProbes = 16;
+    void Grow();
+    void Put(std::uint64_t entry);
+    std::size_t Slot(std::uint64_t key) const;
+    const std::uint64_t* Find(std::uint64_t key) const;
+    std::vector<std::uint64_t> _slots;
+    std::size_t _count = 0;
+};
+
+/// How many plans the search proposes ahead of what it has learnt: plan k is drawn from the results of the
+/// plans before k - kSolveLag, whatever the number of jobs (at most this many keep busy).
+constexpr std::size_t kSolveLag = 16;
+
+/// Whether SIGINT or SIGTERM came since `CatchSolveStopSignals`, and which (0: none).
+bool SolveStopRequested();
+int SolveStopSignal();
+/// Makes SIGINT and SIGTERM end the search: its plays are stopped, and the caller unwinds normally.
+void CatchSolveStopSignals();
 
 /// The cheapest plan found that earns at least a number of stars, played to its end.
 struct SolvedPlan {
@@ -119,6 +157,10 @@ struct SolveReport {
     double seconds = 0.0;
     int jobs = 1;
     bool exhausted = false;
+    /// The signal that stopped the search (0: none); the plans shown were then not played to their end.
+    int stopSignal = 0;
+    /// A name for the plans learnt from, in the order learnt: the same for the same search.
+    std::uint64_t trail = 0;
 
     double Difficulty() const {
         return uniformPlans > 0 ? static_cast<double>(uniformThreeStars) / uniformPlans : 0.0;

@@ -8,8 +8,12 @@
 //   solve scaling 8/1: <ratio>               (over all the levels)
 //   solve cpu a plan 8/1: <ratio>            (1.0: no job costs more than alone; on a busy machine the
 //                                             wall-clock scaling is bounded by the free cores, not by this)
+//   solve memory: <kB> kB kept for <n> plans played (<b> bytes a plan)   (the search's record of what it
+//                                             played, after 10 thousand to 4 million plans: bounded at 8 MiB)
 
 #include <cstdio>
+
+#include <malloc.h>
 
 #include <sys/resource.h>
 #include <algorithm>
@@ -37,8 +41,29 @@ double CpuSeconds() {
 
 }  // namespace
 
+// The heap the played-plan record of a search holds once `plans` plans have been played.
+std::size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;  // large blocks are mapped on their own
+}
+
+void MemoryFigures() {
+    for (const long long plans : {10'000LL, 100'000LL, 1'000'000LL, 4'000'000LL}) {
+        const std::size_t before = HeapInUse();
+        {
+            Walkers::PlayedPlans played;
+            for (long long i = 0; i < plans; ++i)
+                played.Insert({{1, static_cast<int>(i % 1000), static_cast<int>(i / 1000), 0}}, i % 9 == 0);
+            const std::size_t held = HeapInUse() - before;
+            std::printf("solve memory: %.0f kB kept for %lld plans played (%.1f bytes a plan)\n", held / 1024.0,
+                        plans, static_cast<double>(held) / static_cast<double>(plans));
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     Bench::Init(argc, argv);
+    MemoryFigures();
     namespace fs = std::filesystem;
     const fs::path assets = WALKERS_ASSETS_DIR;
     const Platform::Json settings = Platform::ReadJsonFile(assets / "HC_Settings" / "GameplaySettings.json");

@@ -46,12 +46,13 @@ fs::path MakeScratchDir() {
 }  // namespace
 
 const fs::path& ScratchDir() {
-    static const fs::path dir = [] {
-        fs::path made = MakeScratchDir();
+    // Never destroyed: a path destroyed at exit before the handler below ran would leave the folder behind.
+    static const fs::path* dir = [] {
+        const fs::path* made = new fs::path(MakeScratchDir());
         std::atexit(RemoveScratchDir);
         return made;
     }();
-    return dir;
+    return *dir;
 }
 
 void EmptyFolder(const fs::path& folder) {

@@ -1,5 +1,8 @@
 #include "support/GameAssets.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "GameTypes.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/services/PlayerPrefs.h"
@@ -21,7 +24,16 @@ GameAssets& GameAssets::Get() {
 }
 
 GameAssets::GameAssets() : _root(ScratchDir() / "assets") {
-    fs::copy(WALKERS_ASSETS_DIR, _root, fs::copy_options::recursive);
+    // What a load would refuse (a FIFO, a device, a link out) stops the run with its reason, never with an
+    // exception no one catches.
+    try {
+        Platform::AssetDatabase::CopyFolder(WALKERS_ASSETS_DIR, _root);
+    } catch (const Platform::DataError& e) {
+        // The authored data, not the code under test, is at fault: an ordinary error, and the scratch folder
+        // goes with the normal exit.
+        std::fprintf(stderr, "fuzz: cannot copy the assets: %s\n", e.what());
+        std::exit(1);
+    }
     Platform::PlayerPrefs::OpenInMemory();
     _engine = std::make_unique<Platform::Engine>(
         Platform::EngineOptions{.assetsRoot = _root, .logSink = QuietSink()});

@@ -160,6 +160,9 @@ void GameLevel::CheckAuthored(const Platform::AuthoredOrigins& origins) const {
     if (charactersNum < 1 || charactersNum > kMaxCharacters)
         origins.Field(*this, "charactersNum")
             .Fail(fmt::format("{} walkers: a level has 1 to {}", charactersNum, kMaxCharacters));
+    if (energyNum < 0 || energyNum > kMaxEnergy)
+        origins.Field(*this, "energyNum")
+            .Fail(fmt::format("{} energy: a level gives 0 to {}", energyNum, kMaxEnergy));
     if (interactableTypes.size() > kMaxPaletteEntries)
         origins.Field(*this, "interactableTypes")
             .Fail(fmt::format("{} palette entries: a level offers at most {}", interactableTypes.size(),

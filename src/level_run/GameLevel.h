@@ -87,6 +87,8 @@ public:
     static constexpr int kMaxCharacters = 1000;
     /// Most palette entries; the palette is one row of buttons.
     static constexpr std::size_t kMaxPaletteEntries = 16;
+    /// Most energy a level may give: the budget is shown as a figure in the HUD and spent piece by piece.
+    static constexpr int kMaxEnergy = 1000;
     /// How far from the origin, on each axis, a spawner may stand: a level spans a few dozen units, and
     /// walkers far out would walk or fall for ever before the tally could end the level.
     static constexpr float kWorldLimit = 1000.0f;
@@ -94,7 +96,8 @@ public:
     static constexpr float kProgressCell = 1.0f;
 
     void Reflect(Platform::Fields& fields) override;
-    /// A level that could never end is refused: a walker count outside 1 to `kMaxCharacters`, no spawner,
+    /// A level that could never end is refused: a walker count outside 1 to `kMaxCharacters`, an energy
+    /// outside 0 to `kMaxEnergy`, no spawner,
     /// a spawner listed twice, a null entry, or one switched off or inactive (a share would be lost), a
     /// spawner beyond `kWorldLimit`, and a palette with `None` or more than `kMaxPaletteEntries` entries.
     void CheckAuthored(const Platform::AuthoredOrigins& origins) const override;

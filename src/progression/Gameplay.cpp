@@ -66,11 +66,17 @@ void Gameplay::Awake() {
     const GameplaySettings& settings = GameplaySettings::Required();
     const int count = static_cast<int>(settings.Levels().size());
     if (const int listed = _progression->LevelListedIndex(); listed < 0 || listed >= count) {
-        // A record saved by a build with more levels: play on from the repeatable range, and say so
-        // everywhere the listed index is read.
-        const int fallback = std::clamp(settings.LevelsRepeatableIndex(), 0, count - 1);
+        // A record saved by a build with more levels, or one the game never wrote: within the list the
+        // listed index is the level count, past it play goes on from the repeatable range. The record as
+        // it was is kept aside, and the error is said everywhere the listed index is read.
+        const int level = _progression->Level();
+        const int fallback =
+            level >= 0 && level < count ? level : std::clamp(settings.LevelsRepeatableIndex(), 0, count - 1);
         Log::Error("Gameplay - Listed level index {} is outside the level list ({} levels); playing index {}",
                    listed, count, fallback);
+        _progression->SetAside(
+            fmt::format("_levelListedIndex {} outside the {} listed levels", listed, count),
+            fmt::format("set it to {}", fallback));
         _progression->SetLevelListedIndex(fallback);
     }
     _selectedLevelIndex = _progression->LevelListedIndex();

@@ -89,6 +89,7 @@ Progression::Progression() {
 }
 
 void Progression::Read(const std::string& text) {
+    _readText = text;
     std::optional<std::string> problem;
     try {
         JsonUtility::FromJsonOverwrite(text, *this, kSaveKey);
@@ -123,7 +124,23 @@ void Progression::Read(const std::string& text) {
             "Progression - Savefile holds a negative count ({}); kept it as \"{}\" and started it at 0",
             negative, Progression::UnreadableKey(1));
     }
+    // A won level pays its stars, three at most, so more money than that was never earned; judged only
+    // against a level count that could be read.
+    const std::int64_t most = static_cast<std::int64_t>(_level) * kMostStarsALevel;
+    if (_level >= 0 && negative.find("_level") == std::string::npos && _money > most) {
+        SetAside(fmt::format("_money {} at _level {}: at most {} stars for each level won", _money, _level,
+                             kMostStarsALevel),
+                 fmt::format("set _money to {}", most));
+        _money = static_cast<int>(most);
+    }
     Log::Info("Progression - Savefile found, loaded");
+}
+
+void Progression::SetAside(const std::string& problem, const std::string& remedy) {
+    if (!_readText) return;
+    KeepUnreadable(*_readText);
+    Log::Error("Progression - Savefile holds what the game never saves ({}); kept it as \"{}\" and {}",
+               problem, Progression::UnreadableKey(1), remedy);
 }
 
 void Progression::Save() {

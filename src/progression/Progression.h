@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/data/Json.h"
@@ -15,8 +16,10 @@ namespace Hypercasual::Template::GameplaySystem {
 /// A stored record that cannot be read is never lost: it is kept in the preferences under
 /// "savegame.unreadable.1" (the latest) to "savegame.unreadable.5", the oldest dropped when a sixth comes,
 /// and play goes on with a new record. A record whose `_level`, `_money` or `_skipAds` is negative is kept
-/// there too, but loads: only the negative members start from 0. Members of a readable record that this
-/// build does not know are carried, as they were, after the five fields of every save.
+/// there too, but loads: only the negative members start from 0. So is one with more `_money` than three
+/// stars a level won (it loads with the most it could hold) or a `_levelListedIndex` outside the level list.
+/// Members of a readable record that this build does not know are carried, as they were, after the five
+/// fields of every save.
 class Progression {
 public:
     static constexpr const char* kSaveKey = "savegame";
@@ -45,6 +48,14 @@ public:
     bool RatedGame() const { return _ratedGame; }
     void SetRatedGame(bool value) { _ratedGame = value; }
 
+    /// Stars a won level pays at most.
+    static constexpr int kMostStarsALevel = 3;
+
+    /// Keeps the record as it was read under "savegame.unreadable.1" (as an unreadable one) and logs
+    /// `problem`, a figure the game could never have saved, and `remedy`, what play goes on with. Nothing
+    /// happens for a record that was not read from the store.
+    void SetAside(const std::string& problem, const std::string& remedy);
+
     /// Writes the record to the preferences store; logs an error when the store could not write it.
     void Save();
 
@@ -61,6 +72,8 @@ private:
     int _money = 0;
     int _skipAds = 0;
     bool _ratedGame = false;
+    /// The stored record as read, kept in case it has to be set aside; none for a new record.
+    std::optional<std::string> _readText;
     /// Members of the stored record that no field reads, in stored order.
     Platform::Json _otherMembers = Platform::Json::object();
 };

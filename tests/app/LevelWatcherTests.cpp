@@ -2,16 +2,20 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "LevelWatcher.h"
 #include "interactables/AInteractable.h"
+#include "interactables/EnergyController.h"
 #include "interactables/InteractablePlacer.h"
 #include "level_run/CameraMovement.h"
-#include "interactables/EnergyController.h"
 #include "level_run/LevelRunFixture.h"
+#include "platform/data/AssetDatabase.h"
 #include "platform/data/Json.h"
 #include "platform/render/Light.h"
 #include "platform/scene/GameObject.h"
@@ -178,12 +182,95 @@ TEST_F(LevelWatcherTest, APieceWhoseFloorIsGoneOrOutOfThePaletteIsNotPutBack) {
         EXPECT_EQ(Placed(), 0);
         EXPECT_EQ(_watcher->PiecesKept(), 0);
         EXPECT_EQ(_watcher->PiecesBefore(), 1);
-        // Back to the level as shipped, with its jumper, for the next case.
+        // Back to the level as shipped: the plan, untouched since, comes back with its jumper.
         Save("levels/Level1.json", original.dump(2));
         _watcher->Poll();
         TickWatched(6);
-        ASSERT_TRUE(Level().Placer()->PlaceAt(InteractableType::Jumper, {0, 0, 5.2f}, 0));
+        ASSERT_EQ(Placed(), 1) << "the plan comes back once it fits again";
     }
+}
+
+// Saves quicker than a reload settles: every one rebuilds, the plan survives them all, and the last save is
+// the level played. A save made while the level was loading, before the watcher first looked, is seen too.
+TEST_F(LevelWatcherTest, QuickSavesKeepThePlanAndTheLastSaveWins) {
+    ASSERT_TRUE(Level().Placer()->PlaceAt(InteractableType::Jumper, {0, 0, 5.2f}, 0));
+    Platform::Json level = Read("levels/Level1.json");
+    for (int i = 0; i < 60; ++i) {
+        level["level"]["energyNum"] = 1 + i % 3;
+        Save("levels/Level1.json", level.dump(2));
+        _watcher->Poll();
+        TickWatched(i % 3);  // some reloads come before the last one put its pieces back
+    }
+    TickWatched(6);
+    EXPECT_EQ(_watcher->Reloads(), 60);
+    EXPECT_EQ(Level().EnergyNum(), 3);
+    EXPECT_EQ(Placed(), 1);
+    EXPECT_EQ(_watcher->PiecesKept(), 1);
+
+    level["level"]["energyNum"] = 2;
+    Save("levels/Level1.json", level.dump(2));
+    _watcher = std::make_unique<Walkers::LevelWatcher>(*_engine);
+    TickWatched(6);
+    EXPECT_EQ(_watcher->Reloads(), 1);
+    EXPECT_EQ(Level().EnergyNum(), 2);
+}
+
+// Every read of a watched file has the first load's checks: whatever takes a file's place (a FIFO, a link to
+// an endless device or out of the assets folder, a file too large) is refused at once, the level stays as it
+// was, and the error shows until a good save.
+TEST_F(LevelWatcherTest, AFileReplacedByAFifoADeviceOrALinkOutIsRefused) {
+    ASSERT_TRUE(Level().Placer()->PlaceAt(InteractableType::Jumper, {0, 0, 5.2f}, 0));
+    const fs::path outside = _assets.parent_path() / (_assets.filename().string() + "-outside.json");
+    Platform::Json elsewhere = Read("levels/Level1.json");
+    elsewhere["level"]["energyNum"] = 5;
+    std::ofstream(outside) << elsewhere.dump(2);
+    const std::string original = Read("levels/Level1.json").dump(2);
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void(const fs::path&)> plant;
+        const char* mention;
+    } cases[] = {
+        {"a FIFO", "levels/Level1.json", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "is a FIFO, not a regular file"},
+        {"a link to /dev/zero", "levels/Level1.json",
+         [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "leads outside the assets folder"},
+        {"a link to a level outside", "levels/Level1.json",
+         [&](const fs::path& f) { fs::create_symlink(outside, f); }, "leads outside the assets folder"},
+        {"a template linked outside", "templates/blocks/Floor.json",
+         [&](const fs::path& f) { fs::create_symlink(outside, f); }, "leads outside the assets folder"},
+        {"a file too large", "levels/Level1.json",
+         [](const fs::path& f) {
+             std::ofstream(f) << "{}";
+             fs::resize_file(f, Platform::AssetDatabase::kMaxJsonBytes + 1);  // sparse: costs no disk
+         },
+         "is larger than 16777216 bytes"},
+    };
+    const GameLevel* good = &Level();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = _assets / c.file;
+        const std::string kept = Platform::ReadJsonFile(file).dump(2);
+        fs::remove(file);
+        c.plant(file);
+        ::alarm(20);  // a read that waits on the FIFO ends the test instead of hanging it
+        _watcher->Poll();
+        TickWatched(2);
+        ::alarm(0);
+        EXPECT_EQ(&Level(), good);
+        EXPECT_EQ(Level().EnergyNum(), 1);
+        EXPECT_EQ(Placed(), 1);
+        EXPECT_NE(_watcher->Error().find(c.mention), std::string::npos) << _watcher->Error();
+        EXPECT_EQ(ShownError(), _watcher->Error());
+        fs::remove(file);
+        std::ofstream(file) << kept;
+        _watcher->Poll();
+        TickWatched(6);
+        EXPECT_EQ(_watcher->Error(), "");
+        good = &Level();
+    }
+    fs::remove(outside);
+    EXPECT_EQ(Read("levels/Level1.json").dump(2), original);
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ TEST_F(LevelTest, TransitionsAskedFromLevelPreStartedWhileStartingAtOnce) {
 }
 
 TEST_F(LevelTest, TheCompleteScreenStartsFromTheMoneySavedBeforeTheLevel) {
-    Platform::PlayerPrefs::SetString("savegame", R"({"_level":0,"_money":5})");
+    Platform::PlayerPrefs::SetString("savegame", R"({"_level":2,"_money":5})");
     Start(0);
     CurrentLevel().SetCollectedMoney(3);
     CurrentLevel().CompleteLevel();

@@ -57,12 +57,12 @@ TEST_F(ProgressionTest, FirstRunStartsANewRecordAndWritesNothingUntilTheEnd) {
 
 TEST_F(ProgressionTest, SaveRecordIsExactlyTheFiveFieldsCompactInOrder) {
     PlayerPrefs::SetString(
-        "savegame", R"({"_level":7,"_levelListedIndex":2,"_money":42,"_skipAds":1,"_ratedGame":true})");
+        "savegame", R"({"_level":7,"_levelListedIndex":2,"_money":21,"_skipAds":1,"_ratedGame":true})");
     StartGame();
     EXPECT_EQ(_log->Count("Progression - Savefile found, loaded"), 1);
     Session().Progression().Save();
     EXPECT_EQ(PlayerPrefs::GetString("savegame"),
-              R"({"_level":7,"_levelListedIndex":2,"_money":42,"_skipAds":1,"_ratedGame":true})");
+              R"({"_level":7,"_levelListedIndex":2,"_money":21,"_skipAds":1,"_ratedGame":true})");
 }
 
 TEST_F(ProgressionTest, LoadingKeepsNewValuesForMissingMembersAndCarriesUnknownOnes) {
@@ -147,6 +147,50 @@ TEST_F(ProgressionTest, ANegativeCountStartsFromZeroAndTheRecordIsKeptAside) {
         EXPECT_EQ(Session().DisplayingLevelIndex(), Session().Progression().Level() + 1);
         _engine.reset();
         EXPECT_EQ(PlayerPrefs::GetString("savegame"), c.saved);
+    }
+}
+
+// Figures the game could never have saved are set aside as negative counts are: the record as it was is kept,
+// and play goes on with the nearest figures it could hold.
+TEST_F(ProgressionTest, AFigureTheGameNeverSavesKeepsTheRecordAside) {
+    struct Case {
+        const char* text;
+        const char* saved;  // empty: set nothing aside, log nothing
+        std::vector<const char*> named;
+    };
+    const Case cases[] = {
+        {R"({"_level":3,"_levelListedIndex":3,"_money":99999})",
+         R"({"_level":3,"_levelListedIndex":3,"_money":9,"_skipAds":0,"_ratedGame":false})",
+         {"_money 99999 at _level 3", "set _money to 9"}},
+        {R"({"_level":3,"_levelListedIndex":-7,"_money":2})",
+         R"({"_level":3,"_levelListedIndex":3,"_money":2,"_skipAds":0,"_ratedGame":false})",
+         {"_levelListedIndex -7 outside the 5 listed levels", "set it to 3"}},
+        {R"({"_level":9,"_levelListedIndex":12,"_money":20})",
+         R"({"_level":9,"_levelListedIndex":2,"_money":20,"_skipAds":0,"_ratedGame":false})",
+         {"_levelListedIndex 12", "set it to 2"}},
+        {R"({"_level":3,"_levelListedIndex":3,"_money":9,"_skipAds":0,"_ratedGame":false})", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        UseFiveLevels();
+        PlayerPrefs::OpenInMemory();
+        _log->errors.clear();
+        PlayerPrefs::SetString("savegame", c.text);
+        StartGame();
+        const bool setAside = *c.saved != '\0';
+        EXPECT_EQ(PlayerPrefs::HasKey("savegame.unreadable.1"), setAside);
+        if (setAside) {
+            EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"), c.text);
+            ASSERT_FALSE(_log->errors.empty());
+            const std::string& said = _log->errors.back();
+            EXPECT_NE(said.find("savegame.unreadable.1"), std::string::npos) << said;
+            for (const char* named : c.named) EXPECT_NE(said.find(named), std::string::npos) << said;
+        } else {
+            EXPECT_TRUE(_log->errors.empty());
+        }
+        EXPECT_EQ(Session().SelectedLevelIndex(), Session().Progression().LevelListedIndex());
+        _engine.reset();
+        EXPECT_EQ(PlayerPrefs::GetString("savegame"), setAside ? c.saved : c.text);
     }
 }
 
@@ -355,7 +399,10 @@ TEST_F(ProgressionTest, AStoredIndexOutsideTheListFallsBackToTheLevelPlayed) {
         EXPECT_EQ(Session().CurrentLevel()->gameObject().name(), "L3");  // the repeatable index
         EXPECT_EQ(Session().SelectedLevelIndex(), 2);
         EXPECT_EQ(Session().ListedLevelIndex(), 2);
-        EXPECT_EQ(_log->errors.size(), 1u);
+        // Said by the session, and the record as it was is kept aside.
+        EXPECT_EQ(_log->errors.size(), 2u);
+        EXPECT_EQ(PlayerPrefs::GetString("savegame.unreadable.1"),
+                  R"({"_level":9,"_levelListedIndex":)" + std::to_string(stored) + "}");
         _engine.reset();
         EXPECT_EQ(PlayerPrefs::GetString("savegame"),
                   R"({"_level":9,"_levelListedIndex":2,"_money":0,"_skipAds":0,"_ratedGame":false})");
@@ -401,7 +448,7 @@ TEST_F(ProgressionTest, LevelAndMoneyStopAtTheLargestInt) {
     const Case cases[] = {
         {kMax - 1, 0, 0, kMax, 0},
         {kMax, 0, 0, kMax, 0},
-        {0, kMax - 1, 3, 1, kMax},
+        {kMax / 3 + 1, kMax - 1, 3, kMax / 3 + 2, kMax},  // the fewest levels that could have paid it
     };
     UseFiveLevels();
     for (const Case& c : cases) {

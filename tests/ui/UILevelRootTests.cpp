@@ -193,7 +193,7 @@ TEST_F(UILevelRootTest, SkippingTheRateUsPromptOnlyClosesIt) {
 
 TEST_F(UILevelRootTest, SkipCompletesTheLevelWithoutStars) {
     Platform::PlayerPrefs::SetInt("npa", 0);
-    Platform::PlayerPrefs::SetString("savegame", R"({"_level":0,"_money":7})");
+    Platform::PlayerPrefs::SetString("savegame", R"({"_level":3,"_money":7})");
     Play();
     Click("StartButton");
     Root().SkipButton()->SetActive(true);  // authored hidden; nothing of the game shows it
@@ -205,7 +205,7 @@ TEST_F(UILevelRootTest, SkipCompletesTheLevelWithoutStars) {
     EXPECT_EQ(complete.StarsShown(), 0);
     EXPECT_EQ(complete.MoneyShown(), 7);
     EXPECT_EQ(Gameplay::Instance()->Progression().Money(), 7);
-    EXPECT_EQ(Gameplay::Instance()->Progression().Level(), 1);
+    EXPECT_EQ(Gameplay::Instance()->Progression().Level(), 4);
 }
 
 }  // namespace

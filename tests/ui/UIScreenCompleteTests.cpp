@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         LevelUiFixture::SetUp();
         Platform::PlayerPrefs::SetInt("npa", 0);
-        Platform::PlayerPrefs::SetString("savegame", R"({"_money":10})");
+        Platform::PlayerPrefs::SetString("savegame", R"({"_level":4,"_money":10})");
     }
     UIScreenComplete& Complete() {
         Gameplay::Instance()->CurrentLevel()->CompleteLevel();

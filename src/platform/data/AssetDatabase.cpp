@@ -1,6 +1,10 @@
 #include "platform/data/AssetDatabase.h"
 
+#include <fstream>
+#include <limits>
+
 #include "platform/data/Fields.h"
+#include "platform/data/RegularFile.h"
 #include "platform/data/Template.h"
 #include "platform/scene/SceneHost.h"
 
@@ -67,9 +71,67 @@ bool AssetDatabase::Exists(const std::string& path) const {
     return !r.full.empty() && fs::is_regular_file(r.full, ec);
 }
 
+Json AssetDatabase::ReadJson(const std::string& path) {
+    _resolved.erase(path);
+    const fs::path file = FullPath(path);
+    std::string bytes;
+    std::string error;
+    // The resolved path has no links left: one put in its place since is refused, not followed.
+    switch (ReadRegularFile(file, bytes, error, kMaxJsonBytes, /*followLinks=*/false)) {
+        case FileRead::Missing:
+            throw DataError(file.string(), "", "cannot open the file: it does not exist");
+        case FileRead::Failed:
+            throw DataError(file.string(), "", "the file " + error);
+        case FileRead::Read:
+            break;
+    }
+    return ParseJson<Json>(bytes, file.string());
+}
+
+void AssetDatabase::CopyFolder(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    const fs::path base = fs::canonical(from, ec);
+    if (ec) throw DataError(from.string(), "", "the assets folder cannot be resolved: " + ec.message());
+    fs::create_directories(to, ec);
+    if (ec) throw DataError(to.string(), "", "cannot be made: " + ec.message());
+    fs::recursive_directory_iterator it(base, ec), end;
+    if (ec) throw DataError(base.string(), "", "cannot be listed: " + ec.message());
+    for (; it != end; it.increment(ec)) {
+        if (ec) throw DataError(base.string(), "", "cannot be listed: " + ec.message());
+        const fs::path& entry = it->path();
+        const fs::path relative = entry.lexically_relative(base);
+        const fs::file_status status = it->symlink_status(ec);
+        if (ec) throw DataError(entry.string(), "", "cannot be examined: " + ec.message());
+        if (fs::is_directory(status)) {
+            fs::create_directories(to / relative, ec);
+            if (ec) throw DataError((to / relative).string(), "", "cannot be made: " + ec.message());
+            continue;
+        }
+        fs::path source = entry;
+        if (fs::is_symlink(status)) {
+            // Where the game would be led: the same rule as an asset path's.
+            std::string problem;
+            source = ResolveUnder(base, relative.string(), problem);
+            if (source.empty()) throw DataError(entry.string(), "", problem);
+            if (fs::is_directory(source, ec))
+                throw DataError(entry.string(), "", "is a link to a folder, which the copy does not follow");
+        }
+        const bool json = source.extension() == ".json";
+        std::string bytes, error;
+        const FileRead read = ReadRegularFile(source, bytes, error,
+                                              json ? kMaxJsonBytes : std::numeric_limits<std::size_t>::max(),
+                                              /*followLinks=*/false);
+        if (read != FileRead::Read)
+            throw DataError(entry.string(), "", read == FileRead::Missing ? "is gone" : error);
+        std::ofstream out(to / relative, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) throw DataError((to / relative).string(), "", "cannot be written");
+    }
+}
+
 void AssetDatabase::ReadAsset(const std::string& path, Asset& asset) {
     const std::filesystem::path file = FullPath(path);
-    const Json json = ReadJsonFile(file);
+    const Json json = ReadJson(path);
     ReadContext context;
     context.file = file.string();
     context.assets = this;
@@ -77,8 +139,8 @@ void AssetDatabase::ReadAsset(const std::string& path, Asset& asset) {
 }
 
 std::unique_ptr<Template> AssetDatabase::LoadTemplate(const std::string& path) {
-    const std::filesystem::path file = FullPath(path);
-    return std::make_unique<Template>(ReadJsonFile(file), file.string());
+    Json json = ReadJson(path);
+    return std::make_unique<Template>(std::move(json), FullPath(path).string());
 }
 
 AssetDatabase& Resources::Database() {

@@ -9,6 +9,7 @@
 
 #include "platform/data/Asset.h"
 #include "platform/data/DataError.h"
+#include "platform/data/Json.h"
 
 namespace Platform {
 
@@ -66,6 +67,20 @@ public:
     /// The file that `path` names, links followed; a path with a `PathProblem` is a `DataError` naming it,
     /// and its file is never opened.
     std::filesystem::path FullPath(const std::string& path) const;
+    /// Largest JSON asset read: far above a 20,000-block level, small enough that a link to an endless
+    /// file cannot fill the memory.
+    static constexpr std::size_t kMaxJsonBytes = 16u * 1024u * 1024u;
+    /// Reads and parses the JSON file that `path` names, with every check of a first load: the path is
+    /// resolved again now (never from an earlier answer, since the file may have been replaced by a link
+    /// since) and must stay inside the root, and the file must be a regular file of at most `kMaxJsonBytes`,
+    /// opened without waiting (a FIFO is refused, never read). A failure is a `DataError` naming the path.
+    Json ReadJson(const std::string& path);
+    /// Copies the assets folder `from` into the folder `to` (made if missing), holding only what a load
+    /// would accept: folders, and regular files (a JSON file of at most `kMaxJsonBytes`), each read with the
+    /// load's checks. A link to a file inside `from` is copied as that file. A FIFO, socket or device, a
+    /// link that leads outside `from` or to a folder, or a file that cannot be read is a `DataError` naming
+    /// it, and the copy stops there.
+    static void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
     /// Forgets every loaded asset (their `Ref`s read absent) and where each path led.
     void Clear() {
         _loaded.clear();

@@ -53,14 +53,19 @@ public:
     bool end_array() { return Close(); }
 
     bool key(string_t& name) {
-        J& object = *_open.back();
+        auto& members = _open.back()->template get_ref<typename J::object_t&>();
+        const std::size_t before = members.size();
         if constexpr (std::is_same_v<J, nlohmann::json>) {
             // Files we write keep their members sorted: hinted at the end, each costs one comparison
-            // instead of a search down the tree. A repeated name still lands on the member already read.
-            auto& members = *object.template get_ptr<typename J::object_t*>();
-            _slot = &members.emplace_hint(members.end(), std::move(name), nullptr)->second;
+            // instead of a search down the tree.
+            _slot = &members.emplace_hint(members.end(), name, J())->second;
         } else {
-            _slot = &object[name];
+            _slot = &members.emplace(name, J()).first->second;
+        }
+        // Taking the last of two silently would hide one of the author's values.
+        if (members.size() == before) {
+            Fail(fmt::format("the member '{}' appears twice in one object", name), true);
+            return false;
         }
         return true;
     }

@@ -74,6 +74,12 @@ int OpenRegularFile(const std::filesystem::path& file, const RegularFileOptions&
         ::close(fd);
         return -1;
     }
+    if (options.singleName && opened.st_nlink > 1) {
+        error = "is a hard link (" + std::to_string(opened.st_nlink) +
+                " names for one file), which is not followed";
+        ::close(fd);
+        return -1;
+    }
     // Only the open had to be spared a wait; reads and writes of a regular file block as they should.
     const int status = ::fcntl(fd, F_GETFL);
     if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
@@ -85,10 +91,10 @@ int OpenRegularFile(const std::filesystem::path& file, const RegularFileOptions&
 }
 
 FileRead ReadRegularFile(const std::filesystem::path& file, std::string& bytes, std::string& error,
-                         std::size_t maxBytes) {
+                         std::size_t maxBytes, bool followLinks) {
     bytes.clear();
     bool missing = false;
-    const int fd = OpenRegularFile(file, {.flags = O_RDONLY}, error, &missing);
+    const int fd = OpenRegularFile(file, {.flags = O_RDONLY, .followLinks = followLinks}, error, &missing);
     if (fd < 0) return missing ? FileRead::Missing : FileRead::Failed;
     struct stat opened {};
     if (::fstat(fd, &opened) == 0 && static_cast<unsigned long long>(opened.st_size) > maxBytes) {

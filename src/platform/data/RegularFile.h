@@ -17,6 +17,9 @@ struct RegularFileOptions {
     unsigned mode = 0644;
     /// False: a symbolic link in the last place of the path is refused, never followed (O_NOFOLLOW).
     bool followLinks = true;
+    /// True: a file with more than one name (a hard link to it elsewhere) is refused as a symbolic link
+    /// is, since writing to it would write to the other name's file too.
+    bool singleName = false;
 };
 
 /// Opens a file that must be a regular file. A FIFO, device or socket put in its place is refused at once
@@ -29,8 +32,10 @@ int OpenRegularFile(const std::filesystem::path& file, const RegularFileOptions&
 
 /// Reads a whole regular file into `bytes`, as `ReadWholeFile` does, but refuses anything else (FIFO,
 /// device, folder) and a file of more than `maxBytes` with `Failed` ("is larger than 1048576 bytes").
+/// With `followLinks` false a symbolic link in the last place of the path is refused too.
 FileRead ReadRegularFile(const std::filesystem::path& file, std::string& bytes, std::string& error,
-                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max(),
+                         bool followLinks = true);
 
 /// What kind of file a mode names, as the errors above say it: "a FIFO", "a folder", "a symbolic link".
 std::string DescribeFileKind(unsigned mode);

@@ -417,7 +417,7 @@ GameObject* Instantiate(const Template& original, Transform* parent) {
 void InstantiateScene(const std::string& scenePath) {
     SceneHost& engine = SceneHost::Current();
     const std::filesystem::path file = engine.assets().FullPath(scenePath);
-    const Json scene = ReadJsonFile(file);
+    const Json scene = engine.assets().ReadJson(scenePath);
     const std::string display = file.string();
     if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
         throw DataError(display, "/objects", "expected an array of root objects");

@@ -80,9 +80,10 @@ bool SdkRecordFile::Append(const std::string& fileName, const Json& record, std:
     // A run that keeps its preferences in memory never made the data folder; the records still belong there.
     std::error_code made;
     std::filesystem::create_directories(folder, made);
-    // Never through a link: one planted in the data folder would make the game append to whatever it names.
+    // Never through a link, symbolic or hard: one planted in the data folder would make the game append to
+    // whatever it names.
     const RegularFileOptions options{
-        .flags = O_WRONLY | O_APPEND | O_CREAT, .mode = 0644, .followLinks = false};
+        .flags = O_WRONLY | O_APPEND | O_CREAT, .mode = 0644, .followLinks = false, .singleName = true};
     std::string problem;
     int fd = OpenRegularFile(file, options, problem);
     if (fd < 0) {

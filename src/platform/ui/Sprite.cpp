@@ -55,7 +55,7 @@ std::unique_ptr<Sprite> Sprite::LoadFile(AssetDatabase& assets, const std::strin
         ReadContext context;
         context.file = settingsFile.string();
         context.assets = &assets;
-        ReadFields(ReadJsonFile(settingsFile), *sprite, context);
+        ReadFields(assets.ReadJson(settingsPath), *sprite, context);
         const glm::vec4& b = sprite->_border;
         if (b.x < 0 || b.y < 0 || b.z < 0 || b.w < 0 || b.x + b.z > static_cast<float>(width) ||
             b.y + b.w > static_cast<float>(height)) {

@@ -43,6 +43,10 @@ TEST(JsonReaderTest, EveryFailureIsADataErrorNamingSourcePathAndProblem) {
         {"trailing text", "{} x", "", "not valid JSON"},
         {"bare word", "hello", "", "not valid JSON"},
         {"not UTF-8", "\"caf\xff\"", "", "not valid JSON"},
+        {"a member twice at the top", R"({"charactersNum": 0, "charactersNum": 10})", "/charactersNum",
+         "the member 'charactersNum' appears twice"},
+        {"a member twice deeper", R"({"a": [{"b": 1}, {"c": {"d": 1, "e": 2, "d": 3}}]})", "/a/1/c/d",
+         "'d' appears twice"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);

@@ -160,6 +160,8 @@ TEST_F(SdkRecordFileTest, ARecordIsNeverWrittenThroughALinkOrIntoAFifo) {
          "is a FIFO, not a regular file"},
         {"a link to a device", [](const fs::path& file) { fs::create_symlink("/dev/null", file); },
          "is a symbolic link, which is not followed"},
+        {"a hard link to another file", [&](const fs::path& file) { fs::create_hard_link(passwd, file); },
+         "is a hard link (2 names for one file), which is not followed"},
     };
     for (const char* name : {"analytics.jsonl", "social.jsonl"}) {
         for (const Case& c : cases) {

@@ -54,10 +54,12 @@ protected:
 
     // A 1080x1920 screen at the reference size: canvas units are pixels, the centre is (540, 960).
     // Play: 340..740 x 320..480. Locked: 340..740 x 600..760. Panel (no control): the lower half.
-    void BuildScreen(const std::string& playExtra = "") {
-        const std::string calls =
-            R"("onPress": [{"target": "#recorder/Recorder", "method": "Press"}],
-               "onClick": [{"target": "#recorder/Recorder", "method": "Click"}])";
+    // `playPress`: the Play button's own "onPress" list in place of the recorder's press.
+    void BuildScreen(const std::string& playPress = "") {
+        const std::string press = R"("onPress": [{"target": "#recorder/Recorder", "method": "Press"}])";
+        const std::string click = R"("onClick": [{"target": "#recorder/Recorder", "method": "Click"}])";
+        const std::string calls = press + ", " + click;
+        const std::string playCalls = (playPress.empty() ? press : playPress) + ", " + click;
         Build(
             R"({"name": "Root", "children": [{"id": "recorder", "name": "Recorder", "components": [{"type": "Recorder"}]},)" +
             ScreenCanvas(
@@ -68,7 +70,7 @@ protected:
                      R"({"type": "Image"})",
                      Node("Play", R"("anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
                                        "sizeDelta": [400, 160], "anchoredPosition": [0, 320])",
-                          R"({"type": "Image"}, {"type": "Button", )" + calls + playExtra + "}",
+                          R"({"type": "Image"}, {"type": "Button", )" + playCalls + "}",
                           Node("Label", R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0])",
                                R"({"type": "Text", "text": "Play"})")) +
                          "," +
@@ -245,7 +247,7 @@ TEST_F(EventSystemTest, CodeSubscribersRunAfterTheAuthoredCalls) {
 }
 
 TEST_F(EventSystemTest, AThrowingOperationIsLoggedAndTheRestStillRun) {
-    BuildScreen(R"(, "onPress": [{"target": "#recorder/Recorder", "method": "Boom"},
+    BuildScreen(R"("onPress": [{"target": "#recorder/Recorder", "method": "Boom"},
                               {"target": "#recorder", "method": "Press"}])");
     Down(0, onPlay);
     Frame();
