@@ -4,6 +4,7 @@
 
 #include "level_run/Character.h"
 #include "progression/Level.h"
+#include "progression/LevelTally.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -60,9 +61,11 @@ void LevelStatusController::End() {
     if (!level) return;
     // The stars go in first: completing adds them to the saved money and reports them.
     level->SetCollectedMoney(level->CollectedMoney() + _stars);
+    const LevelTally tally{static_cast<float>(_reachedNum) / static_cast<float>(_charactersNum), _stars,
+                           level->DisplayTotalMoney()};
     level->CompleteLevel();
-    // After completing: that showed and initialised the screen that now animates the reached share.
-    level->CountReachedShare(static_cast<float>(_reachedNum) / static_cast<float>(_charactersNum));
+    // After completing: that showed and initialised the screen that now animates the tally.
+    level->CountTally(tally);
 }
 
 }  // namespace Hypercasual::Template::GameplaySystem

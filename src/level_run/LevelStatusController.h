@@ -16,7 +16,8 @@ class LevelStatusController {
 public:
     /// The second and third star: the reached fraction at or above these, in single precision. The first is
     /// one step above the single nearest to 0.32, so the player sees "more than 32 %": exactly 32 % (8 of
-    /// 25 walkers) earns one star, not two. 66 % (0.66 is the single nearest) earns the third.
+    /// 25 walkers) earns one star, not two. 66 % (0.66 is the single nearest) earns the third. The complete
+    /// screen lights the stars it is told of where its bar passes these.
     static constexpr float kSecondStar = 0.32000002f;
     static constexpr float kThirdStar = 0.66f;
     /// Stars for `reached` of `total` walkers (at least one reached).

@@ -45,9 +45,8 @@ int Level::DisplayTotalMoney() const {
         std::clamp<std::int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void Level::CountReachedShare(float share) {
-    _reachedShare = share;
-    ReachedShareCounted.Invoke();
+void Level::CountTally(const LevelTally& tally) {
+    Tallied.Invoke(tally);
 }
 
 void Level::Reflect(Platform::Fields& f) {
@@ -86,7 +85,7 @@ void Level::OnDestroy() {
     LevelStarted.Clear();
     LevelCompleted.Clear();
     LevelFailed.Clear();
-    ReachedShareCounted.Clear();
+    Tallied.Clear();
 }
 
 void Level::PreStartLevel() {

@@ -5,6 +5,7 @@
 #include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 #include "progression/LevelState.h"
+#include "progression/LevelTally.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -25,10 +26,9 @@ public:
     /// Stars earned in this level; the tally adds them before it completes the level.
     int CollectedMoney() const { return _collectedMoney; }
     void SetCollectedMoney(int value) { _collectedMoney = value; }
-    /// The share of walkers that reached the finish, told by the tally after it completed the level; it
-    /// raises `ReachedShareCounted` (the complete screen fills its bar to it). 0 until then.
-    void CountReachedShare(float share);
-    float ReachedShare() const { return _reachedShare; }
+    /// Told by the tally after its last count completed the level; raises `Tallied` with it (the complete
+    /// screen fills its bar and lights the stars from it).
+    void CountTally(const LevelTally& tally);
     /// Saved money plus this level's, at most the largest int.
     int DisplayTotalMoney() const;
 
@@ -40,7 +40,7 @@ public:
     Platform::Event<> LevelStarted;
     Platform::Event<> LevelCompleted;
     Platform::Event<> LevelFailed;
-    Platform::Event<> ReachedShareCounted;
+    Platform::Event<const LevelTally&> Tallied;
 
     void PreStartLevel();
     void StartLevel();
@@ -62,7 +62,6 @@ private:
     int _collectedMoney = 0;
     bool _leftReported = false;
     bool _isCompleted = false;
-    float _reachedShare = 0.0f;
     /// Set while `StartLevel` raises `LevelPreStarted` from the state None.
     bool _isStartingFromNone = false;
 };

@@ -56,9 +56,8 @@ void UILevelRoot::Awake() {
     Level* level = _level.Get();
     if (!level) return;
     _subscriptions.push_back(level->StateChanged.Subscribe([this] { OnLevelStateChanged(); }));
-    _subscriptions.push_back(level->ReachedShareCounted.Subscribe([this] {
-        if (UIScreenComplete* screen = CompleteScreen())
-            if (const Level* l = _level.Get()) screen->AnimateProgression(l->ReachedShare());
+    _subscriptions.push_back(level->Tallied.Subscribe([this](const GameplaySystem::LevelTally& tally) {
+        if (UIScreenComplete* screen = CompleteScreen()) screen->AnimateProgression(tally);
     }));
     _run = level->GetComponent<GameLevel>();
     if (GameLevel* run = _run.Get()) {

@@ -1,7 +1,9 @@
 #include "ui/UIScreenComplete.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "level_run/LevelStatusController.h"
 #include "platform/data/Reflect.h"
 #include "platform/loop/Time.h"
 #include "progression/Gameplay.h"
@@ -52,34 +54,39 @@ void UIScreenComplete::Init(int levelIndexDisplay, const std::string& centerText
         if (star) star->Init();
     }
     if (auto* slider = progressSlider.Get()) slider->SetValue(0.0f);
-    if (auto* gameplay = GameplaySystem::Gameplay::Instance()) _moneyShown = gameplay->Progression().Money();
-    if (auto* label = totalStarsText.Get()) label->SetText(std::to_string(_moneyShown));
+    _starsShown = 0;
+    _totalBefore = 0;
+    if (auto* gameplay = GameplaySystem::Gameplay::Instance()) _totalBefore = gameplay->Progression().Money();
+    SetTotal(_totalBefore);
 }
 
-void UIScreenComplete::AnimateProgression(float progressionReached) {
-    StartRoutine(Progress(progressionReached));
+void UIScreenComplete::AnimateProgression(const GameplaySystem::LevelTally& tally) {
+    _totalBefore = static_cast<long long>(tally.totalStars) - tally.stars;
+    SetTotal(_totalBefore);
+    StartRoutine(Progress(tally));
 }
 
-Platform::Routine UIScreenComplete::Progress(float reached) {
+Platform::Routine UIScreenComplete::Progress(GameplaySystem::LevelTally tally) {
+    const float reached = tally.reachedShare;
     co_await Platform::WaitForSeconds{progressionDelay};
-    CountStar();
-    _starsShown = 1;
-    Light(0);
+    if (tally.stars >= 1) ShowStar();
     float t = 0.0f;
     SetSlider(t * reached);
-    CheckThresholds();
+    CheckThresholds(tally);
     co_await Platform::NextFrame{};
     while (true) {
         // A fill time of zero or less fills on the first frame.
         t = progressFillTime > 0.0f ? t + Platform::Time::DeltaTime() / progressFillTime : 1.0f;
         if (t < 1.0f) {
             SetSlider(t * reached);
-            CheckThresholds();
+            CheckThresholds(tally);
             co_await Platform::NextFrame{};
             continue;
         }
         SetSlider(reached);
-        CheckThresholds();
+        CheckThresholds(tally);
+        // The tally's count stands even where the bar could not show it (no bar authored).
+        while (_starsShown < tally.stars) ShowStar();
         if (auto* a = totalStarsAnimator.Get()) a->SetTrigger(ShowAnimHash);
         co_return;
     }
@@ -89,29 +96,26 @@ void UIScreenComplete::SetSlider(float value) {
     if (auto* slider = progressSlider.Get()) slider->SetValue(value);
 }
 
-void UIScreenComplete::CheckThresholds() {
+void UIScreenComplete::CheckThresholds(const GameplaySystem::LevelTally& tally) {
     auto* slider = progressSlider.Get();
     if (!slider) return;
+    // A star lights where the tally awards it, and only when the tally awarded it.
+    using Tally = GameplaySystem::LevelStatusController;
     const float v = slider->value();
-    if (_starsShown < 2 && v >= kTwoStarsFraction) {
-        _starsShown = 2;
-        Light(1);
-        CountStar();
-    }
-    if (_starsShown <= 2 && v >= kThreeStarsFraction) {
-        _starsShown = 3;
-        Light(2);
-        CountStar();
-    }
+    if (_starsShown == 1 && tally.stars >= 2 && v >= Tally::kSecondStar) ShowStar();
+    if (_starsShown == 2 && tally.stars >= 3 && v >= Tally::kThirdStar) ShowStar();
 }
 
-void UIScreenComplete::CountStar() {
-    if (_moneyShown < std::numeric_limits<int>::max()) ++_moneyShown;
-    if (auto* label = totalStarsText.Get()) label->SetText(std::to_string(_moneyShown));
-}
-
-void UIScreenComplete::Light(std::size_t star) {
+void UIScreenComplete::ShowStar() {
+    const std::size_t star = static_cast<std::size_t>(_starsShown++);
     if (star < stars.size() && stars[star]) stars[star]->AnimateReach();
+    SetTotal(_totalBefore + _starsShown);
+}
+
+void UIScreenComplete::SetTotal(long long total) {
+    _moneyShown = static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+    if (auto* label = totalStarsText.Get()) label->SetText(std::to_string(_moneyShown));
 }
 
 }  // namespace Hypercasual::Template::UI

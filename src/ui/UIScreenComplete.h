@@ -9,31 +9,30 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "progression/LevelTally.h"
 #include "ui/UICompleteStar.h"
 #include "ui/UIScreen.h"
 
 namespace Hypercasual::Template::UI {
 
 /// The screen shown when the level is completed: the level number, the title, the next button, a
-/// progress bar that fills to the fraction of walkers that reached the finish with the three stars lit as
-/// it passes their thresholds, the running total of stars, and the texts of the rate-us prompt.
+/// progress bar that fills to the fraction of walkers that reached the finish with the stars the tally
+/// awarded lit as it passes their thresholds, the running total of stars, and the texts of the rate-us
+/// prompt.
 class UIScreenComplete final : public UIScreen {
 public:
     PLATFORM_TYPE(UIScreenComplete)
 
     static constexpr int ShowAnimHash = Platform::Animator::StringToHash("Show");
-    /// The reached fractions of the second and third star, the same singles as the tally's.
-    static constexpr float kTwoStarsFraction = 0.32000002f;
-    static constexpr float kThreeStarsFraction = 0.66f;
 
     /// Fills the captions and resets the progress: no star lit, the bar empty and the total at the saved
-    /// money. The level calls it before the progression advances, so the total does not hold this level's
-    /// stars yet.
+    /// money, which is what stays shown when the level was ended without the tally (skipped).
     void Init(int levelIndexDisplay, const std::string& centerTextId);
-    /// After `progressionDelay` lights the first star, then fills the bar to `progressionReached` over
-    /// `progressFillTime`, lighting the second and third star as it passes their fractions, and ends with
-    /// the total's "Show".
-    void AnimateProgression(float progressionReached);
+    /// Shows the tally: the total without its stars, then after `progressionDelay` lights the first star
+    /// and fills the bar to `reachedShare` over `progressFillTime`, lighting each further star the tally
+    /// awarded as the bar passes the share it is awarded at, counting each into the total, and ends with
+    /// the total's "Show" at `totalStars`.
+    void AnimateProgression(const GameplaySystem::LevelTally& tally);
     void ApplySettings() override;
 
     /// The level number `Init` was given.
@@ -48,11 +47,12 @@ public:
     void Reflect(Platform::Fields& fields) override;
 
 private:
-    Platform::Routine Progress(float reached);
+    Platform::Routine Progress(GameplaySystem::LevelTally tally);
     void SetSlider(float value);
-    void CheckThresholds();
-    void CountStar();
-    void Light(std::size_t star);
+    void CheckThresholds(const GameplaySystem::LevelTally& tally);
+    /// Lights the next star and counts it into the total.
+    void ShowStar();
+    void SetTotal(long long total);
 
     Platform::Ref<Platform::Text> levelText;
     Platform::Ref<Platform::Text> completeText;
@@ -71,6 +71,8 @@ private:
     int _levelIndexDisplay = 0;
     int _moneyShown = 0;
     int _starsShown = 0;
+    /// The total before the tally's stars; each star lit adds one to it.
+    long long _totalBefore = 0;
 };
 
 }  // namespace Hypercasual::Template::UI

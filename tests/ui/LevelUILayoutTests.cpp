@@ -117,7 +117,7 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Check("pause panel in the run", {"PausePanel"}, {"ResumeButton"});
     Click("ResumeButton");
     Gameplay::Instance()->CurrentLevel()->CompleteLevel();
-    Get<UI::UIScreenComplete>().AnimateProgression(1.0f);
+    Get<UI::UIScreenComplete>().AnimateProgression({1.0f, 3, 3});
     Check("complete", {"CompleteScreen", "Hud", "HudProgress", "HudAdvice"}, {"NextButton"});
     Click("NextButton");
     Check("rate-us prompt", {"RateUsPrompt"}, {"RateButton", "SkipRateButton"});

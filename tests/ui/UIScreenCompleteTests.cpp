@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "level_run/Character.h"
+#include "level_run/LevelStatusController.h"
+#include "platform/scene/GameObject.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -17,16 +18,11 @@
 
 using namespace Hypercasual::Template;
 using GameplaySystem::Gameplay;
+using GameplaySystem::LevelStatusController;
 using GameplaySystem::UICompleteStar;
 using UI::UIScreenComplete;
 
 namespace {
-
-std::uint32_t Bits(float f) {
-    std::uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
 
 class UIScreenCompleteTest : public Walkers::Test::LevelUiFixture {
 protected:
@@ -49,36 +45,37 @@ protected:
     }
 };
 
-TEST_F(UIScreenCompleteTest, ThresholdsAreTheTallysSingles) {
-    EXPECT_EQ(Bits(UIScreenComplete::kTwoStarsFraction), 0x3EA3D70Bu);
-    EXPECT_EQ(Bits(UIScreenComplete::kThreeStarsFraction), 0x3F28F5C3u);
-}
-
-TEST_F(UIScreenCompleteTest, StarsAndTheBarForTheReachedFraction) {
-    const float two = UIScreenComplete::kTwoStarsFraction;
-    const float three = UIScreenComplete::kThreeStarsFraction;
+TEST_F(UIScreenCompleteTest, ShowsTheStarsAndTheTotalTheTallyDecidedAtEachBoundary) {
     struct Case {
-        const char* name;
-        float reached;
-        int stars;
+        int walkers, reached, stars;
     };
     const Case cases[] = {
-        {"three of ten", 0.3f, 1},
-        {"just below two stars", std::nextafter(two, 0.0f), 1},
-        {"0.32 itself", 0.32f, 1},
-        {"at two stars", two, 2},
-        {"half", 0.5f, 2},
-        {"just below three stars", std::nextafter(three, 0.0f), 2},
-        {"at three stars", three, 3},
-        {"two of three", 2.0f / 3.0f, 3},
-        {"all", 1.0f, 3},
+        {10, 3, 1},    // 30 %
+        {25, 8, 1},    // exactly 32 %: below the second star in single precision
+        {25, 9, 2},    // 36 %
+        {3, 1, 2},     // a third
+        {100, 65, 2},  // just below the third star
+        {100, 66, 3},  // at it
+        {50, 33, 3},   // 66 % by another count
+        {4, 4, 3},     // all
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::to_string(c.reached) + " of " + std::to_string(c.walkers));
+        Platform::PlayerPrefs::SetString("savegame", R"({"_money":10})");  // the last case saved its stars
         Play();
-        UIScreenComplete& complete = Complete();
-        EXPECT_EQ(TotalText(), "10") << "the total starts at the money saved before the level";
-        complete.AnimateProgression(c.reached);
+        auto* level = Gameplay::Instance()->CurrentLevel();
+        LevelStatusController tally(level, c.walkers);
+        std::vector<GameplaySystem::Character*> walkers;
+        for (int i = 0; i < c.walkers; ++i)
+            walkers.push_back(Platform::GameObject::Create("w")->AddComponent<GameplaySystem::Character>());
+        for (int i = 0; i < c.walkers; ++i) {
+            if (i < c.reached) tally.AddReached(walkers[static_cast<std::size_t>(i)]);
+            else tally.AddDead(walkers[static_cast<std::size_t>(i)]);
+        }
+        ASSERT_EQ(tally.Stars(), c.stars);
+        ASSERT_EQ(Gameplay::Instance()->Progression().Money(), 10 + c.stars) << "the total saved";
+        UIScreenComplete& complete = Get<UIScreenComplete>();
+        EXPECT_EQ(TotalText(), "10") << "the total starts without this level's stars";
         TickSeconds(complete.ProgressionDelay() - 0.05f);
         EXPECT_EQ(LitStars(), 0) << "nothing before the delay";
         bool popped = false;  // the total's "Show"
@@ -87,7 +84,7 @@ TEST_F(UIScreenCompleteTest, StarsAndTheBarForTheReachedFraction) {
             popped = popped || Find("StarTotal").GetComponent<Platform::Animator>()->IsInState("Show");
         }
         EXPECT_TRUE(popped);
-        EXPECT_EQ(SliderValue(), c.reached);
+        EXPECT_EQ(SliderValue(), static_cast<float>(c.reached) / static_cast<float>(c.walkers));
         EXPECT_EQ(complete.StarsShown(), c.stars);
         EXPECT_EQ(LitStars(), c.stars);
         EXPECT_EQ(complete.MoneyShown(), 10 + c.stars);
@@ -96,10 +93,22 @@ TEST_F(UIScreenCompleteTest, StarsAndTheBarForTheReachedFraction) {
     }
 }
 
+TEST_F(UIScreenCompleteTest, TheStarsAndTheTotalComeFromTheTallyNotFromTheBar) {
+    // A full bar with one star, and a total that is not the saved one: the screen works out neither.
+    Play();
+    UIScreenComplete& complete = Complete();
+    complete.AnimateProgression({1.0f, 1, 41});
+    EXPECT_EQ(TotalText(), "40");
+    TickSeconds(complete.ProgressionDelay() + complete.ProgressFillTime() + 0.5f);
+    EXPECT_EQ(SliderValue(), 1.0f);
+    EXPECT_EQ(LitStars(), 1);
+    EXPECT_EQ(TotalText(), "41");
+}
+
 TEST_F(UIScreenCompleteTest, StarsLightInOrderAsTheBarFills) {
     Play();
     UIScreenComplete& complete = Complete();
-    complete.AnimateProgression(1.0f);
+    complete.AnimateProgression({1.0f, 3, 13});
     std::vector<int> litWhen;  // slider value, in percent, when each star lit
     int lit = 0;
     for (int frame = 0; frame < 200; ++frame) {
@@ -131,7 +140,7 @@ TEST_F(UIScreenCompleteTest, AFillTimeShorterThanAFrameLightsEveryEarnedStarOnTh
     WriteAsset("templates/LevelUI.json", ui.dump());
     Play();
     UIScreenComplete& complete = Complete();
-    complete.AnimateProgression(1.0f);
+    complete.AnimateProgression({1.0f, 3, 13});
     int frames = 0;
     while (LitStars() == 0 && frames++ < 120) Tick();
     EXPECT_EQ(LitStars(), 1);
