@@ -110,6 +110,35 @@ TEST_F(PlayCommandsTest, TheSolverFlagsALevelThatOnePieceWins) {
     }
 }
 
+// Levels checked side by side report as one job does: the lines in the list's order, each level's error
+// lines before its line, the same solver finds (a count of plans, one solver job a level).
+TEST_F(PlayCommandsTest, LevelsCheckedSideBySideReportAsOneJobDoes) {
+    const fs::path assets = AssetsWithSolution("# needs 3\nplace Thrower 0 5\nrun\n", "Level1");
+    // Three levels: the first of the list, one whose solution is refused, and one with no solution.
+    fs::copy(fs::path(WALKERS_ASSETS_DIR) / "levels" / "Level2.json", assets / "levels" / "Level2.json");
+    fs::copy(fs::path(WALKERS_ASSETS_DIR) / "levels" / "Level3.json", assets / "levels" / "Level3.json");
+    fs::copy(fs::path(WALKERS_ASSETS_DIR) / "levels" / "solutions" / "Level2.txt",
+             assets / "levels" / "solutions" / "Level2.txt");
+    std::ofstream(assets / "HC_Settings" / "GameplaySettings.json")
+        << R"({"gameplayInitialLoading": 0, "levelInitialLoading": 2, "levelsRepeatableIndex": 0,
+               "levels": {"Level A": "levels/Level2.json", "Level B": "levels/Level1.json",
+                          "Level C": "levels/Level3.json"}})";
+    // Standard output and error in one file, in the order written, and the exit status last.
+    const auto run = [&](int jobs) {
+        return RunGame("(", "--check-levels --plans 12 --assets " + assets.string() + " --jobs " +
+                                std::to_string(jobs) + " 2>&1; echo \"exit $?\")");
+    };
+    const RunResult one = run(1), three = run(3);
+    EXPECT_EQ(three.out, one.out);
+    const std::regex report(
+        R"(Level A: solution 3 stars \(needs \d\), .*\n)"
+        R"(.*Level1.txt: place Thrower 0 5 .*: refused\n)"
+        R"(Level B: solution 0 stars \(needs 3\), .*\n)"
+        R"(Level C: no solution at .*Level3.txt\n)"
+        R"(levels: 3 checked, 2 fall short, \d flagged\nexit 1\n)");
+    EXPECT_TRUE(std::regex_match(one.out, report)) << one.out;
+}
+
 TEST_F(PlayCommandsTest, MovesPlaceSelectAndRemoveAndTheStateShowsThem) {
     const fs::path placed = _dir / "placed.json", selected = _dir / "selected.json",
                    removed = _dir / "removed.json";
