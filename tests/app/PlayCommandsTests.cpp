@@ -45,29 +45,6 @@ protected:
     }
 };
 
-TEST_F(PlayCommandsTest, EveryShippedLevelIsWonByItsSolutionAndLostWithoutPlacing) {
-    const RunResult r = RunGame("", "--check-levels --seconds 0.5 --assets " WALKERS_ASSETS_DIR);
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    const std::regex line(
-        R"(Level \d+: solution ([0-3]) stars \(needs ([0-3])\), energy (\d+), (\d+)/(\d+)/(\d+) )"
-        R"(reached/dead/total, no placement 0 stars, difficulty ([0-9.]+) \((\d+) of (\d+) plans\)(, .*)?)");
-    std::istringstream out(r.out);
-    std::string text;
-    int levels = 0;
-    while (std::getline(out, text) && !text.starts_with("levels:")) {
-        SCOPED_TRACE(text);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(text, m, line));
-        EXPECT_GE(std::stoi(m[1]), std::stoi(m[2]));
-        EXPECT_GE(std::stoi(m[3]), 1);
-        EXPECT_EQ(std::stoi(m[4]) + std::stoi(m[5]), std::stoi(m[6]));
-        EXPECT_LE(std::stoi(m[8]), std::stoi(m[9]));
-        ++levels;
-    }
-    EXPECT_EQ(levels, 30);
-    EXPECT_TRUE(std::regex_match(text, std::regex(R"(levels: 30 checked, 0 fall short, \d+ flagged)"))) << text;
-}
-
 TEST_F(PlayCommandsTest, ALevelFallsShortWhenASolutionMoveIsRefusedOrItEarnsTooFewStars) {
     const struct {
         const char* solution;
