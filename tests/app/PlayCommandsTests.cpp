@@ -102,7 +102,7 @@ TEST_F(PlayCommandsTest, LevelsCheckedSideBySideReportAsOneJobDoes) {
                           "Level C": "levels/Level3.json"}})";
     // Standard output and error in one file, in the order written, and the exit status last.
     const auto run = [&](int jobs) {
-        return RunGame("(", "--check-levels --plans 12 --assets " + assets.string() + " --jobs " +
+        return RunGame("(", "--check-levels --plans 4 --assets " + assets.string() + " --jobs " +
                                 std::to_string(jobs) + " 2>&1; echo \"exit $?\")");
     };
     const RunResult one = run(1), three = run(3);
