@@ -350,7 +350,10 @@ LevelJob StartLevelJob(const CheckOptions& o, std::size_t index, const std::stri
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t pid = ::fork();
-    if (pid < 0) throw Platform::FatalError("--check-levels: cannot fork a level's check");
+    if (pid < 0) {
+        for (int fd : {result[0], result[1], errors[0], errors[1]}) ::close(fd);
+        throw Platform::FatalError("--check-levels: cannot fork a level's check");
+    }
     if (pid == 0) {
         ::close(result[0]);
         ::close(errors[0]);
