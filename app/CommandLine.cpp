@@ -13,7 +13,8 @@ namespace Walkers {
 const char* const kUsage =
     "usage: walkers [--headless | --offscreen] [--frames N] [--script FILE] [--data-dir DIR]\n"
     "               [--lang CODE] [--seed N] [--assets DIR] [--geometry WxH] [--fullscreen]\n"
-    "               [--frame-time SECONDS] [--scene NAME] [--level NAME] [--watch] [--check-levels] [--help] [--version]\n"
+    "               [--frame-time SECONDS] [--scene NAME] [--level NAME] [--watch] [--help] [--version]\n"
+    "       walkers --check-levels [--seconds S] [--jobs N] [--plans N] [--seed N] [--assets DIR]\n"
     "       walkers --solve LEVEL [--seconds S] [--jobs N] [--plans N] [--seed N] [--assets DIR]\n"
     "\n"
     "  --headless       no window, no sound, no drawing; everything else runs\n"
@@ -31,7 +32,8 @@ const char* const kUsage =
     "  --level NAME     play levels/NAME.json instead of the selected level; saves no progress\n"
     "  --watch          rebuild the level when its file or a template it uses is saved\n"
     "  --check-levels   play every shipped level with its reference solution and with none, and run\n"
-    "                   the solver on it for --seconds S (default 3; 0: no solver)\n"
+    "                   the solver on it for --seconds S (default 3; 0: no solver) or --plans N;\n"
+    "                   --jobs N levels side by side (default: the cores, at most 8)\n"
     "  --solve LEVEL    search the plans for LEVEL (levels/LEVEL.json or a listed name) for\n"
     "                   --seconds S (default 20) on --jobs N (default: the cores, at most 8);\n"
     "                   --plans N stops after N plans\n";

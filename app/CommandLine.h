@@ -37,7 +37,7 @@ struct CommandLine {
     std::optional<std::string> solve;
     /// --seconds S: the solver's time (for --check-levels: per level; 0 leaves the solver out there).
     std::optional<double> seconds;
-    /// --jobs N: plays run side by side by the solver.
+    /// --jobs N: plays run side by side by the solver; for --check-levels, levels checked side by side.
     std::optional<int> jobs;
     /// --plans N: the solver stops after N plans.
     std::optional<long long> plans;

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <signal.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -264,65 +266,236 @@ int NeededStars(const std::string& solution) {
 
 }  // namespace
 
-int CheckLevels(const CommandLine& cl) {
-    const fs::path assets = cl.assets.value_or(WALKERS_DEFAULT_ASSETS);
-    const Platform::Json settings = Platform::ReadJsonFile(assets / "HC_Settings" / "GameplaySettings.json");
-    // The solver's time per level; 0 leaves it out.
-    const double solveSeconds = cl.seconds.value_or(3.0);
-    int checked = 0, shortfalls = 0, flagged = 0;
-    for (auto it = settings["levels"].begin(); it != settings["levels"].end(); ++it) {
-        const std::string name = it.key();
-        const std::string file = it.value().get<std::string>();
-        const fs::path solutionPath =
-            assets / "levels" / "solutions" / (fs::path(file).stem().string() + ".txt");
-        std::ifstream in(solutionPath);
-        std::stringstream solution;
-        solution << in.rdbuf();
-        ++checked;
-        if (!in) {
-            std::printf("%s: no solution at %s\n", name.c_str(), solutionPath.string().c_str());
-            std::fflush(stdout);
-            ++shortfalls;
-            continue;
+namespace {
+
+// What the check of one level found: its report line, and whether it falls short or is flagged.
+struct LevelCheck {
+    std::string line;
+    bool shortfall = false;
+    bool flagged = false;
+};
+
+struct CheckOptions {
+    fs::path assets;
+    double solveSeconds = 3.0;
+    long long plans = 0;
+    std::uint32_t seed = 1;
+};
+
+// Plays one listed level with its solution and with nothing placed, then lets the solver rate it on one
+// job, so that a check of many levels side by side searches each one as a check of one at a time does.
+LevelCheck CheckLevel(const CheckOptions& o, const std::string& name, const std::string& file) {
+    const fs::path solutionPath = o.assets / "levels" / "solutions" / (fs::path(file).stem().string() + ".txt");
+    std::ifstream in(solutionPath);
+    std::stringstream solution;
+    solution << in.rdbuf();
+    if (!in) return {fmt::format("{}: no solution at {}", name, solutionPath.string()), true, false};
+    const int needs = NeededStars(solution.str());
+    ScratchDir scratch("walkers-check");
+    MakeSingleLevelAssets(o.assets, name, file, scratch.path());
+    const PlayOutcome solved = PlayLevel(scratch.path(), solution.str(), solutionPath.string());
+    const PlayOutcome idle = PlayLevel(scratch.path(), "run\n", name + " (no placement)");
+    LevelCheck check;
+    check.line = fmt::format(
+        "{}: solution {} stars (needs {}), energy {}, {}/{}/{} reached/dead/total, no placement {} stars", name,
+        solved.stars, needs, solved.energyUsed, solved.reached, solved.dead, solved.total, idle.stars);
+    if (o.solveSeconds > 0.0) {
+        SolveOptions options;
+        options.seconds = o.solveSeconds;
+        options.maxPlans = o.plans;
+        options.jobs = 1;
+        options.seed = o.seed;
+        const SolveReport r = Solve(scratch.path(), options);
+        check.line += fmt::format(", difficulty {:.3f} ({} of {} plans)", r.Difficulty(), r.uniformThreeStars,
+                                  r.uniformPlans);
+        // Three stars for less than the reference spends: a way round the level's idea.
+        if (const auto& three = r.best[2]; three && solved.stars >= 3 && three->cost < solved.energyUsed) {
+            const std::string moves = PlanMoves(three->plan);
+            check.line += fmt::format(", shortcut: 3 stars for energy {}: {}", three->cost,
+                                      moves.substr(0, moves.find('\n')));
+            check.flagged = true;
         }
-        const int needs = NeededStars(solution.str());
-        ScratchDir scratch("walkers-check");
-        MakeSingleLevelAssets(assets, name, file, scratch.path());
-        const PlayOutcome solved = PlayLevel(scratch.path(), solution.str(), solutionPath.string());
-        const PlayOutcome idle = PlayLevel(scratch.path(), "run\n", name + " (no placement)");
-        std::string line = fmt::format(
-            "{}: solution {} stars (needs {}), energy {}, {}/{}/{} reached/dead/total, no placement {} stars",
-            name, solved.stars, needs, solved.energyUsed, solved.reached, solved.dead, solved.total, idle.stars);
-        bool flag = false;
-        if (solveSeconds > 0.0) {
-            SolveOptions options;
-            options.seconds = solveSeconds;
-            options.maxPlans = cl.plans.value_or(0);
-            options.jobs = cl.jobs.value_or(DefaultSolveJobs());
-            options.seed = cl.seed.value_or(1);
-            const SolveReport r = Solve(scratch.path(), options);
-            line += fmt::format(", difficulty {:.3f} ({} of {} plans)", r.Difficulty(), r.uniformThreeStars,
-                                r.uniformPlans);
-            // Three stars for less than the reference spends: a way round the level's idea.
-            if (const auto& three = r.best[2]; three && solved.stars >= 3 && three->cost < solved.energyUsed) {
-                line += fmt::format(", shortcut: 3 stars for energy {}: {}", three->cost,
-                                    PlanMoves(three->plan).substr(0, PlanMoves(three->plan).find('\n')));
-                flag = true;
-            }
-            // A level whose palette offers several kinds is meant to take more than one piece.
-            if (r.info.kinds.size() > 1 && r.bestSinglePiece && r.bestSinglePieceStars >= std::max(1, needs)) {
-                const std::string moves = PlanMoves(r.bestSinglePiece->plan);
-                line += fmt::format(", one piece wins ({} stars): {}", r.bestSinglePieceStars,
-                                    moves.substr(0, moves.find('\n')));
-                flag = true;
-            }
+        // A level whose palette offers several kinds is meant to take more than one piece.
+        if (r.info.kinds.size() > 1 && r.bestSinglePiece && r.bestSinglePieceStars >= std::max(1, needs)) {
+            const std::string moves = PlanMoves(r.bestSinglePiece->plan);
+            check.line += fmt::format(", one piece wins ({} stars): {}", r.bestSinglePieceStars,
+                                      moves.substr(0, moves.find('\n')));
+            check.flagged = true;
         }
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        if (flag) ++flagged;
-        if (solved.stars < needs || idle.stars > 0 || solved.refusals > 0) ++shortfalls;
     }
-    std::printf("levels: %d checked, %d fall short, %d flagged\n", checked, shortfalls, flagged);
+    check.shortfall = solved.stars < needs || idle.stars > 0 || solved.refusals > 0;
+    return check;
+}
+
+bool WriteAllTo(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A level checked in a process of its own: what it writes to standard error is held and shown with its
+// line, so the report reads as a check of one level at a time does.
+struct LevelJob {
+    std::size_t index = 0;
+    pid_t pid = -1;
+    int resultFd = -1;
+    int errorFd = -1;
+    std::string result;
+    std::string errors;
+};
+
+// The child's answer: "<shortfall> <flagged>\n<line>", or "fatal\n<message>" when the check stopped on an
+// error (malformed authored data), which the report then stops on in its turn.
+std::string EncodeCheck(const LevelCheck& c) {
+    return fmt::format("{} {}\n{}", c.shortfall ? 1 : 0, c.flagged ? 1 : 0, c.line);
+}
+
+LevelCheck DecodeCheck(const std::string& text, const std::string& name) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string::npos)
+        return {fmt::format("{}: the check stopped without a result", name), true, false};
+    const std::string head = text.substr(0, end), body = text.substr(end + 1);
+    if (head == "fatal") throw Platform::FatalError(body);
+    LevelCheck c;
+    c.line = body;
+    c.shortfall = head.size() == 3 && head[0] == '1';
+    c.flagged = head.size() == 3 && head[2] == '1';
+    return c;
+}
+
+LevelJob StartLevelJob(const CheckOptions& o, std::size_t index, const std::string& name, const std::string& file) {
+    int result[2], errors[2];
+    if (::pipe(result) != 0) throw Platform::FatalError("--check-levels: cannot make a pipe");
+    if (::pipe(errors) != 0) {
+        ::close(result[0]);
+        ::close(result[1]);
+        throw Platform::FatalError("--check-levels: cannot make a pipe");
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        for (int fd : {result[0], result[1], errors[0], errors[1]}) ::close(fd);
+        throw Platform::FatalError("--check-levels: cannot fork a level's check");
+    }
+    if (pid == 0) {
+        ::close(result[0]);
+        ::close(errors[0]);
+        ::dup2(errors[1], STDERR_FILENO);
+        ::close(errors[1]);
+        std::string text;
+        try {
+            text = EncodeCheck(CheckLevel(o, name, file));
+        } catch (const std::exception& e) {
+            text = std::string("fatal\n") + e.what();
+        }
+        std::fflush(stderr);
+        WriteAllTo(result[1], text);
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    ::close(errors[1]);
+    return {index, pid, result[0], errors[0], {}, {}};
+}
+
+// Reads what the running checks have written until one of them ends; gives its place in `jobs`.
+std::size_t WaitForLevelJob(std::vector<LevelJob>& jobs) {
+    for (;;) {
+        std::vector<pollfd> fds;
+        for (const LevelJob& j : jobs) {
+            fds.push_back({j.resultFd, POLLIN, 0});
+            fds.push_back({j.errorFd, POLLIN, 0});
+        }
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            throw Platform::FatalError("--check-levels: waiting for the levels' checks failed");
+        }
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            // A closed pipe's place is polled no more (a negative descriptor), while its other one may be.
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            LevelJob& j = jobs[i / 2];
+            std::string& into = i % 2 == 0 ? j.result : j.errors;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) {
+                into.append(buffer, static_cast<std::size_t>(n));
+                continue;
+            }
+            ::close(fds[i].fd);
+            (i % 2 == 0 ? j.resultFd : j.errorFd) = -1;
+            if (j.resultFd < 0 && j.errorFd < 0) {
+                ::waitpid(j.pid, nullptr, 0);
+                return i / 2;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int CheckLevels(const CommandLine& cl) {
+    CheckOptions o;
+    o.assets = cl.assets.value_or(WALKERS_DEFAULT_ASSETS);
+    // The solver's time per level; 0 leaves it out.
+    o.solveSeconds = cl.seconds.value_or(3.0);
+    o.plans = cl.plans.value_or(0);
+    o.seed = cl.seed.value_or(1);
+    const Platform::Json settings = Platform::ReadJsonFile(o.assets / "HC_Settings" / "GameplaySettings.json");
+    std::vector<std::pair<std::string, std::string>> levels;
+    for (auto it = settings["levels"].begin(); it != settings["levels"].end(); ++it)
+        levels.emplace_back(it.key(), it.value().get<std::string>());
+    const std::size_t jobs = static_cast<std::size_t>(cl.jobs.value_or(DefaultSolveJobs()));
+    int shortfalls = 0, flagged = 0;
+    const auto report = [&](const LevelCheck& c) {
+        std::printf("%s\n", c.line.c_str());
+        std::fflush(stdout);
+        if (c.shortfall) ++shortfalls;
+        if (c.flagged) ++flagged;
+    };
+    if (jobs <= 1) {
+        for (const auto& [name, file] : levels) report(CheckLevel(o, name, file));
+    } else {
+        // Levels side by side, each in a process of its own; their lines in the list's order all the same.
+        std::vector<LevelJob> running;
+        std::vector<std::optional<LevelJob>> done(levels.size());
+        std::size_t next = 0, shown = 0;
+        const auto stopAll = [&] {
+            for (LevelJob& j : running) {
+                ::kill(j.pid, SIGKILL);
+                if (j.resultFd >= 0) ::close(j.resultFd);
+                if (j.errorFd >= 0) ::close(j.errorFd);
+                ::waitpid(j.pid, nullptr, 0);
+            }
+            running.clear();
+        };
+        try {
+            while (shown < levels.size()) {
+                while (running.size() < jobs && next < levels.size()) {
+                    running.push_back(StartLevelJob(o, next, levels[next].first, levels[next].second));
+                    ++next;
+                }
+                const std::size_t at = WaitForLevelJob(running);
+                done[running[at].index] = std::move(running[at]);
+                running.erase(running.begin() + static_cast<std::ptrdiff_t>(at));
+                for (; shown < levels.size() && done[shown]; ++shown) {
+                    std::fputs(done[shown]->errors.c_str(), stderr);
+                    std::fflush(stderr);
+                    report(DecodeCheck(done[shown]->result, levels[shown].first));
+                    done[shown].reset();
+                }
+            }
+        } catch (...) {
+            stopAll();
+            throw;
+        }
+    }
+    std::printf("levels: %zu checked, %d fall short, %d flagged\n", levels.size(), shortfalls, flagged);
     return shortfalls > 0 ? 1 : 0;
 }
 

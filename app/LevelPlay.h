@@ -108,9 +108,10 @@ PlayOutcome PlayLevel(const std::filesystem::path& assets, const std::string& sc
 std::filesystem::path SolutionPath(const std::filesystem::path& assets, const std::string& levelFile);
 
 /// `walkers --check-levels`: plays every shipped level headless with its reference solution and with no
-/// placement, runs the solver on it for `--seconds` (flagging three stars for less energy than the
-/// solution, and a level of several kinds that one piece wins), prints a line for each and a summary;
-/// 0 when none falls short, else 1 (a flag alone does not fail).
+/// placement, runs the solver on it on one job for `--seconds` or `--plans` (flagging three stars for less
+/// energy than the solution, and a level of several kinds that one piece wins), prints a line for each in
+/// the list's order and a summary; `--jobs` levels are checked side by side, in forked processes. 0 when
+/// none falls short, else 1 (a flag alone does not fail).
 int CheckLevels(const CommandLine& commandLine);
 
 }  // namespace Walkers

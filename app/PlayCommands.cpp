@@ -53,52 +53,23 @@ InteractablePlacer* Placer() {
     return level ? level->Placer() : nullptr;
 }
 
-// The floor point under world X, Z (water surfaces too), or none where there is no floor.
-std::optional<glm::vec3> FloorPoint(float x, float z) {
-    Platform::RaycastHit hit;
-    if (Platform::Physics::Raycast({x, 50.0f, z}, {0, -1, 0}, hit, 100.0f,
-                                   Platform::Layers::GetMask({"Floor"}),
-                                   Platform::QueryTriggerInteraction::Collide))
-        return hit.point;
-    return std::nullopt;
-}
-
 Platform::Camera* LevelCamera() {
     GameLevel* level = GameLevel::Instance();
     CameraMovement* rig = level ? level->GetCameraMovement() : nullptr;
     return rig ? rig->Camera() : Platform::Camera::main();
 }
 
-// Where a finger presses to reach a world point: only a pixel of the screen in front of the camera. A
-// point far away overflows the projection to a pixel that is no pixel at all (not a number).
-bool ToScreen(const glm::vec3& world, glm::vec2& out) {
-    Platform::Camera* camera = LevelCamera();
-    if (!camera) return false;
-    const glm::vec3 p = camera->WorldToScreenPoint(world);
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !(p.z > 0.0f)) return false;
-    if (p.x < 0.0f || p.y < 0.0f || p.x > static_cast<float>(Platform::Screen::width()) ||
-        p.y > static_cast<float>(Platform::Screen::height()))
-        return false;
-    out = {p.x, p.y};
-    return true;
+// The floor point under world X, Z (water surfaces too), or none where there is no floor.
+std::optional<glm::vec3> FloorPoint(float x, float z) {
+    return FloorView().FloorUnder(x, z);
 }
 
-// The pixel that shows the floor at world X, Z, or why there is none: a ghost follows the floor that the
-// camera sees under the finger, so a spot hidden behind a wall would put it on the wall instead.
+bool ToScreen(const glm::vec3& world, glm::vec2& out) {
+    return FloorView().WorldPixel(world, out);
+}
+
 std::string FloorOnScreen(float x, float z, glm::vec2& at) {
-    const std::optional<glm::vec3> floor = FloorPoint(x, z);
-    if (!floor) return "no floor there";
-    if (!ToScreen(*floor, at)) return "not on the screen";
-    Platform::Camera* camera = LevelCamera();
-    const Platform::Ray ray = camera->ScreenPointToRay(glm::vec3(at, 0.0f));
-    Platform::RaycastHit hit;
-    constexpr float kSameSpot = 0.05f;
-    if (!Platform::Physics::Raycast(ray.origin, ray.direction, hit, 1000.0f,
-                                    Platform::Layers::GetMask({"Floor"}),
-                                    Platform::QueryTriggerInteraction::Collide) ||
-        glm::distance(hit.point, *floor) > kSameSpot)
-        return "hidden from the camera";
-    return {};
+    return FloorView().FloorPixel(x, z, at);
 }
 
 bool ElementCentre(const std::string& name, glm::vec2& out) {
@@ -110,6 +81,47 @@ bool ElementCentre(const std::string& name, glm::vec2& out) {
 }
 
 }  // namespace
+
+FloorView::FloorView()
+    : _camera(LevelCamera()), _floorMask(Platform::Layers::GetMask({"Floor"})) {
+    if (_camera) _mapping = _camera->Mapping();
+}
+
+std::optional<glm::vec3> FloorView::FloorUnder(float x, float z) const {
+    Platform::RaycastHit hit;
+    if (Platform::Physics::Raycast({x, 50.0f, z}, {0, -1, 0}, hit, 100.0f, _floorMask,
+                                   Platform::QueryTriggerInteraction::Collide))
+        return hit.point;
+    return std::nullopt;
+}
+
+// Only a pixel of the screen in front of the camera: a point far away overflows the projection to a pixel
+// that is no pixel at all (not a number).
+bool FloorView::WorldPixel(const glm::vec3& world, glm::vec2& out) const {
+    if (!_camera) return false;
+    const glm::vec3 p = _mapping.WorldToScreenPoint(world);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !(p.z > 0.0f)) return false;
+    if (p.x < 0.0f || p.y < 0.0f || p.x > _mapping.screen.x || p.y > _mapping.screen.y) return false;
+    out = {p.x, p.y};
+    return true;
+}
+
+// A ghost follows the floor that the camera sees under the finger, so a spot hidden behind a wall would put
+// it on the wall instead.
+std::string FloorView::FloorPixel(float x, float z, glm::vec2& at, Platform::RaycastHit* seen) const {
+    const std::optional<glm::vec3> floor = FloorUnder(x, z);
+    if (!floor) return "no floor there";
+    if (!WorldPixel(*floor, at)) return "not on the screen";
+    const Platform::Ray ray = _camera->ScreenPointToRay(glm::vec3(at, 0.0f));
+    Platform::RaycastHit hit;
+    constexpr float kSameSpot = 0.05f;
+    if (!Platform::Physics::Raycast(ray.origin, ray.direction, hit, kSightLength, _floorMask,
+                                    Platform::QueryTriggerInteraction::Collide) ||
+        glm::distance(hit.point, *floor) > kSameSpot)
+        return "hidden from the camera";
+    if (seen) *seen = hit;
+    return {};
+}
 
 bool FloorToScreen(float x, float z, glm::vec2& out) {
     const std::optional<glm::vec3> floor = FloorPoint(x, z);

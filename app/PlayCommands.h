@@ -6,11 +6,12 @@
 #include <string>
 
 #include "platform/input/InputState.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 #include "interactables/InteractableType.h"
 
 namespace Platform {
-class Camera;
 class Script;
 }
 namespace Hypercasual::Template::GameplaySystem {
@@ -18,6 +19,31 @@ class AInteractable;
 }
 
 namespace Walkers {
+
+/// The level's camera and floor as they stand, for many questions asked while nothing moves (the solver
+/// reads thousands of spots): the camera's matrices and the floor's layer are looked up once. The answers
+/// are those of the functions below, which each make one.
+class FloorView {
+public:
+    /// How far the finger's ray through a pixel looks for the floor.
+    static constexpr float kSightLength = 1000.0f;
+
+    FloorView();
+    /// The floor point under world X, Z (water surfaces too), if there is floor there.
+    std::optional<glm::vec3> FloorUnder(float x, float z) const;
+    /// Where a finger presses to reach a world point (false: behind the camera or off the screen).
+    bool WorldPixel(const glm::vec3& world, glm::vec2& out) const;
+    /// The pixel that shows the floor at world X, Z, or why there is none; on success `seen`, when given,
+    /// gets where the finger's ray through that pixel first meets the floor.
+    std::string FloorPixel(float x, float z, glm::vec2& at, Platform::RaycastHit* seen = nullptr) const;
+    /// The level camera, else the main one.
+    Platform::Camera* camera() const { return _camera; }
+
+private:
+    Platform::Camera* _camera;
+    Platform::Camera::ScreenMapping _mapping;
+    std::uint32_t _floorMask;
+};
 
 /// Where the floor at world X, Z is on the screen, in pixels from the bottom left (false: behind the camera
 /// or no level camera).

@@ -206,6 +206,18 @@ bool FloorBounds(glm::vec2& low, glm::vec2& high) {
     return any;
 }
 
+// What the camera and the floor show at one grid point, the same for every kind: worked out once, when
+// the first kind asks for it, since the rays and projections cost far more than a kind's own test.
+struct GridPoint {
+    bool known = false;
+    /// The floor there is on the screen and the finger's ray through its pixel meets floor: `hit`.
+    bool reachable = false;
+    Platform::RaycastHit hit;
+    bool yawsKnown = false;
+    /// Bit k: the aiming touch towards 15 k degrees lands on the screen.
+    std::uint32_t yaws = 0;
+};
+
 // Reads the level as loaded: its palette, budget and, for each kind, the grid spots its ghost accepts
 // where a finger can put it (on the screen, seen by the camera). A spot under a button is left to the
 // search to learn: asking the UI for every spot costs more than the quick refusal of the one plan.
@@ -221,8 +233,39 @@ SolveLevelInfo ProbeLevel() {
     const int gx1 = static_cast<int>(std::floor(high.x / kSolveGridStep));
     const int gz0 = static_cast<int>(std::ceil(low.y / kSolveGridStep));
     const int gz1 = static_cast<int>(std::floor(high.y / kSolveGridStep));
+    const int columns = hasFloor ? std::max(0, gz1 - gz0 + 1) : 0;
+    std::vector<GridPoint> grid(hasFloor ? static_cast<std::size_t>(std::max(0, gx1 - gx0 + 1) * columns) : 0);
     InteractablePlacer* placer = level->Placer();
-    Platform::Camera* camera = PlayCamera();
+    // Nothing moves while the level is read: one view of the camera and the floor serves every spot.
+    const FloorView view;
+    Platform::Camera* camera = view.camera();
+    const auto pointAt = [&](int gx, int gz) -> GridPoint& {
+        GridPoint& point = grid[static_cast<std::size_t>((gx - gx0) * columns + (gz - gz0))];
+        if (point.known) return point;
+        point.known = true;
+        const float x = static_cast<float>(gx) * kSolveGridStep;
+        const float z = static_cast<float>(gz) * kSolveGridStep;
+        glm::vec2 pixel;
+        // The ghost follows the finger's ray as far as its own reach: the floor the view sees first, when
+        // that is near enough (a ray's first hit is the same whatever its length beyond it).
+        point.reachable = view.FloorPixel(x, z, pixel, &point.hit).empty() &&
+                          point.hit.distance <= AInteractableBlueprint::kRayLength;
+        return point;
+    };
+    const auto yawsAt = [&](int gx, int gz, GridPoint& point) {
+        if (point.yawsKnown) return point.yaws;
+        point.yawsKnown = true;
+        const std::optional<glm::vec3> floor =
+            view.FloorUnder(static_cast<float>(gx) * kSolveGridStep, static_cast<float>(gz) * kSolveGridStep);
+        for (int step = 0; step < 24 && floor; ++step) {
+            const float radians = glm::radians(15.0f * static_cast<float>(step));
+            glm::vec2 aim;
+            // As the `place` move aims: a touch 1.5 units that way.
+            if (view.WorldPixel(*floor + glm::vec3(std::sin(radians), 0.0f, std::cos(radians)) * 1.5f, aim))
+                point.yaws |= 1u << step;
+        }
+        return point.yaws;
+    };
     for (InteractableType type : level->InteractableTypes()) {
         const int kind = static_cast<int>(type);
         if (std::find(info.kinds.begin(), info.kinds.end(), kind) != info.kinds.end()) continue;
@@ -239,29 +282,12 @@ SolveLevelInfo ProbeLevel() {
         const bool onWater = aimedBlueprint && aimedBlueprint->WaterPlaceable();
         for (int gx = gx0; gx <= gx1; ++gx) {
             for (int gz = gz0; gz <= gz1; ++gz) {
-                const float x = static_cast<float>(gx) * kSolveGridStep;
-                const float z = static_cast<float>(gz) * kSolveGridStep;
-                glm::vec2 pixel;
-                if (!FloorPixel(x, z, pixel).empty()) continue;
-                const Platform::Ray ray = camera->ScreenPointToRay(glm::vec3(pixel, 0.0f));
-                Platform::RaycastHit hit;
-                if (!Platform::Physics::Raycast(ray.origin, ray.direction, hit, AInteractableBlueprint::kRayLength,
-                                                Platform::Layers::GetMask({"Floor"}),
-                                                Platform::QueryTriggerInteraction::Collide))
-                    continue;
-                if (!blueprint || !blueprint->IsSpotAcceptable(hit, onWater)) continue;
+                GridPoint& point = pointAt(gx, gz);
+                if (!point.reachable) continue;
+                if (!blueprint || !blueprint->IsSpotAcceptable(point.hit, onWater)) continue;
                 Spot spot{gx, gz, 1};
                 if (IsAimed(kind)) {
-                    spot.yaws = 0;
-                    const std::optional<glm::vec3> floor = FloorUnder(x, z);
-                    for (int step = 0; step < 24 && floor; ++step) {
-                        const float radians = glm::radians(15.0f * static_cast<float>(step));
-                        glm::vec2 aim;
-                        // As the `place` move aims: a touch 1.5 units that way.
-                        if (WorldPixel(*floor + glm::vec3(std::sin(radians), 0.0f, std::cos(radians)) * 1.5f,
-                                       aim))
-                            spot.yaws |= 1u << step;
-                    }
+                    spot.yaws = yawsAt(gx, gz, point);
                     if (spot.yaws == 0) continue;
                 }
                 info.spots.back().push_back(spot);

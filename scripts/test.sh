@@ -61,11 +61,15 @@ tests() {  # PRESET
   ctest --preset "$1" -j "$jobs"
 }
 
-levels() {  # PRESET: every shipped level against its reference solution
-  # The solver rates each level briefly; less under the sanitizers, which run it several times slower.
-  local seconds=2
-  [[ $1 == asan ]] && seconds=1
-  "build/$1/walkers" --check-levels --seconds "$seconds"
+levels() {  # PRESET: every shipped level against its reference solution, a level a core
+  if [[ $1 == asan ]]; then
+    # Under the sanitizers each level's solution and empty plan are played once (the asan tests leave the
+    # per-level tables out); the solver's flags come from the dev build, where it plays enough plans.
+    "build/$1/walkers" --check-levels --seconds 0 --jobs "$jobs"
+  else
+    # A fixed number of plans a level, so the flags are the same on any machine and any number of cores.
+    "build/$1/walkers" --check-levels --plans 30 --jobs "$jobs"
+  fi
 }
 
 stage deps scripts/install-deps.sh || { show deps; exit 1; }

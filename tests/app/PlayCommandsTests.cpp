@@ -45,29 +45,6 @@ protected:
     }
 };
 
-TEST_F(PlayCommandsTest, EveryShippedLevelIsWonByItsSolutionAndLostWithoutPlacing) {
-    const RunResult r = RunGame("", "--check-levels --seconds 0.5 --assets " WALKERS_ASSETS_DIR);
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    const std::regex line(
-        R"(Level \d+: solution ([0-3]) stars \(needs ([0-3])\), energy (\d+), (\d+)/(\d+)/(\d+) )"
-        R"(reached/dead/total, no placement 0 stars, difficulty ([0-9.]+) \((\d+) of (\d+) plans\)(, .*)?)");
-    std::istringstream out(r.out);
-    std::string text;
-    int levels = 0;
-    while (std::getline(out, text) && !text.starts_with("levels:")) {
-        SCOPED_TRACE(text);
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(text, m, line));
-        EXPECT_GE(std::stoi(m[1]), std::stoi(m[2]));
-        EXPECT_GE(std::stoi(m[3]), 1);
-        EXPECT_EQ(std::stoi(m[4]) + std::stoi(m[5]), std::stoi(m[6]));
-        EXPECT_LE(std::stoi(m[8]), std::stoi(m[9]));
-        ++levels;
-    }
-    EXPECT_EQ(levels, 30);
-    EXPECT_TRUE(std::regex_match(text, std::regex(R"(levels: 30 checked, 0 fall short, \d+ flagged)"))) << text;
-}
-
 TEST_F(PlayCommandsTest, ALevelFallsShortWhenASolutionMoveIsRefusedOrItEarnsTooFewStars) {
     const struct {
         const char* solution;
@@ -108,6 +85,35 @@ TEST_F(PlayCommandsTest, TheSolverFlagsALevelThatOnePieceWins) {
         EXPECT_NE(r.out.find(c.flag), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("levels: 1 checked, 0 fall short, 1 flagged\n"), std::string::npos) << r.out;
     }
+}
+
+// Levels checked side by side report as one job does: the lines in the list's order, each level's error
+// lines before its line, the same solver finds (a count of plans, one solver job a level).
+TEST_F(PlayCommandsTest, LevelsCheckedSideBySideReportAsOneJobDoes) {
+    const fs::path assets = AssetsWithSolution("# needs 3\nplace Thrower 0 5\nrun\n", "Level1");
+    // Three levels: the first of the list, one whose solution is refused, and one with no solution.
+    fs::copy(fs::path(WALKERS_ASSETS_DIR) / "levels" / "Level2.json", assets / "levels" / "Level2.json");
+    fs::copy(fs::path(WALKERS_ASSETS_DIR) / "levels" / "Level3.json", assets / "levels" / "Level3.json");
+    fs::copy(fs::path(WALKERS_ASSETS_DIR) / "levels" / "solutions" / "Level2.txt",
+             assets / "levels" / "solutions" / "Level2.txt");
+    std::ofstream(assets / "HC_Settings" / "GameplaySettings.json")
+        << R"({"gameplayInitialLoading": 0, "levelInitialLoading": 2, "levelsRepeatableIndex": 0,
+               "levels": {"Level A": "levels/Level2.json", "Level B": "levels/Level1.json",
+                          "Level C": "levels/Level3.json"}})";
+    // Standard output and error in one file, in the order written, and the exit status last.
+    const auto run = [&](int jobs) {
+        return RunGame("(", "--check-levels --plans 4 --assets " + assets.string() + " --jobs " +
+                                std::to_string(jobs) + " 2>&1; echo \"exit $?\")");
+    };
+    const RunResult one = run(1), three = run(3);
+    EXPECT_EQ(three.out, one.out);
+    const std::regex report(
+        R"(Level A: solution 3 stars \(needs \d\), .*\n)"
+        R"(.*Level1.txt: place Thrower 0 5 .*: refused\n)"
+        R"(Level B: solution 0 stars \(needs 3\), .*\n)"
+        R"(Level C: no solution at .*Level3.txt\n)"
+        R"(levels: 3 checked, 2 fall short, \d flagged\nexit 1\n)");
+    EXPECT_TRUE(std::regex_match(one.out, report)) << one.out;
 }
 
 TEST_F(PlayCommandsTest, MovesPlaceSelectAndRemoveAndTheStateShowsThem) {

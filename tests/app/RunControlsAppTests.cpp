@@ -55,41 +55,6 @@ std::string Solution(const fs::path& file) {
     return s.str();
 }
 
-// The fast-forward simulates whole frames: every shipped solution earns the same stars with the same
-// walkers reached and drowned at 2x and 4x as at 1x, and at 4x it is over while 1x is still running.
-TEST_F(RunControlsAppTest, FastForwardPlaysEverySolutionOutAsAtNormalSpeedOnlySooner) {
-    std::vector<fs::path> solutions;
-    for (const auto& entry : fs::directory_iterator(fs::path(WALKERS_ASSETS_DIR) / "levels" / "solutions"))
-        if (entry.path().extension() == ".txt") solutions.push_back(entry.path());
-    std::sort(solutions.begin(), solutions.end());
-    ASSERT_FALSE(solutions.empty());
-    for (const fs::path& solution : solutions) {
-        const std::string level = solution.stem().string();
-        SCOPED_TRACE(level);
-        Json atSpeed[3];
-        int taps = 0;
-        for (int speed : {1, 2, 4}) {
-            SCOPED_TRACE(speed);
-            std::string script = std::string(kToPlanning) + Solution(solution) + "\nwait 2\n";
-            for (int s = 1; s < speed; s *= 2) script += "tap FastForwardButton\nwait 2\n";
-            script += Dump("early.json") + "wait-time 150\n" + Dump("end.json") + "quit\n";
-            const auto r = Play(level, script);
-            ASSERT_EQ(r.exitCode, 0) << r.err;
-            const Json early = State("early.json");
-            EXPECT_EQ(early["speed"], speed);
-            const Json end = State("end.json");
-            ASSERT_EQ(end["level"]["LevelState"], "End");
-            EXPECT_EQ(end["speed"], 1) << "a finished level plays its ending at the normal pace";
-            atSpeed[taps++] = end["run"];
-        }
-        for (int i = 1; i < 3; ++i) {
-            EXPECT_EQ(atSpeed[i]["stars"], atSpeed[0]["stars"]);
-            EXPECT_EQ(atSpeed[i]["ReachedNum"], atSpeed[0]["ReachedNum"]);
-            EXPECT_EQ(atSpeed[i]["DeadNum"], atSpeed[0]["DeadNum"]);
-        }
-    }
-}
-
 TEST_F(RunControlsAppTest, FourTimesTheSpeedEndsTheRunInAQuarterOfTheFrames) {
     const std::string solution = Solution(fs::path(WALKERS_ASSETS_DIR) / "levels" / "solutions" / "Level1.txt");
     auto endsWithin = [&](int frames, bool fast) {

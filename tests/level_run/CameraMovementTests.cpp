@@ -122,7 +122,8 @@ TEST_F(CameraMovementTest, WithoutAFinishPanningStopsAndNothingFlies) {
 
 // Every level of the list, played as shipped: the player can pan it both ways along both axes, and
 // however far the finger goes, the rig stays inside the level's limits box.
-class ShippedLevelCameraTest : public CameraMovementTest {
+// One test a level (labelled `levels`), so they run side by side.
+class ShippedLevelCameraTest : public CameraMovementTest, public ::testing::WithParamInterface<std::string> {
 protected:
     Platform::BoxCollider& Limits() const { return *Level().LimitsCol(); }
     void ExpectInsideLimits() const {
@@ -134,38 +135,36 @@ protected:
     }
 };
 
-TEST_F(ShippedLevelCameraTest, EveryLevelPansSidewaysAndForwardInsideItsLimits) {
-    const std::vector<std::string> levels = ShippedLevels();
-    ASSERT_FALSE(levels.empty());
-    for (const std::string& name : levels)
-        for (const PhoneShape& shape : kPhoneShapes) {
-            SCOPED_TRACE(name + " at " + shape.name);
-            PlayLevel(name, shape.width, shape.height);
-            Tick(2);
+TEST_P(ShippedLevelCameraTest, PansSidewaysAndForwardInsideItsLimits) {
+    const std::string& name = GetParam();
+    for (const PhoneShape& shape : kPhoneShapes) {
+        SCOPED_TRACE(name + " at " + shape.name);
+        PlayLevel(name, shape.width, shape.height);
+        Tick(2);
+        ExpectInsideLimits();
+        const glm::vec2 middle(Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.5f);
+        const struct {
+            const char* what;
+            glm::vec2 delta;
+            int axis;  // 0 x, 2 z
+            float sign;
+        } drags[] = {{"drag right", {120, 0}, 0, -1},
+                     {"drag left", {-120, 0}, 0, 1},
+                     {"drag up", {0, 120}, 2, -1},
+                     {"drag down", {0, -120}, 2, 1}};
+        const glm::vec3 start = Rig().position();
+        for (const auto& d : drags) {
+            SCOPED_TRACE(d.what);
+            Rig().SetPosition(start);
+            Drag(middle, d.delta);
+            EXPECT_GT((Rig().position()[d.axis] - start[d.axis]) * d.sign, 0.01f)
+                << "the level follows the finger";
+            // A long drag the same way ends at the edge of the box, not past it.
+            for (int i = 0; i < 12; ++i) Drag(middle, d.delta * 3.0f);
             ExpectInsideLimits();
-            const glm::vec2 middle(Platform::Screen::width() * 0.5f, Platform::Screen::height() * 0.5f);
-            const struct {
-                const char* what;
-                glm::vec2 delta;
-                int axis;  // 0 x, 2 z
-                float sign;
-            } drags[] = {{"drag right", {120, 0}, 0, -1},
-                         {"drag left", {-120, 0}, 0, 1},
-                         {"drag up", {0, 120}, 2, -1},
-                         {"drag down", {0, -120}, 2, 1}};
-            const glm::vec3 start = Rig().position();
-            for (const auto& d : drags) {
-                SCOPED_TRACE(d.what);
-                Rig().SetPosition(start);
-                Drag(middle, d.delta);
-                EXPECT_GT((Rig().position()[d.axis] - start[d.axis]) * d.sign, 0.01f)
-                    << "the level follows the finger";
-                // A long drag the same way ends at the edge of the box, not past it.
-                for (int i = 0; i < 12; ++i) Drag(middle, d.delta * 3.0f);
-                ExpectInsideLimits();
-            }
-            _engine.reset();
         }
+        _engine.reset();
+    }
 }
 
 // However far the finger drags, the level's floor goes no farther under the HUD than the set room; the
@@ -229,48 +228,52 @@ std::vector<std::pair<std::string, glm::vec3>> KeyPoints(GameLevel& level) {
 // At the start of every level, on every phone shape, the spawners and the finish are on screen, out of
 // the safe areas and clear of everything the HUD shows over the planning and the run. A level started on
 // one shape and then resized (a window, a turned tablet) is framed anew.
-TEST_F(ShippedLevelCameraTest, EveryLevelStartsWithItsSpawnersAndFinishInTheFreePartOfTheScreen) {
-    for (const std::string& name : ShippedLevels())
-        for (const PhoneShape& shape : kPhoneShapes)
-            for (bool resized : {false, true}) {
-                SCOPED_TRACE(name + " at " + shape.name + (resized ? ", resized to it" : ""));
-                if (resized) {
-                    PlayLevel(name, 1920, 1080);
-                    Tick(2);
-                    Platform::Screen::SetResolution(shape.width, shape.height);
-                } else {
-                    PlayLevel(name, shape.width, shape.height);
-                }
-                Level().GetLevel()->StartLevel();
-                Tick(40);  // the gameplay screen is in
-                ExpectInsideLimits();
-                const Platform::Camera& camera = *Level().GetCameraMovement()->Camera();
-                std::vector<std::pair<std::string, glm::vec3>> pixels;
-                for (const auto& [what, world] : KeyPoints(Level()))
-                    pixels.emplace_back(what, camera.WorldToScreenPoint(world));
-                ASSERT_FALSE(pixels.empty());
-                auto& engine = Platform::Engine::Current();
-                std::vector<std::pair<std::string, Platform::Rect>> hud;
-                AddShownRects(engine.FindFirstObjectOfType<UI::UIScreenGameplay>()->gameObject(), hud);
-                AddShownRects(engine.FindFirstObjectOfType<UI::UIInteractables>()->gameObject(), hud);
-                Level().StartRun();
-                Tick(40);  // the progress bars are in
-                AddShownRects(engine.FindFirstObjectOfType<UI::UICharactersStatus>()->gameObject(), hud);
-                ASSERT_GE(hud.size(), 6u);
-                const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
-                for (const auto& [what, p] : pixels) {
-                    SCOPED_TRACE(what + " at " + std::to_string(p.x) + ", " + std::to_string(p.y));
-                    EXPECT_GT(p.z, 0.0f);
-                    EXPECT_GE(p.x, 0.0f);
-                    EXPECT_LE(p.x, w);
-                    EXPECT_GE(p.y, 0.03f * h);
-                    EXPECT_LE(p.y, 0.95f * h);
-                    for (const auto& [element, r] : hud)
-                        EXPECT_FALSE(r.Contains(glm::vec2(p))) << "under " << element;
-                }
-                _engine.reset();
+TEST_P(ShippedLevelCameraTest, StartsWithItsSpawnersAndFinishInTheFreePartOfTheScreen) {
+    const std::string& name = GetParam();
+    for (const PhoneShape& shape : kPhoneShapes)
+        for (bool resized : {false, true}) {
+            SCOPED_TRACE(name + " at " + shape.name + (resized ? ", resized to it" : ""));
+            if (resized) {
+                PlayLevel(name, 1920, 1080);
+                Tick(2);
+                Platform::Screen::SetResolution(shape.width, shape.height);
+            } else {
+                PlayLevel(name, shape.width, shape.height);
             }
+            Level().GetLevel()->StartLevel();
+            Tick(40);  // the gameplay screen is in
+            ExpectInsideLimits();
+            const Platform::Camera& camera = *Level().GetCameraMovement()->Camera();
+            std::vector<std::pair<std::string, glm::vec3>> pixels;
+            for (const auto& [what, world] : KeyPoints(Level()))
+                pixels.emplace_back(what, camera.WorldToScreenPoint(world));
+            ASSERT_FALSE(pixels.empty());
+            auto& engine = Platform::Engine::Current();
+            std::vector<std::pair<std::string, Platform::Rect>> hud;
+            AddShownRects(engine.FindFirstObjectOfType<UI::UIScreenGameplay>()->gameObject(), hud);
+            AddShownRects(engine.FindFirstObjectOfType<UI::UIInteractables>()->gameObject(), hud);
+            Level().StartRun();
+            Tick(40);  // the progress bars are in
+            AddShownRects(engine.FindFirstObjectOfType<UI::UICharactersStatus>()->gameObject(), hud);
+            ASSERT_GE(hud.size(), 6u);
+            const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+            for (const auto& [what, p] : pixels) {
+                SCOPED_TRACE(what + " at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+                EXPECT_GT(p.z, 0.0f);
+                EXPECT_GE(p.x, 0.0f);
+                EXPECT_LE(p.x, w);
+                EXPECT_GE(p.y, 0.03f * h);
+                EXPECT_LE(p.y, 0.95f * h);
+                for (const auto& [element, r] : hud)
+                    EXPECT_FALSE(r.Contains(glm::vec2(p))) << "under " << element;
+            }
+            _engine.reset();
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelCameraTest,
+                         ::testing::ValuesIn(LevelRunFixture::ShippedLevelsIn(WALKERS_ASSETS_DIR)),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace Walkers::Test

@@ -30,8 +30,12 @@ void LevelRunFixture::PlayLevel(const std::string& path, int width, int height) 
 
 std::vector<std::string> LevelRunFixture::ShippedLevels() const {
     if (!_shippedLevels.empty()) return _shippedLevels;
+    return ShippedLevelsIn(_assets);
+}
+
+std::vector<std::string> LevelRunFixture::ShippedLevelsIn(const std::filesystem::path& assets) {
     const Platform::Json settings =
-        Platform::Json::parse(std::ifstream(_assets / "HC_Settings/GameplaySettings.json"));
+        Platform::Json::parse(std::ifstream(assets / "HC_Settings/GameplaySettings.json"));
     std::vector<std::string> out;
     for (const auto& entry : settings.at("levels").items()) {
         std::string file = entry.value().get<std::string>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ public:
     void PlayLevel(const std::string& path, int width, int height);
     /// The level files of the shipped level list (`GameplaySettings.levels`), as `PlayLevel` takes them.
     std::vector<std::string> ShippedLevels() const;
+    /// The same list as the source tree's assets hold it, before any fixture exists (a test per level).
+    static std::vector<std::string> ShippedLevelsIn(const std::filesystem::path& assets);
     Hypercasual::Template::GameplaySystem::GameLevel& Level() const;
     /// The live walkers, in spawn order.
     std::vector<Hypercasual::Template::GameplaySystem::Character*> Walkers() const;

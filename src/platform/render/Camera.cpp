@@ -93,10 +93,18 @@ glm::vec2 Camera::ToNdc(const glm::vec2& pixels) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = projectionMatrix() * view;
+    return Mapping().WorldToScreenPoint(world);
+}
+
+Camera::ScreenMapping Camera::Mapping() const {
+    return {worldToCameraMatrix(), projectionMatrix(), rect,
+            glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()))};
+}
+
+glm::vec3 Camera::ScreenMapping::WorldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec4 view = worldToCamera * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = projection * view;
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     const glm::vec2 pixels =
         (glm::vec2(rect.x, rect.y) + (ndc + 1.0f) * 0.5f * glm::vec2(rect.z, rect.w)) * screen;
     return {pixels, view.z};

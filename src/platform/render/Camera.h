@@ -61,6 +61,17 @@ public:
     /// Pixels of a world point; z is its distance along the camera's forward (negative behind the camera,
     /// where x and y mean nothing for a perspective camera).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+    /// The camera's matrices, viewport and screen size as they are now, for projecting many points while
+    /// nothing moves: the same figures as `WorldToScreenPoint`, without rebuilding the matrices each time.
+    struct ScreenMapping {
+        glm::mat4 worldToCamera{1.0f};
+        glm::mat4 projection{1.0f};
+        glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
+        glm::vec2 screen{0.0f};
+        glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    };
+    ScreenMapping Mapping() const;
     /// The world point at pixel (x, y) and distance z along the forward; the inverse of WorldToScreenPoint.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     /// The ray through pixel (x, y) (z ignored), starting on the near plane: every world point that
