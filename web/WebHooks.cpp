@@ -8,6 +8,7 @@
 
 #include "PlayCommands.h"
 #include "StateDump.h"
+#include "interactables/AInteractableBlueprint.h"
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -26,7 +27,8 @@ nlohmann::json Fraction(const glm::vec2& pixels) {
 
 }  // namespace
 
-/// `element NAME`: the active UI element's centre; `floor X Z`: the floor at world X, Z; `time`: frames and
+/// `element NAME`: the active UI element's centre; `floor X Z`: the floor at world X, Z; `finger X Z`: where a
+/// finger goes so that the ghost it holds, which stands above it, is at the floor's X, Z; `time`: frames and
 /// unscaled seconds played; `state`: the game's state dump. Answers JSON (null where there is nothing to answer); the text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* walkers_web_probe(const char* query) {
     nlohmann::json answer = nullptr;
@@ -35,10 +37,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* walkers_web_probe(const char* query)
         glm::vec2 at;
         if (q.rfind("element ", 0) == 0) {
             if (Walkers::ElementScreenCentre(q.substr(8), at)) answer = Fraction(at);
-        } else if (q.rfind("floor ", 0) == 0) {
+        } else if (q.rfind("floor ", 0) == 0 || q.rfind("finger ", 0) == 0) {
+            const bool finger = q[1] == 'i';
             float x = 0.0f, z = 0.0f;
-            if (std::sscanf(q.c_str() + 6, "%f %f", &x, &z) == 2 && Walkers::FloorToScreen(x, z, at))
+            if (std::sscanf(q.c_str() + (finger ? 7 : 6), "%f %f", &x, &z) == 2 && Walkers::FloorToScreen(x, z, at)) {
+                if (finger) at.y -= Hypercasual::Template::GameplaySystem::AInteractableBlueprint::TouchLiftPixels();
                 answer = Fraction(at);
+            }
         } else if (q == "time") {
             answer = {{"frames", Platform::Time::FrameCount()}, {"unscaled", Platform::Time::UnscaledTime()}};
         } else if (q == "state") {

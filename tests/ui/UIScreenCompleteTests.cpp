@@ -61,7 +61,8 @@ TEST_F(UIScreenCompleteTest, ShowsTheStarsAndTheTotalTheTallyDecidedAtEachBounda
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.reached) + " of " + std::to_string(c.walkers));
-        Platform::PlayerPrefs::SetString("savegame", R"({"_money":10})");  // the last case saved its stars
+        // The last case saved its stars; ten stars are as many as four levels won can hold.
+        Platform::PlayerPrefs::SetString("savegame", R"({"_level":4,"_money":10})");
         Play();
         auto* level = Gameplay::Instance()->CurrentLevel();
         LevelStatusController tally(level, c.walkers);

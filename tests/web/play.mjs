@@ -175,7 +175,7 @@ async function placeSolution(page, level) {
     const [, kind, x, z, yaw] = m;
     const from = toCss(await element(page, `Palette${kind}`));
     await sleep(300);  // the camera settles on the level
-    const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `floor ${x} ${z}`));
+    const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `finger ${x} ${z}`));
     await drag(page, from, to);
     if (['Redirector', 'Thrower', 'Box'].includes(kind)) {
       const r = Number(yaw || 0) * Math.PI / 180;
@@ -315,7 +315,7 @@ try {
   const [, kind, wx, wz] = solution.match(/^place (\w+) ([-\d.]+) ([-\d.]+)/m);
   const from = toCss(await element(page, `Palette${kind}`));
   await sleep(300);  // the camera settles on the level
-  const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `floor ${wx} ${wz}`));
+  const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `finger ${wx} ${wz}`));
   s = await shot(page, 'gameplay');
   check(s.whole.colours > 50, `the gameplay screen is drawn (${s.whole.colours} colours)`);
   if (ad) {
