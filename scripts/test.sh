@@ -43,11 +43,11 @@ show() {
 summary() {
   echo "== stage times (wall, from the start of test.sh; $jobs cores)"
   local f name start end rc
-  for f in "$logs"/*.time; do
-    read -r name start end rc <"$f"
+  # In the order the stages started.
+  cat "$logs"/*.time | sort -k2,2n -k3,3n | while read -r name start end rc; do
     printf '  %-12s %5d s   (%4d s to %4d s)%s\n' "$name" "$((end - start))" "$start" "$end" \
       "$([[ $rc -eq 0 ]] || echo "  FAILED, exit $rc")"
-  done | sort -k4 -n
+  done
   printf '  %-12s %5d s\n' "in all" "$(($(date +%s) - t0))"
 }
 trap summary EXIT
