@@ -51,7 +51,7 @@ std::optional<Rect> CameraFraming::RestScreenRect(Platform::GameObject& element,
     for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
         const auto* rect = (*it)->GetComponent<Platform::RectTransform>();
         const auto p =
-            rect ? rect->Place(local)
+            rect ? rect->Place(local, screen.x > screen.y)
                  : Platform::RectTransform::Place(local, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         offset += p.pivotInParent;
         local = p.local;

@@ -106,7 +106,9 @@ class CameraFramingLevelTest : public LevelRunFixture {};
 
 // The rest layout that the framing reads agrees with the live layout of the shown gameplay screen.
 TEST_F(CameraFramingLevelTest, RestRectsAreTheLaidOutRectsOfTheShownHud) {
-    for (const PhoneShape& shape : kPhoneShapes) {
+    std::vector<PhoneShape> shapes(std::begin(kPhoneShapes), std::end(kPhoneShapes));
+    shapes.push_back(kLandscapeShapes[0]);  // held sideways, the landscape placements
+    for (const PhoneShape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         PlayLevel("Level1", shape.width, shape.height);
         Level().GetLevel()->StartLevel();

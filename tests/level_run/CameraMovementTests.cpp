@@ -230,8 +230,11 @@ std::vector<std::pair<std::string, glm::vec3>> KeyPoints(GameLevel& level) {
 // one shape and then resized (a window, a turned tablet) is framed anew.
 TEST_P(ShippedLevelCameraTest, StartsWithItsSpawnersAndFinishInTheFreePartOfTheScreen) {
     const std::string& name = GetParam();
-    for (const PhoneShape& shape : kPhoneShapes)
+    std::vector<PhoneShape> shapes(std::begin(kPhoneShapes), std::end(kPhoneShapes));
+    shapes.push_back(kLandscapeShapes[0]);  // held sideways, under the landscape HUD
+    for (const PhoneShape& shape : shapes)
         for (bool resized : {false, true}) {
+            if (resized && shape.width > shape.height) continue;  // it started there
             SCOPED_TRACE(name + " at " + shape.name + (resized ? ", resized to it" : ""));
             if (resized) {
                 PlayLevel(name, 1920, 1080);

@@ -33,6 +33,15 @@ using GameplaySystem::Gameplay;
 
 namespace {
 
+// Every phone shape, held upright and sideways.
+std::vector<Walkers::Test::PhoneShape> BothWaysRound() {
+    using Walkers::Test::kLandscapeShapes;
+    using Walkers::Test::kPhoneShapes;
+    std::vector<Walkers::Test::PhoneShape> out(std::begin(kPhoneShapes), std::end(kPhoneShapes));
+    out.insert(out.end(), std::begin(kLandscapeShapes), std::end(kLandscapeShapes));
+    return out;
+}
+
 class LevelUILayoutTest : public Walkers::Test::LevelUiFixture {
 protected:
     void TearDown() override {
@@ -43,7 +52,7 @@ protected:
                const std::vector<std::string>& lowerThird) {
         SCOPED_TRACE(screen);
         TickSeconds(1.5f);  // intros and pops are over
-        for (const auto& shape : Walkers::Test::kPhoneShapes) {
+        for (const auto& shape : BothWaysRound()) {
             SCOPED_TRACE(shape.name);
             Platform::Screen::SetResolution(shape.width, shape.height);
             _engine->System<Platform::UiSystem>().UpdateLayout();
@@ -72,7 +81,7 @@ const char* const kHintIds[] = {"blueprintPlace", "blueprintRotate", "promptAim"
 
 class LevelUILanguageTest : public LevelUILayoutTest, public ::testing::WithParamInterface<const char*> {};
 
-// Every language's texts, the longest included, on every phone shape.
+// Every language's texts, the longest included, on every phone shape held either way round.
 TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape) {
     Platform::PlayerPrefs::SetString("savegame", R"({"_level":2})");  // the rate-us prompt is due next
     Play(GetParam());
@@ -145,7 +154,7 @@ TEST_P(LevelUILanguageTest, HintsSitOnAPanelInTheBandTheLevelIsFramedClearOf) {
     for (const char* id : kHintIds) {
         SCOPED_TRACE(id);
         advice.SetText(id);
-        for (const auto& shape : Walkers::Test::kPhoneShapes) {
+        for (const auto& shape : BothWaysRound()) {
             SCOPED_TRACE(shape.name);
             Platform::Screen::SetResolution(shape.width, shape.height);
             _engine->System<Platform::UiSystem>().UpdateLayout();
@@ -227,7 +236,7 @@ TEST_F(LevelUILayoutTest, NoButtonOfTheRateUsPromptCoversTheNextButtonThatOpened
     Click("NextButton");
     TickSeconds(1.5f);
     ASSERT_TRUE(Root().RateUsButton()->activeSelf());
-    for (const auto& shape : Walkers::Test::kPhoneShapes) {
+    for (const auto& shape : BothWaysRound()) {
         SCOPED_TRACE(shape.name);
         Platform::Screen::SetResolution(shape.width, shape.height);
         _engine->System<Platform::UiSystem>().UpdateLayout();

@@ -18,6 +18,15 @@ namespace Walkers::Test {
 
 const PhoneShape kPhoneShapes[4] = {
     {"9:16", 1080, 1920}, {"9:16 small", 540, 960}, {"9:19.5", 1080, 2340}, {"3:4", 1536, 2048}};
+const PhoneShape kLandscapeShapes[4] = {
+    {"16:9", 1920, 1080}, {"16:9 small", 960, 540}, {"19.5:9", 2340, 1080}, {"4:3", 2048, 1536}};
+
+float UiPixelRatio(int width, int height) {
+    // The phone held upright: its short side across.
+    const glm::vec2 upright(std::min(width, height), std::max(width, height));
+    return 3.0f * Platform::Canvas::ScaleFactorFor(upright, Platform::Canvas::kReferenceResolution,
+                                                   Platform::ScreenMatchMode::Expand, 0.0f);
+}
 
 namespace {
 
@@ -78,6 +87,7 @@ void ExpectScreenRules(const std::vector<Platform::GameObject*>& subtrees, int w
     auto* rect = subtrees.front()->GetComponent<Platform::RectTransform>();
     ASSERT_NE(rect, nullptr);
     const float scale = rect->canvas()->ScaleFactorFor({width, height});
+    const float minTarget = 44.0f * UiPixelRatio(width, height);  // window pixels
     std::vector<Platform::GameObject*> objects;
     for (Platform::GameObject* subtree : subtrees) Collect(subtree->transform(), objects);
     std::vector<std::pair<std::string, Rect>> controls;
@@ -99,8 +109,8 @@ void ExpectScreenRules(const std::vector<Platform::GameObject*>& subtrees, int w
             texts.emplace_back(go->name(), r);
         }
         if (control && control->IsInteractable()) {
-            EXPECT_GE(r.width / scale, 132.0f - 0.01f);
-            EXPECT_GE(r.height / scale, 132.0f - 0.01f);
+            EXPECT_GE(r.width, minTarget - 0.01f);
+            EXPECT_GE(r.height, minTarget - 0.01f);
             controls.emplace_back(go->name(), r);
         }
     }

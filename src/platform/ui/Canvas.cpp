@@ -32,8 +32,13 @@ float Canvas::ScaleFactorFor(const glm::vec2& screen, const glm::vec2& reference
     const float byWidth = screen.x / reference.x;
     const float byHeight = screen.y / reference.y;
     switch (mode) {
-        case ScreenMatchMode::Expand:
+        case ScreenMatchMode::Expand: {
+            // A phone turned the other way round keeps its units' size: a button a thumb can press
+            // held upright stays as big held sideways. The reference turns with the screen.
+            const bool turned = (screen.x > screen.y) != (reference.x > reference.y);
+            if (turned) return std::min(screen.x / reference.y, screen.y / reference.x);
             return std::min(byWidth, byHeight);
+        }
         case ScreenMatchMode::Shrink:
             return std::max(byWidth, byHeight);
         case ScreenMatchMode::MatchWidthOrHeight: {

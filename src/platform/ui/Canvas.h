@@ -33,10 +33,10 @@ PLATFORM_ENUM_VALUES(ScreenMatchMode, Expand, Shrink, MatchWidthOrHeight)
 /// hierarchy order (a parent before its children, siblings in order) and hit-tested front to back.
 ///
 /// A screen canvas is designed on `referenceResolution` (the 1080x1920 portrait phone) and scaled to the
-/// screen by `screenMatchMode`. The default, Expand, scales by the smaller of the width and height ratios,
-/// so the whole reference rect always fits and the canvas only grows in the other direction: at 9:19.5
-/// it is taller than 1920, at 3:4 wider than 1080, and nothing anchored inside the reference rect is ever
-/// cut off. Screen canvases are drawn over the world in `sortingOrder` (higher on top).
+/// screen by `screenMatchMode`. Expand (the default) takes the smaller of the width and height ratios: the
+/// reference rect always fits and the canvas grows the other way (9:19.5 taller than 1920, 3:4 wider than
+/// 1080). Held sideways it matches the reference turned (16:9 1920x1080, 4:3 1920x1440), so a unit is as big
+/// on a phone either way round (`RectTransform` has landscape values). Drawn over the world by sortingOrder.
 ///
 /// A world canvas is a plane in its object's local x/y, sized by its `RectTransform` (`sizeDelta`, with
 /// the pivot at the object's origin); the transform's scale turns canvas units into world units. It is

@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/data/OptionalCodec.h"
 #include "platform/data/Reflect.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -9,7 +10,20 @@ namespace Platform {
 
 void RectTransform::Reflect(Fields& f) {
     f("anchorMin", _anchorMin)("anchorMax", _anchorMax)("pivot", _pivot)("sizeDelta", _sizeDelta)(
-        "anchoredPosition", _anchoredPosition);
+        "anchoredPosition", _anchoredPosition)("landscape", _landscape);
+}
+
+void RectTransform::Landscape::Reflect(Fields& f) {
+    f("anchorMin", anchorMin)("anchorMax", anchorMax)("pivot", pivot)("sizeDelta", sizeDelta)(
+        "anchoredPosition", anchoredPosition);
+}
+
+RectTransform::Placement RectTransform::Place(const Rect& parent, bool landscape) const {
+    if (!landscape) return Place(parent, _anchorMin, _anchorMax, _pivot, _sizeDelta, _anchoredPosition);
+    const Landscape& l = _landscape;
+    return Place(parent, l.anchorMin.value_or(_anchorMin), l.anchorMax.value_or(_anchorMax),
+                 l.pivot.value_or(_pivot), l.sizeDelta.value_or(_sizeDelta),
+                 l.anchoredPosition.value_or(_anchoredPosition));
 }
 
 RectTransform::Placement RectTransform::Place(const Rect& parent, const glm::vec2& anchorMin,

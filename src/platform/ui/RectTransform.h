@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -21,11 +22,20 @@ class Canvas;
 /// moves the element, its local rotation (about z) turns it and its local scale scales it, all about the
 /// pivot, so transform tweens animate UI as they animate anything else. The layout never writes it.
 ///
+/// A screen held in landscape (wider than tall) can place an element elsewhere: `landscape` holds the
+/// values that differ there, each one over its portrait value, so one template serves both ways round.
+///
 /// The laid-out values (`rect`, `localToCanvas`, corners) come from the UI's latest layout pass, which
 /// runs at least once a frame and whenever one of them is read in a frame that has not laid out yet.
 class RectTransform final : public Component {
 public:
     PLATFORM_TYPE(RectTransform)
+
+    /// The values an element takes on a landscape screen; those left out are the portrait ones.
+    struct Landscape {
+        std::optional<glm::vec2> anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+        void Reflect(Fields& fields);
+    };
 
     void Reflect(Fields& fields) override;
 
@@ -43,6 +53,8 @@ public:
     void SetPivot(const glm::vec2& v) { _pivot = v; }
     void SetSizeDelta(const glm::vec2& v) { _sizeDelta = v; }
     void SetAnchoredPosition(const glm::vec2& v) { _anchoredPosition = v; }
+    const Landscape& landscape() const { return _landscape; }
+    void SetLandscape(const Landscape& values) { _landscape = values; }
 
     /// The laid-out rect relative to the pivot, in this element's own units (before its transform's
     /// scale and rotation).
@@ -67,9 +79,8 @@ public:
     static Placement Place(const Rect& parent, const glm::vec2& anchorMin, const glm::vec2& anchorMax,
                            const glm::vec2& pivot, const glm::vec2& sizeDelta,
                            const glm::vec2& anchoredPosition);
-    Placement Place(const Rect& parent) const {
-        return Place(parent, _anchorMin, _anchorMax, _pivot, _sizeDelta, _anchoredPosition);
-    }
+    /// This element's placement, with its landscape values on a landscape screen.
+    Placement Place(const Rect& parent, bool landscape = false) const;
 
 private:
     friend class UiSystem;
@@ -80,6 +91,7 @@ private:
     glm::vec2 _pivot{0.5f};
     glm::vec2 _sizeDelta{100.0f};
     glm::vec2 _anchoredPosition{0.0f};
+    Landscape _landscape;
 
     // Written by the layout pass.
     Rect _rect;

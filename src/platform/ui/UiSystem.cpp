@@ -169,12 +169,16 @@ void UiSystem::Visit(CanvasFrame& frame, GameObject& object, RectTransform* rect
     if (LayoutGroup* group = object.GetComponent<LayoutGroup>(); group && group->enabled())
         group->Arrange(local);
 
+    // A screen canvas has its screen's shape (the scale is uniform): its root rect tells which way round
+    // the screen is held.
+    const Rect& whole = frame.nodes.front().local;
+    const bool landscape = !frame.world && whole.width > whole.height;
     for (Transform* child : object.transform().children()) {
         GameObject& go = child->gameObject();
         if (!go.activeInHierarchy()) continue;
         RectTransform* childRect = go.GetComponent<RectTransform>();
         const RectTransform::Placement p =
-            childRect ? childRect->Place(local)
+            childRect ? childRect->Place(local, landscape)
                       : RectTransform::Place(local, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
                                              {0.0f, 0.0f});
         const glm::vec3& motion = child->localPosition();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "platform/data/DataError.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -133,6 +135,19 @@ TEST(CanvasScale, ExpandKeepsTheReferenceRectOnEveryPhoneShape) {
         EXPECT_GE(canvas.y, reference.y - 0.01f);
         EXPECT_TRUE(std::abs(canvas.x - reference.x) < 0.01f || std::abs(canvas.y - reference.y) < 0.01f);
     }
+    // Held sideways, Expand matches the reference turned: the same scale as the same screen upright, so a
+    // unit is as big on a phone either way round, and the canvas holds 1920x1080, tight in one direction.
+    const glm::vec2 sideways[] = {{1920, 1080}, {960, 540}, {2340, 1080}, {2048, 1536}, {3120, 1440}};
+    for (const glm::vec2& screen : sideways) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        const float expand = Canvas::ScaleFactorFor(screen, reference, ScreenMatchMode::Expand, 0);
+        const glm::vec2 upright(screen.y, screen.x);
+        EXPECT_NEAR(expand, Canvas::ScaleFactorFor(upright, reference, ScreenMatchMode::Expand, 0), 1e-5f);
+        const glm::vec2 canvas = screen / expand;
+        EXPECT_GE(canvas.x, 1920 - 0.01f);
+        EXPECT_GE(canvas.y, 1080 - 0.01f);
+        EXPECT_TRUE(std::abs(canvas.x - 1920) < 0.01f || std::abs(canvas.y - 1080) < 0.01f);
+    }
     // Matching the width on a tablet would leave only 1440 of the 1920 reference units of height.
     EXPECT_NEAR(
         2048.0f / Canvas::ScaleFactorFor({1536, 2048}, reference, ScreenMatchMode::MatchWidthOrHeight, 0),
@@ -199,6 +214,50 @@ TEST_F(LayoutTest, NestedElementsLandWhereTheirAnchorsSayOnEveryScreen) {
                         r.yMax() <= c.height + 0.01f)
                 << path << " " << Describe(r);
         }
+    }
+}
+
+// Held sideways, the canvas is the reference turned and an element takes its landscape values, each
+// over its portrait one; a value left out stays the portrait one.
+TEST_F(LayoutTest, AScreenHeldSidewaysPlacesElementsByTheirLandscapeValues) {
+    const std::string play = R"("anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+        "sizeDelta": [600, 180], "anchoredPosition": [0, 200],
+        "landscape": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+                      "anchoredPosition": [-40, 48]})";
+    const std::string title = R"("anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+        "sizeDelta": [800, 120], "anchoredPosition": [0, -100])";
+    Build(ScreenCanvas(Node("Play", play) + "," + Node("Title", title)));
+    struct Case {
+        const char* name;
+        int width, height;
+        Rect play, title;  // screen pixels
+    };
+    constexpr float k = 2048.0f / 1920;  // the tablet's scale
+    const Case cases[] = {
+        {"upright", 1080, 1920, {240, 200, 600, 180}, {140, 1700, 800, 120}},
+        {"16:9 sideways", 1920, 1080, {1280, 48, 600, 180}, {560, 860, 800, 120}},
+        {"16:9 sideways, small", 960, 540, {640, 24, 300, 90}, {280, 430, 400, 60}},
+        // As wide a canvas as the turned reference, taller; the scale is the tablet's upright one.
+        {"4:3 sideways", 2048, 1536, {2048 - 640 * k, 48 * k, 600 * k, 180 * k},
+         {1024 - 400 * k, 1536 - 220 * k, 800 * k, 120 * k}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetScreen(c.width, c.height);
+        ui().UpdateLayout();
+        auto screenRect = [](const char* name) {
+            const auto corners = UiTest::FindObject(name)->GetComponent<RectTransform>()->GetWorldCorners();
+            return Rect::MinMax(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        };
+        ExpectRect(screenRect("Play"), c.play);
+        ExpectRect(screenRect("Title"), c.title);
+    }
+    // A bad landscape value is an error naming it.
+    try {
+        Build(ScreenCanvas(Node("Bad", R"("landscape": {"pivot": [1]})")), "templates/Bad.json");
+        ADD_FAILURE() << "read";
+    } catch (const Platform::DataError& e) {
+        EXPECT_NE(e.jsonPath().find("landscape/pivot"), std::string::npos) << e.what();
     }
 }
 
