@@ -44,21 +44,25 @@ struct PlacedPose {
     float yaw = 0.0f;
 };
 
-/// What one headless play of a level gave.
-struct PlayOutcome {
-    int stars = 0;
-    bool ended = false;
-    int refusals = 0;
-    int frames = 0;
-    /// Wall-clock seconds spent in the frames.
-    double seconds = 0.0;
+/// The tally and the pieces a play left: what a play of a script and a solver's play of a plan both report.
+struct PlayRecord {
     /// The tally when the play stopped (at the level's end, or earlier when a stop rule said so).
     int reached = 0;
     int dead = 0;
     int total = 0;
     int energyUsed = 0;
+    int frames = 0;
     /// The interactables the moves placed, in the order the placer holds them.
     std::vector<PlacedPose> placed;
+};
+
+/// What one headless play of a level gave.
+struct PlayOutcome : PlayRecord {
+    int stars = 0;
+    bool ended = false;
+    int refusals = 0;
+    /// Wall-clock seconds spent in the frames.
+    double seconds = 0.0;
 };
 
 /// The tally during a play, for a rule that stops it once what matters is known.

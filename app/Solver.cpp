@@ -130,13 +130,8 @@ PlanResult PlayPlan(LevelSession& session, const Plan& plan, int wantStars) {
         return low == high || high < wantStars;
     });
     PlanResult r;
+    static_cast<PlayRecord&>(r) = outcome;
     r.refused = outcome.refusals > 0;
-    r.reached = outcome.reached;
-    r.dead = outcome.dead;
-    r.total = outcome.total;
-    r.energyUsed = outcome.energyUsed;
-    r.frames = outcome.frames;
-    r.placed = outcome.placed;
     if (outcome.ended) {
         r.starsLow = r.starsHigh = outcome.stars;
     } else {

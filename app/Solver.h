@@ -35,16 +35,10 @@ std::string PlanMoves(const Plan& plan);
 
 /// What one play of a plan told. The stars are known to lie in [starsLow, starsHigh]: a play stops as soon
 /// as they are settled, or once they cannot reach the stars asked for.
-struct PlanResult {
+struct PlanResult : PlayRecord {
     bool refused = false;
     int starsLow = 0;
     int starsHigh = 0;
-    int reached = 0;
-    int dead = 0;
-    int total = 0;
-    int energyUsed = 0;
-    int frames = 0;
-    std::vector<PlacedPose> placed;
 };
 
 /// A spot the placement rule accepts for one kind, and for an aimed kind the yaws (bit k: 15 k degrees)
