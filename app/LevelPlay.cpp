@@ -327,17 +327,6 @@ LevelCheck CheckLevel(const CheckOptions& o, const std::string& name, const std:
     return check;
 }
 
-bool WriteAllTo(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A level checked in a process of its own: what it writes to standard error is held and shown with its
 // line, so the report reads as a check of one level at a time does.
 struct LevelJob {
@@ -395,7 +384,7 @@ LevelJob StartLevelJob(const CheckOptions& o, std::size_t index, const std::stri
             text = std::string("fatal\n") + e.what();
         }
         std::fflush(stderr);
-        WriteAllTo(result[1], text);
+        WriteAll(result[1], text);
         ::_exit(0);
     }
     ::close(result[1]);
@@ -497,6 +486,17 @@ int CheckLevels(const CommandLine& cl) {
     }
     std::printf("levels: %zu checked, %d fall short, %d flagged\n", levels.size(), shortfalls, flagged);
     return shortfalls > 0 ? 1 : 0;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace Walkers

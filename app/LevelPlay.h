@@ -118,4 +118,7 @@ std::filesystem::path SolutionPath(const std::filesystem::path& assets, const st
 /// none falls short, else 1 (a flag alone does not fail).
 int CheckLevels(const CommandLine& commandLine);
 
+/// Writes all of `text` to `fd`, through interruptions (a forked play's report to its parent).
+bool WriteAll(int fd, const std::string& text);
+
 }  // namespace Walkers

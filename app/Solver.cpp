@@ -70,18 +70,6 @@ int StarsOf(int reached, int total) {
     return reached >= 1 && total > 0 ? LevelStatusController::StarsFor(reached, total) : 0;
 }
 
-// Writes all of `text` to `fd`, through interruptions.
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string ReadAll(int fd) {
     std::string text;
     char buffer[4096];

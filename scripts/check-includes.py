@@ -58,7 +58,8 @@ def check(folders):
             print(f'check-includes: no folder {folder}', file=sys.stderr)
             return 2
         for root, dirs, names in os.walk(folder):
-            dirs.sort()
+            # Installed packages (the browser test's driver) are not ours to hold to this.
+            dirs[:] = sorted(d for d in dirs if d != 'node_modules')
             for name in sorted(names):
                 if not name.endswith(SOURCE_ENDINGS):
                     continue
