@@ -61,6 +61,17 @@ tests() {  # PRESET
   ctest --preset "$1" -j "$jobs"
 }
 
+dev_tests() {
+  # Configured again now that the browser stage has installed node and chromium: on a fresh machine the
+  # first configure ran before they existed, and would have left the browser tests out without a word.
+  cmake --preset dev >/dev/null
+  if [[ -z $(ctest --preset dev -N -L '^web$' | grep -E '^ +Test +#') ]]; then
+    echo "test.sh: the browser tests are not registered in the dev build (is node installed?)" >&2
+    return 1
+  fi
+  tests dev
+}
+
 levels() {  # PRESET: every shipped level against its reference solution, a level a core
   if [[ $1 == asan ]]; then
     # Under the sanitizers each level's solution and empty plan are played once (the asan tests leave the
@@ -96,7 +107,7 @@ wait "$web" && web_ok=1 || web_ok=0
 show dev-build || failed=1
 show web || failed=1
 if [[ $dev_ok -eq 1 && $web_ok -eq 1 ]]; then
-  stage dev-tests tests dev || true
+  stage dev-tests dev_tests || true
   stage dev-levels levels dev || true
 fi
 wait "$asan" || true
