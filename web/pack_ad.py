@@ -54,10 +54,10 @@ def subset_font(path, chars, out):
 def vorbis(path, out):
     """The sound as Ogg Vorbis, and what the page needs to decode it back to the same WAV layout."""
     with wave.open(path, 'rb') as w:
-        spec = {'rate': w.getframerate(), 'channels': w.getnchannels()}
+        form = {'rate': w.getframerate(), 'channels': w.getnchannels()}
     subprocess.run(['sox', '-q', path, '-C', '2', out], check=True)
     with open(out, 'rb') as f:
-        return f.read(), spec
+        return f.read(), form
 
 
 def demo(a):
@@ -174,12 +174,12 @@ BOOT = r'''<script id="walkers-pack" type="application/octet-stream">@PACK@</scr
       for (c = 0; c < ch; c++, at += 2) out.setInt16(at, Math.max(-1, Math.min(1, chans[c][j])) * 32767, true);
     return new Uint8Array(out.buffer);
   };
-  var decode = function (data, spec) {
-    var ctx = new OfflineAudioContext(spec.channels, 1, spec.rate);
+  var decode = function (data, form) {
+    var ctx = new OfflineAudioContext(form.channels, 1, form.rate);
     return ctx.decodeAudioData(data.slice().buffer).then(wav, function (e) {
       // A browser without Vorbis plays the advert silent rather than not at all.
       console.warn('Could not decode a sound; it stays silent', e);
-      return wav(ctx.createBuffer(spec.channels, 1, spec.rate));
+      return wav(ctx.createBuffer(form.channels, 1, form.rate));
     });
   };
   var stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));

@@ -11,13 +11,12 @@
 // The advert's first level, left alone, shows a hand demonstrating the first placement. Both keep the
 // sound muted until the first touch. The page, back online, takes a new build served.
 // Exits 77 (ctest's skip) when there is no chromium or no built page.
-import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
+import { findChromium, skip, sleep, waitFor } from './harness.mjs';
 
-const SKIP = 77;
 const args = process.argv.slice(2);
 const opt = (name, fallback) => {
   const i = args.indexOf(`--${name}`);
@@ -30,20 +29,6 @@ const width = Number(opt('width', 360));
 const height = Number(opt('height', 640));
 const scale = Number(opt('scale', 2));
 const ad = args.includes('--ad');
-
-function skip(why) {
-  console.log(`SKIP: ${why}`);
-  process.exit(SKIP);
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM && existsSync(process.env.CHROMIUM)) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    const found = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
-    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
-  }
-  return null;
-}
 
 const chromium = findChromium();
 if (!chromium) skip('no chromium on PATH (apt-get install chromium, or set CHROMIUM)');
@@ -91,18 +76,6 @@ const check = (ok, what) => {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures++;
 };
-const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
-
-async function waitFor(page, what, fn, timeoutMs = 60000, arg = null) {
-  const start = Date.now();
-  for (;;) {
-    const value = await page.evaluate(fn, arg).catch(() => null);
-    if (value) return value;
-    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
-
 const probe = (page, query) => page.evaluate((q) => walkers.probe(q), query);
 const element = (page, name) => waitFor(page, `the ${name}`, (n) => walkers.probe(`element ${n}`), 60000, name);
 const toCss = (f) => ({ x: f.x * width, y: f.y * height });
