@@ -71,6 +71,12 @@ void Progression::AddMoney(int amount) {
     _money = SaturatingAdd(_money, amount);
 }
 
+bool Progression::SpendStars(int price) {
+    if (price < 0 || price > _money) return false;
+    _money -= price;
+    return true;
+}
+
 std::string Progression::UnreadableKey(int n) {
     return std::string(kSaveKey) + ".unreadable." + std::to_string(n);
 }

@@ -43,6 +43,9 @@ public:
     void SetMoney(int value) { _money = value; }
     /// Adds to `Money`, stopping at the int range's ends instead of wrapping round.
     void AddMoney(int amount);
+    /// Spends `price` stars (a look, a hint) when the total holds them and the price is not negative;
+    /// otherwise spends nothing and gives false. Only `Save` makes the spending last.
+    bool SpendStars(int price);
     int SkipAds() const { return _skipAds; }
     void SetSkipAds(int value) { _skipAds = value; }
     bool RatedGame() const { return _ratedGame; }

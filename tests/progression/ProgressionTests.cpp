@@ -468,6 +468,23 @@ TEST_F(ProgressionTest, LevelAndMoneyStopAtTheLargestInt) {
     }
 }
 
+TEST_F(ProgressionTest, SpendingTakesExactlyThePriceOrNothing) {
+    PlayerPrefs::SetString("savegame", R"({"_level":4,"_money":7})");
+    StartGame();
+    Progression& record = Session().Progression();
+    struct Case {
+        int price;
+        bool spent;
+        int left;
+    };
+    const Case cases[] = {{8, false, 7}, {-1, false, 7}, {0, true, 7}, {5, true, 2}, {2, true, 0}, {1, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "price " << c.price);
+        EXPECT_EQ(record.SpendStars(c.price), c.spent);
+        EXPECT_EQ(record.Money(), c.left);
+    }
+}
+
 // Two sessions in one scene would save over each other's record at the end.
 TEST_F(ProgressionTest, TwoSessionsInOneSceneAreAFatalErrorAtLoad) {
     const char* cases[] = {
