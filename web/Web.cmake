@@ -33,25 +33,29 @@ target_link_libraries(web_deps INTERFACE
   ${WALKERS_WEB_DEPS}/lib/libBulletDynamics.a ${WALKERS_WEB_DEPS}/lib/libBulletCollision.a
   ${WALKERS_WEB_DEPS}/lib/libLinearMath.a)
 
-file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-  src/core/*.cpp src/progression/*.cpp src/level_run/*.cpp src/interactables/*.cpp
-  src/ui/*.cpp src/services/*.cpp src/tools/*.cpp)
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
-# The page and the advert link the same objects, compiled once; only the two files that know the advert's
-# end card are compiled for each.
+# The same libraries as the desktop's (cmake/Libraries.cmake), each seeing only what it links. The page
+# and the advert link them; only the two files that know the advert's end card are compiled for each.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(WALKERS_GROUND_DEPS web_deps)
+set(WALKERS_PLATFORM_DEPS web_deps)
 set(AD_AWARE_SOURCES src/ui/UILevelRoot.cpp src/ui/UIScreenComplete.cpp)
-list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/src/ui/UILevelRoot.cpp ${CMAKE_SOURCE_DIR}/src/ui/UIScreenComplete.cpp)
-add_library(walkers_objects OBJECT ${PLATFORM_SOURCES} ${GAME_SOURCES} src/GameTypes.cpp ${APP_SOURCES}
-  web/StbImplementations.cpp web/WebHooks.cpp)
+set(WALKERS_OWN_BUILD_SOURCES ${CMAKE_SOURCE_DIR}/src/ui/UILevelRoot.cpp ${CMAKE_SOURCE_DIR}/src/ui/UIScreenComplete.cpp)
+include(cmake/Libraries.cmake)
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+list(FILTER APP_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(walkers_play STATIC ${APP_SOURCES})
+target_include_directories(walkers_play PUBLIC app)
+target_link_libraries(walkers_play PUBLIC walkers_game)
+target_compile_definitions(walkers_play PRIVATE WALKERS_DEFAULT_ASSETS="/assets")
+target_compile_options(walkers_play PRIVATE ${WALKERS_WARNINGS})
 set_source_files_properties(web/StbImplementations.cpp PROPERTIES COMPILE_OPTIONS "-w")
-function(walkers_web_compile target)
-  target_include_directories(${target} PRIVATE src app)
-  target_link_libraries(${target} PRIVATE web_deps)
-  target_compile_options(${target} PRIVATE ${WALKERS_WARNINGS} -O2)
+# Each executable: its main, the advert-aware files, the hooks the page calls and stb's implementations.
+function(walkers_web_executable target)
+  add_executable(${target} app/main.cpp ${AD_AWARE_SOURCES} web/StbImplementations.cpp web/WebHooks.cpp)
+  target_link_libraries(${target} PRIVATE walkers_play)
+  target_compile_options(${target} PRIVATE ${WALKERS_WARNINGS})
   target_compile_definitions(${target} PRIVATE WALKERS_VERSION="${PROJECT_VERSION}" WALKERS_DEFAULT_ASSETS="/assets")
 endfunction()
-walkers_web_compile(walkers_objects)
 
 # The assets: everything the game reads, without the test fixtures and sources, plus the DejaVu fonts the
 # desktop takes from the system; the advert's are its first three levels only.
@@ -70,8 +74,7 @@ set(web_link
   --js-library ${CMAKE_SOURCE_DIR}/web/library_walkers.js)
 
 # The page: index.html, index.js, index.wasm and index.data (the assets, preloaded).
-add_executable(walkers $<TARGET_OBJECTS:walkers_objects> ${AD_AWARE_SOURCES})
-walkers_web_compile(walkers)
+walkers_web_executable(walkers)
 add_dependencies(walkers web_assets)
 target_link_options(walkers PRIVATE ${web_link} -O2 --preload-file ${pack}/assets@/assets
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
@@ -99,8 +102,7 @@ if(WALKERS_STORE_URL)
       -DSTORE_URL=${WALKERS_STORE_URL} -P ${CMAKE_SOURCE_DIR}/web/PackAssets.cmake
     BYPRODUCTS ${adpack}/assets.stamp
     COMMENT "Packing the advert's assets")
-  add_executable(walkers_ad $<TARGET_OBJECTS:walkers_objects> ${AD_AWARE_SOURCES})
-  walkers_web_compile(walkers_ad)
+  walkers_web_executable(walkers_ad)
   target_compile_definitions(walkers_ad PRIVATE WALKERS_PLAYABLE_AD=1)
   target_link_options(walkers_ad PRIVATE ${web_link} -Oz)
   set_property(TARGET walkers_ad APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/library_walkers.js)
