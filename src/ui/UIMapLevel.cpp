@@ -44,7 +44,9 @@ void UIMapLevel::Init(int number, int bestStars, State state) {
         const bool lit = static_cast<int>(i) < _bestStars;
         star->SetColor(lit ? kStarLit : state == State::Next ? kStarUnlitOnBlue : kStarUnlitOnLight);
     }
-    if (auto* b = button.Get()) b->SetInteractable(!locked);
+    // Switched off rather than made not interactable: a locked card keeps its own colours, undimmed, and
+    // takes no press.
+    if (auto* b = button.Get()) b->SetEnabled(!locked);
 }
 
 }  // namespace Hypercasual::Template::UI

@@ -60,7 +60,7 @@ TEST_F(UIScreenMapTest, AFreshSaveShowsLevelOneOpenAndTheRestLocked) {
     EXPECT_EQ(Root().ShownScreen(), &Map());
     EXPECT_EQ(Card(1).GetState(), UIMapLevel::State::Next);
     EXPECT_EQ(Card(2).GetState(), UIMapLevel::State::Locked);
-    EXPECT_FALSE(Card(2).GetButton()->IsInteractable());
+    EXPECT_FALSE(Card(2).GetButton()->IsInteractable()) << "a locked level takes no press";
     EXPECT_EQ(Map().ScrollOffset(), 0.0f);
     // Level 1 is the start screen's own: picking it closes the map on the same level.
     const auto* level = Current();
