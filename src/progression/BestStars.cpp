@@ -87,9 +87,11 @@ int BestStars::Gain(int listedIndex, int stars) const {
 }
 
 int BestStars::Raise(int listedIndex, int stars) {
+    if (listedIndex < 0) return 0;
+    // Kept even for a win of no stars (a skipped level): a level won is known, never inferred again.
+    if (listedIndex >= static_cast<int>(_stars.size())) _stars.resize(static_cast<std::size_t>(listedIndex) + 1, 0);
     const int gain = Gain(listedIndex, stars);
     if (gain == 0) return 0;
-    if (listedIndex >= static_cast<int>(_stars.size())) _stars.resize(static_cast<std::size_t>(listedIndex) + 1, 0);
     _stars[static_cast<std::size_t>(listedIndex)] += gain;
     return gain;
 }

@@ -29,7 +29,7 @@ public:
     /// The best stars of the level at this listed index (0 when it was never won).
     int Of(int listedIndex) const;
     /// Records a win with `stars` (kept within 0 to 3); gives how many stars it adds to the level's best,
-    /// 0 when it is no better.
+    /// 0 when it is no better. The list reaches the level from then on, whatever the stars.
     int Raise(int listedIndex, int stars);
     /// The stars that a win with `stars` would add to the level's best.
     int Gain(int listedIndex, int stars) const;
