@@ -31,6 +31,11 @@ int ReportedLevelIndex() {
     return session.ReplayedLevelIndex() ? session.PlayedLevelIndex() : session.ProgressionLevelIndex();
 }
 
+int ReportedListedIndex() {
+    const Gameplay& session = Session();
+    return session.ReplayedLevelIndex() ? session.PlayedListedIndex() : session.ListedLevelIndex();
+}
+
 // Holds a flag set for a scope, also when a subscriber throws.
 class FlagScope {
 public:
@@ -122,7 +127,7 @@ void Level::StartLevel() {
     StateChanged.Invoke();
     LevelStarted.Invoke();
     if (auto* analytics = Analytics())
-        analytics->LevelStart(ReportedLevelIndex(), Session().PlayedListedIndex());
+        analytics->LevelStart(ReportedLevelIndex(), ReportedListedIndex());
 }
 
 void Level::FailLevel() {
@@ -131,7 +136,7 @@ void Level::FailLevel() {
     StateChanged.Invoke();
     LevelFailed.Invoke();
     if (auto* analytics = Analytics())
-        analytics->LevelFailed(ReportedLevelIndex(), Session().PlayedListedIndex(), _collectedMoney);
+        analytics->LevelFailed(ReportedLevelIndex(), ReportedListedIndex(), _collectedMoney);
     if (auto* ads = Adverts()) ads->ShowFailAds(Session().ProgressionLevelIndex());
 }
 
@@ -139,7 +144,7 @@ void Level::ReportLeft() {
     if (_levelState != GameplaySystem::LevelState::Started || _leftReported) return;
     _leftReported = true;
     if (auto* analytics = Analytics())
-        analytics->LevelFailed(ReportedLevelIndex(), Session().PlayedListedIndex(), _collectedMoney);
+        analytics->LevelFailed(ReportedLevelIndex(), ReportedListedIndex(), _collectedMoney);
 }
 
 void Level::CompleteLevel() {
@@ -149,7 +154,7 @@ void Level::CompleteLevel() {
     StateChanged.Invoke();
     LevelCompleted.Invoke();
     const int progressionIndex = ReportedLevelIndex();
-    const int listedIndex = Session().PlayedListedIndex();
+    const int listedIndex = ReportedListedIndex();
     Session().UnlockAndSelectNextLevel();
     if (auto* analytics = Analytics())
         analytics->LevelCompleted(progressionIndex, listedIndex, _collectedMoney);
