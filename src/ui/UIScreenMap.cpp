@@ -8,6 +8,8 @@
 #include "platform/data/Template.h"
 #include "platform/input/Touch.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Motion.h"
+#include "platform/loop/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiSystem.h"
@@ -30,7 +32,8 @@ constexpr float kPadding = 20.0f;  // above the first row and below the last, so
 void UIScreenMap::Reflect(Platform::Fields& f) {
     UIScreen::Reflect(f);
     f("viewport", viewport)("content", content)("cardPrefab", cardPrefab)("totalText", totalText)(
-        "columns", columns)("cardSize", cardSize)("spacing", spacing)("dragSlop", dragSlop);
+        "columns", columns)("cardSize", cardSize)("spacing", spacing)("dragSlop", dragSlop)("flingDamping",
+                                                                                               flingDamping);
 }
 
 std::vector<UIMapLevel*> UIScreenMap::Cards() const {
@@ -97,6 +100,7 @@ void UIScreenMap::Open() {
     }
     _finger.reset();
     _dragging = false;
+    _velocity = 0.0f;
 }
 
 void UIScreenMap::Close() {
@@ -173,6 +177,7 @@ void UIScreenMap::FollowFinger() {
                 _fingerStartY = p.y;
                 _scrollAtStart = _scroll;
                 _dragging = false;
+                _velocity = 0.0f;
             }
             continue;
         }
@@ -187,7 +192,12 @@ void UIScreenMap::FollowFinger() {
             }
         }
         // A finger moving up pulls the lower rows into view.
-        if (_dragging) SetScrollOffset(_scrollAtStart + moved);
+        if (_dragging) {
+            SetScrollOffset(_scrollAtStart + moved);
+            const float dt = Platform::Time::UnscaledDeltaTime();
+            if (dt > 0.0f) _velocity = 0.5f * _velocity + 0.5f * f.screenDelta.y * UnitsPerPixel() / dt;
+        }
+        if (f.up && !_dragging) _velocity = 0.0f;
         if (f.up) {
             _finger.reset();
             _dragging = false;
@@ -207,10 +217,22 @@ void UIScreenMap::Refit() {
     SetScrollOffset(_scroll);
 }
 
+void UIScreenMap::Glide() {
+    if (_finger || _velocity == 0.0f) return;
+    const float dt = Platform::Time::UnscaledDeltaTime();
+    const float before = _scroll;
+    SetScrollOffset(_scroll + _velocity * dt);
+    _velocity *= std::exp(-flingDamping * dt);
+    // At an end, or slow enough to read as still.
+    if (_scroll == before || std::abs(_velocity) < 40.0f) _velocity = 0.0f;
+    Platform::Motion::Report();
+}
+
 void UIScreenMap::Update() {
     if (viewport && viewport->rect().height != _placedFor) Refit();
     if (IsHiding()) return;
     FollowFinger();
+    Glide();
 }
 
 }  // namespace Hypercasual::Template::UI

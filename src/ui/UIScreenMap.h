@@ -58,6 +58,7 @@ private:
     /// Places the grid at the scroll offset and shows the cards wholly inside the viewport.
     void Place();
     void FollowFinger();
+    void Glide();
     /// Reference units a screen pixel is worth here.
     float UnitsPerPixel();
 
@@ -70,6 +71,8 @@ private:
     glm::vec2 spacing{40.0f, 40.0f};
     /// How far a finger moves (reference units) before its press becomes a drag.
     float dragSlop = 30.0f;
+    /// How quickly a flung grid slows down (per second); a drag let go while moving glides on.
+    float flingDamping = 5.0f;
 
     std::vector<Platform::Ref<UIMapLevel>> _cards;
     std::vector<Platform::Subscription> _clicks;
@@ -80,6 +83,8 @@ private:
     float _fingerStartY = 0.0f;
     float _scrollAtStart = 0.0f;
     bool _dragging = false;
+    /// Reference units a second the grid glides on at after a fling.
+    float _velocity = 0.0f;
 };
 
 }  // namespace Hypercasual::Template::UI

@@ -50,7 +50,7 @@ protected:
             Tick();
         }
         _input.Next([](Platform::InputState& s) { s.ReleaseTouch(0); });
-        Tick(2);
+        Tick();
     }
     const GameplaySystem::Level* Current() { return Gameplay::Instance()->CurrentLevel(); }
 };
@@ -95,11 +95,44 @@ TEST_F(UIScreenMapTest, ADragScrollsAndATapReplaysAWonLevel) {
 
     const glm::vec2 tap = CentreOf("MapLevel2");
     Drag(tap, tap);
-    Tick();
+    Tick(2);
     ASSERT_NE(Current(), level);
     EXPECT_EQ(Gameplay::Instance()->ReplayedLevelIndex(), 1);
     EXPECT_EQ(Current()->gameObject().name(), "Level 2");
     EXPECT_EQ(Get<UI::UIScreenStart>().LevelIndexDisplay(), 2);
+}
+
+// A drag let go while moving glides on, slows down and stops; one held still first does not.
+TEST_F(UIScreenMapTest, AFlungGridGlidesOnAndStops) {
+    OpenMapAfter(12);
+    Map().SetScrollOffset(0.0f);
+    const glm::vec2 from = CentreOf("MapLevel5");
+    Drag(from, from + glm::vec2(0.0f, 120.0f));
+    const float released = Map().ScrollOffset();
+    EXPECT_GT(released, 0.0f);
+    Tick(10);
+    const float gliding = Map().ScrollOffset();
+    EXPECT_GT(gliding, released);
+    TickSeconds(3.0f);
+    const float stopped = Map().ScrollOffset();
+    Tick(5);
+    EXPECT_EQ(Map().ScrollOffset(), stopped);
+    EXPECT_LE(stopped, Map().MaxScroll());
+
+    // Held still for a moment before the lift: it stays where the finger left it.
+    const glm::vec2 at = CentreOf("MapLevel13");
+    _input.Next([=](Platform::InputState& s) { s.SetTouch(0, at); });
+    Tick();
+    _input.Next([=](Platform::InputState& s) { s.SetTouch(0, at - glm::vec2(0.0f, 150.0f)); });
+    Tick();
+    for (int i = 0; i < 20; ++i) {
+        _input.Next([=](Platform::InputState& s) { s.SetTouch(0, at - glm::vec2(0.0f, 150.0f)); });
+        Tick();
+    }
+    const float held = Map().ScrollOffset();
+    _input.Next([](Platform::InputState& s) { s.ReleaseTouch(0); });
+    Tick(10);
+    EXPECT_NEAR(Map().ScrollOffset(), held, 1.0f);
 }
 
 }  // namespace
