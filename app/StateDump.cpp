@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "progression/Gameplay.h"
+#include "progression/GameplaySettings.h"
 #include "progression/Level.h"
 #include "services/AdsProxy.h"
 #include "ui/UILevelRoot.h"
@@ -213,6 +214,7 @@ Platform::Json DumpState() {
         state["progression"] = nullptr;
         state["gameplay"] = nullptr;
         state["level"] = nullptr;
+        state["bestStars"] = nullptr;
         DumpPlacement(state);
         return state;
     }
@@ -231,7 +233,19 @@ Platform::Json DumpState() {
         {"ProgressionLevelIndex", fromRecord(&Gameplay::ProgressionLevelIndex)},
         {"ListedLevelIndex", fromRecord(&Gameplay::ListedLevelIndex)},
         {"DisplayingLevelIndex", fromRecord(&Gameplay::DisplayingLevelIndex)},
+        {"ReplayedLevelIndex", gameplay->ReplayedLevelIndex() ? Platform::Json(*gameplay->ReplayedLevelIndex())
+                                                               : Platform::Json(nullptr)},
     };
+    // One entry an authored level, in level order: 0 for a level not won yet.
+    if (hasRecord) {
+        const auto& best = gameplay->Progression().BestStars();
+        const int count = static_cast<int>(Hypercasual::Template::GameplaySystem::GameplaySettings::Required().Levels().size());
+        Platform::Json list = Platform::Json::array();
+        for (int i = 0; i < count; ++i) list.push_back(best.Of(i));
+        state["bestStars"] = list;
+    } else {
+        state["bestStars"] = nullptr;
+    }
     if (Level* level = gameplay->CurrentLevel()) {
         state["level"] = {
             {"LevelState", std::string(LevelStateName(level->LevelState()))},

@@ -2,8 +2,8 @@
 # Photographs the game's screens for the README (docs/screens/*.png) by playing it offscreen as a player
 # would: the consent panel of a first launch, the start screen, the gameplay screen with the palette, the
 # first level won by its reference solution (the complete screen with its stars), the same level lost with
-# nothing placed (the fail screen), and the rate-us prompt when it is due. Run after changing a screen or a
-# level and commit the pictures.
+# nothing placed (the fail screen), the rate-us prompt when it is due, and the level map. Run after
+# changing a screen or a level and commit the pictures.
 #
 #   scripts/make-screenshots.sh [BUILD_DIR]     (default build/dev)
 set -euo pipefail
@@ -72,6 +72,17 @@ wait 40
 screenshot $out/rateus.png
 quit"
 
-for png in consent start gameplay run complete fail rateus; do
+# A player on level 13 with best stars on the twelve before it: the level map, opened from the start screen.
+mkdir -p "$work/map"
+cat >"$work/map/prefs.json" <<'EOF'
+{"ints": {"npa": 1}, "floats": {}, "strings": {"savegame": "{\"_level\":12,\"_levelListedIndex\":12,\"_money\":30,\"_skipAds\":0,\"_ratedGame\":true}", "bestStars": "[3,3,2,3,1,3,2,2,3,3,2,3]"}}
+EOF
+play en "$work/map" "wait 20
+tap MapButton
+wait 40
+screenshot $out/map.png
+quit"
+
+for png in consent start gameplay run complete fail rateus map; do
   echo "make-screenshots: $out/$png.png"
 done

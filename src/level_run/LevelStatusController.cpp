@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "level_run/Character.h"
+#include "progression/Gameplay.h"
 #include "progression/Level.h"
 #include "progression/LevelTally.h"
 
@@ -61,8 +62,9 @@ void LevelStatusController::End() {
     if (!level) return;
     // The stars go in first: completing adds them to the saved money and reports them.
     level->SetCollectedMoney(level->CollectedMoney() + _stars);
+    const int paid = Gameplay::Instance() ? Gameplay::Instance()->StarsToPay(level->CollectedMoney()) : _stars;
     const LevelTally tally{static_cast<float>(_reachedNum) / static_cast<float>(_charactersNum), _stars,
-                           level->DisplayTotalMoney()};
+                           level->DisplayTotalMoney(), std::clamp(_stars - paid, 0, _stars)};
     level->CompleteLevel();
     // After completing: that showed and initialised the screen that now animates the tally.
     level->CountTally(tally);

@@ -30,16 +30,63 @@ void Gameplay::FailCurrentLevel() {
     if (Level* level = CurrentLevel()) level->FailLevel();
 }
 
+std::optional<int> Gameplay::OverrideListedIndex() const {
+    if (_levelOverride.empty()) return std::nullopt;
+    const auto levels = GameplaySettings::Required().Levels();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const Platform::Template* listed = levels[i].Get();
+        if (listed && (listed == _currentTemplate || listed->file() == _levelOverride)) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
 int Gameplay::PlayedLevelIndex() const {
     if (!_levelOverride.empty()) {
-        const auto levels = GameplaySettings::Required().Levels();
-        for (std::size_t i = 0; i < levels.size(); ++i) {
-            const Platform::Template* listed = levels[i].Get();
-            if (listed && (listed == _currentTemplate || listed->file() == _levelOverride))
-                return static_cast<int>(i);
-        }
+        if (const auto listed = OverrideListedIndex()) return *listed;
+    } else if (_currentReplay) {
+        return *_currentReplay;
     }
     return _progression->Level();
+}
+
+int Gameplay::PlayedListedIndex() const {
+    if (!_levelOverride.empty()) {
+        if (const auto listed = OverrideListedIndex()) return *listed;
+    } else if (_currentReplay) {
+        return *_currentReplay;
+    }
+    return _progression->LevelListedIndex();
+}
+
+int Gameplay::WonLevelCount() const {
+    const int count = static_cast<int>(GameplaySettings::Required().Levels().size());
+    return std::clamp(_progression->Level(), 0, count);
+}
+
+bool Gameplay::IsLevelOpen(int listedIndex) const {
+    const int count = static_cast<int>(GameplaySettings::Required().Levels().size());
+    if (listedIndex < 0 || listedIndex >= count) return false;
+    return listedIndex < WonLevelCount() || listedIndex == _selectedLevelIndex;
+}
+
+bool Gameplay::PlayLevel(int listedIndex) {
+    if (!IsLevelOpen(listedIndex)) {
+        Log::Error("Gameplay - Level index {} is not open; it stays locked", listedIndex);
+        return false;
+    }
+    if (listedIndex == _selectedLevelIndex) {
+        _replay.reset();
+    } else {
+        _replay = listedIndex;
+    }
+    _isRestartedLevel = false;
+    LoadSelectedLevel();
+    return true;
+}
+
+int Gameplay::StarsToPay(int stars) const {
+    if (!_currentReplay) return stars;
+    return _progression->BestStars().Gain(*_currentReplay, stars);
 }
 
 int Gameplay::DisplayingLevelIndex() const {
@@ -65,6 +112,7 @@ void Gameplay::Awake() {
     _progression = std::make_unique<GameplaySystem::Progression>();
     const GameplaySettings& settings = GameplaySettings::Required();
     const int count = static_cast<int>(settings.Levels().size());
+    _progression->BestStars().FillWon(WonLevelCount(), _progression->Money());
     if (const int listed = _progression->LevelListedIndex(); listed < 0 || listed >= count) {
         // A record saved by a build with more levels, or one the game never wrote: within the list the
         // listed index is the level count, past it play goes on from the repeatable range. The record as
@@ -145,10 +193,12 @@ void Gameplay::LoadSelectedLevel() {
         level = Platform::Engine::Current().assets().Load<Platform::Template>(_levelOverride);
         if (!level) throw Platform::FatalError("no level at '" + _levelOverride + "'");
     } else {
-        // The selected index is always inside the list: checked at session start, drawn inside it after.
+        // The selected index is always inside the list: checked at session start, drawn inside it after;
+        // a replay's is an open level's.
         const auto levels = GameplaySettings::Required().Levels();
-        level = levels[static_cast<std::size_t>(_selectedLevelIndex)].Get();
+        level = levels[static_cast<std::size_t>(_replay.value_or(_selectedLevelIndex))].Get();
     }
+    _currentReplay = _levelOverride.empty() ? _replay : std::nullopt;
     CheckLevelSize(*level);
     _currentTemplate = level;
     _currentLevel = Platform::Instantiate<Level>(*level, &transform());
@@ -189,7 +239,22 @@ void Gameplay::RetryLevel(KeptPlan plan) {
 
 void Gameplay::UnlockAndSelectNextLevel() {
     const GameplaySettings& settings = GameplaySettings::Required();
+    const Level* completed = _currentLevel.Get();
+    const int stars = completed ? completed->CollectedMoney() : 0;
     _isRestartedLevel = false;
+    if (_currentReplay) {
+        // The player's place in the level order stays; only a better result counts, by what it adds.
+        _progression->AddMoney(_progression->BestStars().Raise(*_currentReplay, stars));
+        _replay.reset();
+        ++_levelPerSession;
+        _progression->Save();
+        return;
+    }
+    if (_levelOverride.empty()) {
+        _progression->BestStars().Raise(_progression->LevelListedIndex(), stars);
+    } else if (const auto listed = OverrideListedIndex()) {
+        _progression->BestStars().Raise(*listed, stars);
+    }
     _progression->AddLevels(1);
     const int count = static_cast<int>(settings.Levels().size());
     if (const int level = _progression->Level(); level >= 0 && level < count) {
@@ -205,7 +270,7 @@ void Gameplay::UnlockAndSelectNextLevel() {
         _progression->SetLevelListedIndex(Random::Range(from, count));
     }
     _selectedLevelIndex = _progression->LevelListedIndex();
-    if (Level* level = _currentLevel.Get()) _progression->AddMoney(level->CollectedMoney());
+    _progression->AddMoney(stars);
     ++_levelPerSession;
     _progression->Save();
 }

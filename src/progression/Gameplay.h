@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -44,6 +45,25 @@ public:
     int PlayedLevelIndex() const;
     /// The level number shown to the player, `PlayedLevelIndex` + 1 (at most the largest int).
     int DisplayingLevelIndex() const;
+    /// The listed index of the level being played: the replayed one during a replay, else
+    /// `ListedLevelIndex`.
+    int PlayedListedIndex() const;
+
+    /// Authored levels won so far, in level order: those below the progression (all of them once levels
+    /// repeat).
+    int WonLevelCount() const;
+    /// A level the map lets the player pick: one won so far, or the one the progression plays next.
+    bool IsLevelOpen(int listedIndex) const;
+    /// Plays an open level from the map. The level the progression plays next is played as usual; any other
+    /// is a replay: it leaves the progression where it is, a better result raises its best stars and pays
+    /// only the difference, and after it the player goes on from where they were. A locked level is
+    /// refused (false, nothing loaded).
+    bool PlayLevel(int listedIndex);
+    /// The listed index of the level being played as a replay; none for a level of the progression.
+    std::optional<int> ReplayedLevelIndex() const { return _currentReplay; }
+    /// The stars a completion of the level being played with `stars` adds to the total: all of them,
+    /// or during a replay what they add to the level's best.
+    int StarsToPay(int stars) const;
 
     /// Makes every session play this level template (a path under the assets) instead of the selected
     /// level, for designers and tests; empty: the selected level again.
@@ -74,7 +94,9 @@ public:
     bool IsRetriedLevel() const { return _isRetriedLevel; }
     /// The plan of that retry, handed over once (to the level's pre-start); empty otherwise.
     KeptPlan TakeRetryPlan() { return std::exchange(_retryPlan, {}); }
-    /// Counts the completed level, selects the next one, adds its money and saves.
+    /// Counts the completed level, selects the next one, adds its money, raises its best stars and saves.
+    /// A completed replay only raises the best stars, pays what they rose by and saves; the next load goes
+    /// back to the progression's level.
     void UnlockAndSelectNextLevel();
     /// Ends the current level, if there is one (a level ignores a second end).
     void CompleteCurrentLevel() override;
@@ -86,6 +108,8 @@ protected:
 
 private:
     void RefuseASecondSession() const;
+    /// The listed index of the level a `SetLevelOverride` plays, when the list holds it.
+    std::optional<int> OverrideListedIndex() const;
 
     std::unique_ptr<GameplaySystem::Progression> _progression;
     int _selectedLevelIndex = 0;
@@ -95,6 +119,10 @@ private:
     bool _isRestartedLevel = false;
     bool _isRetriedLevel = false;
     KeptPlan _retryPlan;
+    /// The level the next load replays; none: the progression's.
+    std::optional<int> _replay;
+    /// The replay the current level is; none for the progression's.
+    std::optional<int> _currentReplay;
     static inline std::string _levelOverride;
 };
 

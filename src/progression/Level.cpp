@@ -25,6 +25,17 @@ ILevelAnalytics* Analytics() {
     return FindLevelService<ILevelAnalytics>();
 }
 
+// A replay reports the level played, not the progression's place, which it leaves as it was.
+int ReportedLevelIndex() {
+    const Gameplay& session = Session();
+    return session.ReplayedLevelIndex() ? session.PlayedLevelIndex() : session.ProgressionLevelIndex();
+}
+
+int ReportedListedIndex() {
+    const Gameplay& session = Session();
+    return session.ReplayedLevelIndex() ? session.PlayedListedIndex() : session.ListedLevelIndex();
+}
+
 // Holds a flag set for a scope, also when a subscriber throws.
 class FlagScope {
 public:
@@ -40,7 +51,8 @@ private:
 }  // namespace
 
 int Level::DisplayTotalMoney() const {
-    const std::int64_t total = static_cast<std::int64_t>(Session().Progression().Money()) + _collectedMoney;
+    const std::int64_t total =
+        static_cast<std::int64_t>(Session().Progression().Money()) + Session().StarsToPay(_collectedMoney);
     return static_cast<int>(
         std::clamp<std::int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -115,7 +127,7 @@ void Level::StartLevel() {
     StateChanged.Invoke();
     LevelStarted.Invoke();
     if (auto* analytics = Analytics())
-        analytics->LevelStart(Session().ProgressionLevelIndex(), Session().ListedLevelIndex());
+        analytics->LevelStart(ReportedLevelIndex(), ReportedListedIndex());
 }
 
 void Level::FailLevel() {
@@ -124,8 +136,7 @@ void Level::FailLevel() {
     StateChanged.Invoke();
     LevelFailed.Invoke();
     if (auto* analytics = Analytics())
-        analytics->LevelFailed(Session().ProgressionLevelIndex(), Session().ListedLevelIndex(),
-                               _collectedMoney);
+        analytics->LevelFailed(ReportedLevelIndex(), ReportedListedIndex(), _collectedMoney);
     if (auto* ads = Adverts()) ads->ShowFailAds(Session().ProgressionLevelIndex());
 }
 
@@ -133,8 +144,7 @@ void Level::ReportLeft() {
     if (_levelState != GameplaySystem::LevelState::Started || _leftReported) return;
     _leftReported = true;
     if (auto* analytics = Analytics())
-        analytics->LevelFailed(Session().ProgressionLevelIndex(), Session().ListedLevelIndex(),
-                               _collectedMoney);
+        analytics->LevelFailed(ReportedLevelIndex(), ReportedListedIndex(), _collectedMoney);
 }
 
 void Level::CompleteLevel() {
@@ -143,8 +153,8 @@ void Level::CompleteLevel() {
     _isCompleted = true;
     StateChanged.Invoke();
     LevelCompleted.Invoke();
-    const int progressionIndex = Session().ProgressionLevelIndex();
-    const int listedIndex = Session().ListedLevelIndex();
+    const int progressionIndex = ReportedLevelIndex();
+    const int listedIndex = ReportedListedIndex();
     Session().UnlockAndSelectNextLevel();
     if (auto* analytics = Analytics())
         analytics->LevelCompleted(progressionIndex, listedIndex, _collectedMoney);

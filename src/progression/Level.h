@@ -29,7 +29,8 @@ public:
     /// Told by the tally after its last count completed the level; raises `Tallied` with it (the complete
     /// screen fills its bar and lights the stars from it).
     void CountTally(const LevelTally& tally);
-    /// Saved money plus this level's, at most the largest int.
+    /// Saved money plus what this level's stars add to it (during a replay, only what they add to the
+    /// level's best), at most the largest int.
     int DisplayTotalMoney() const;
 
     /// Raised right after every change of `LevelState`, before the event of that transition, so the

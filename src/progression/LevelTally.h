@@ -11,6 +11,8 @@ struct LevelTally {
     int stars = 0;
     /// The player's total of stars with this run's in, at most the largest int.
     int totalStars = 0;
+    /// Stars of this run that a replayed level's best already held: lit, but not counted into the total.
+    int alreadyHeld = 0;
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

@@ -12,6 +12,7 @@
 #include "platform/data/JsonUtility.h"
 #include "platform/loop/Log.h"
 #include "platform/services/PlayerPrefs.h"
+#include "progression/SavedText.h"
 
 namespace Hypercasual::Template::GameplaySystem {
 
@@ -19,34 +20,8 @@ using namespace Platform;
 
 namespace {
 
-// A key holding another type reads as the default, so two different defaults tell the types apart.
-bool HoldsText(const char* key) {
-    return PlayerPrefs::GetString(key, "") == PlayerPrefs::GetString(key, "-");
-}
-
-// A value stored under the key as a number, as JSON. Entries the store cannot hold at all (an object, a
-// number among the strings) never reach it: it keeps them in its file's "unreadable" records.
-std::vector<std::string> EntriesNotText(const char* key) {
-    std::vector<std::string> found;
-    if (PlayerPrefs::GetInt(key, 0) == PlayerPrefs::GetInt(key, 1)) {
-        found.push_back(std::to_string(PlayerPrefs::GetInt(key)));
-    } else if (PlayerPrefs::GetFloat(key, 0) == PlayerPrefs::GetFloat(key, 1)) {
-        found.push_back(Json(PlayerPrefs::GetFloat(key)).dump());
-    }
-    return found;
-}
-
-// Shifts the kept records down one place, dropping the oldest, and keeps `text` as the latest.
 void KeepUnreadable(const std::string& text) {
-    const std::string latest = Progression::UnreadableKey(1);
-    // Already kept: a save failed since, so the same record was read again.
-    if (PlayerPrefs::HasKey(latest) && PlayerPrefs::GetString(latest) == text) return;
-    for (int n = Progression::kUnreadableKept; n > 1; --n) {
-        const std::string older = Progression::UnreadableKey(n - 1);
-        if (PlayerPrefs::HasKey(older))
-            PlayerPrefs::SetString(Progression::UnreadableKey(n), PlayerPrefs::GetString(older));
-    }
-    PlayerPrefs::SetString(latest, text);
+    GameplaySystem::KeepUnreadable(Progression::kSaveKey, text, Progression::kUnreadableKept);
 }
 
 void ReportUnreadable(const std::string& text, const std::string& problem) {
@@ -78,10 +53,16 @@ bool Progression::SpendStars(int price) {
 }
 
 std::string Progression::UnreadableKey(int n) {
-    return std::string(kSaveKey) + ".unreadable." + std::to_string(n);
+    return UnreadableKeyOf(kSaveKey, n);
 }
 
 Progression::Progression() {
+    LoadRecord();
+    // After the record: an unreadable record starts a new one, and the best stars stand on their own.
+    _bestStars.Load();
+}
+
+void Progression::LoadRecord() {
     if (HoldsText(kSaveKey)) {
         Read(PlayerPrefs::GetString(kSaveKey));
         return;
@@ -154,7 +135,11 @@ void Progression::Save() {
     for (const auto& [name, value] : _otherMembers.items()) record[name] = value;
     const std::string text = record.dump();
     PlayerPrefs::SetString(kSaveKey, text);
-    if (PlayerPrefs::IsSaved() && PlayerPrefs::GetString(kSaveKey) == text) {
+    const bool recordSaved = PlayerPrefs::IsSaved() && PlayerPrefs::GetString(kSaveKey) == text;
+    // The record first: a kill between the two writes leaves a won level without its best stars, which
+    // the next start counts as won with the least it can have earned.
+    const bool bestSaved = _bestStars.Save();
+    if (recordSaved && bestSaved) {
         Log::Info("Progression - Save completed");
     } else {
         Log::Error("Progression - Save failed: the preferences could not be written");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/data/Json.h"
+#include "progression/BestStars.h"
 
 namespace Platform {
 class Fields;
@@ -59,7 +60,12 @@ public:
     /// happens for a record that was not read from the store.
     void SetAside(const std::string& problem, const std::string& remedy);
 
-    /// Writes the record to the preferences store; logs an error when the store could not write it.
+    /// The best stars of each level, kept beside the record under their own key.
+    GameplaySystem::BestStars& BestStars() { return _bestStars; }
+    const GameplaySystem::BestStars& BestStars() const { return _bestStars; }
+
+    /// Writes the record, then the best stars, to the preferences store; logs an error when the store could
+    /// not write either.
     void Save();
 
     /// The stored fields, in record order.
@@ -69,6 +75,7 @@ private:
     struct NewRecord {};
     explicit Progression(NewRecord) {}
     void Read(const std::string& text);
+    void LoadRecord();
 
     int _level = 0;
     int _levelListedIndex = 0;
@@ -79,6 +86,7 @@ private:
     std::optional<std::string> _readText;
     /// Members of the stored record that no field reads, in stored order.
     Platform::Json _otherMembers = Platform::Json::object();
+    GameplaySystem::BestStars _bestStars;
 };
 
 }  // namespace Hypercasual::Template::GameplaySystem

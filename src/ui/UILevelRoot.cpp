@@ -20,6 +20,7 @@
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
 #include "ui/UIScreenGameplay.h"
+#include "ui/UIScreenMap.h"
 #include "ui/UIScreenStart.h"
 #include "ui/UISettings.h"
 
@@ -38,7 +39,7 @@ constexpr const char* kClick = "uiClick";
 
 void UILevelRoot::Reflect(Platform::Fields& f) {
     f("startScreen", startScreen)("gameplayScreen", gameplayScreen)("completeScreen", completeScreen)(
-        "failScreen", failScreen)("rateUsButton", rateUsButton)("skipButton", skipButton);
+        "failScreen", failScreen)("rateUsButton", rateUsButton)("skipButton", skipButton)("mapScreen", mapScreen);
 }
 
 UILevelRoot* UILevelRoot::Of(const Level* level) {
@@ -138,7 +139,7 @@ void UILevelRoot::OnRunStarted() {
 }
 
 UIScreen* UILevelRoot::ShownScreen() const {
-    for (UIScreen* screen : {static_cast<UIScreen*>(startScreen.Get()), static_cast<UIScreen*>(gameplayScreen.Get()),
+    for (UIScreen* screen : {static_cast<UIScreen*>(mapScreen.Get()), static_cast<UIScreen*>(startScreen.Get()), static_cast<UIScreen*>(gameplayScreen.Get()),
                              static_cast<UIScreen*>(completeScreen.Get()), static_cast<UIScreen*>(failScreen.Get())}) {
         if (screen && screen->gameObject().activeInHierarchy() && !screen->IsHiding()) return screen;
     }
@@ -157,6 +158,9 @@ UIScreenComplete* UILevelRoot::CompleteScreen() const {
 UIScreenFail* UILevelRoot::FailScreen() const {
     return failScreen.Get();
 }
+UIScreenMap* UILevelRoot::MapScreen() const {
+    return mapScreen.Get();
+}
 
 void UILevelRoot::Init() {
     _isInited = true;
@@ -168,6 +172,7 @@ void UILevelRoot::Init() {
         screen->ApplySettings();
     }
     if (auto* skip = skipButton.Get()) skip->SetActive(false);
+    if (auto* map = mapScreen.Get()) map->gameObject().SetActive(false);
 }
 
 void UILevelRoot::ShowOnlyOne(UIScreen* shown) {
@@ -237,6 +242,10 @@ void UILevelRoot::FailButtonPressed() {
         return;
     }
     Gameplay::Instance()->RestartLevel();
+}
+
+void UILevelRoot::OpenMap() {
+    if (auto* map = mapScreen.Get()) map->Open();
 }
 
 void UILevelRoot::RateUsPressed() {

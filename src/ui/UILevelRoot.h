@@ -21,6 +21,7 @@ class UIScreenStart;
 class UIScreenGameplay;
 class UIScreenComplete;
 class UIScreenFail;
+class UIScreenMap;
 
 /// The level's UI root: shows exactly one of its four screens at a time and handles the buttons that move
 /// the player through the level (start, next, restart, rate, skip), with the rate-us prompt. It follows the
@@ -37,10 +38,12 @@ public:
     UIScreenGameplay* GameplayScreen() const;
     UIScreenComplete* CompleteScreen() const;
     UIScreenFail* FailScreen() const;
+    /// The level map, shown over the start or complete screen.
+    UIScreenMap* MapScreen() const;
     Platform::GameObject* RateUsButton() const { return rateUsButton.Get(); }
     Platform::GameObject* SkipButton() const { return skipButton.Get(); }
-    /// The screen that is up and not on its way out (the first of start, gameplay, complete, fail), or
-    /// null while none is.
+    /// The screen that is up and not on its way out (the map over any other, then the first of start,
+    /// gameplay, complete, fail), or null while none is.
     UIScreen* ShownScreen() const;
     /// The ids of the sounds played since this level's UI was created, in order: what the player heard
     /// on this level.
@@ -59,6 +62,8 @@ public:
     /// Shows the rate-us prompt once when it is due, else loads the next level.
     void CompleteButtonPressed();
     void FailButtonPressed();
+    /// Opens the level map over the screen that is up.
+    void OpenMap();
     /// Records the rating, grants one skipped advert and opens the store page.
     void RateUsPressed();
     void RateUsCanceled();
@@ -81,6 +86,7 @@ private:
     Platform::Ref<UIScreenGameplay> gameplayScreen;
     Platform::Ref<UIScreenComplete> completeScreen;
     Platform::Ref<UIScreenFail> failScreen;
+    Platform::Ref<UIScreenMap> mapScreen;
     Platform::Ref<Platform::GameObject> rateUsButton;
     Platform::Ref<Platform::GameObject> skipButton;
     std::vector<Platform::Ref<UIScreen>> _screens;

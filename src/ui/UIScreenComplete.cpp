@@ -55,13 +55,15 @@ void UIScreenComplete::Init(int levelIndexDisplay, const std::string& centerText
     }
     if (auto* slider = progressSlider.Get()) slider->SetValue(0.0f);
     _starsShown = 0;
+    _alreadyHeld = 0;
     _totalBefore = 0;
     if (auto* gameplay = GameplaySystem::Gameplay::Instance()) _totalBefore = gameplay->Progression().Money();
     SetTotal(_totalBefore);
 }
 
 void UIScreenComplete::AnimateProgression(const GameplaySystem::LevelTally& tally) {
-    _totalBefore = static_cast<long long>(tally.totalStars) - tally.stars;
+    _alreadyHeld = std::clamp(tally.alreadyHeld, 0, tally.stars);
+    _totalBefore = static_cast<long long>(tally.totalStars) - (tally.stars - _alreadyHeld);
     SetTotal(_totalBefore);
     StartRoutine(Progress(tally));
 }
@@ -109,7 +111,7 @@ void UIScreenComplete::CheckThresholds(const GameplaySystem::LevelTally& tally) 
 void UIScreenComplete::ShowStar() {
     const std::size_t star = static_cast<std::size_t>(_starsShown++);
     if (star < stars.size() && stars[star]) stars[star]->AnimateReach();
-    SetTotal(_totalBefore + _starsShown);
+    SetTotal(_totalBefore + std::max(0, _starsShown - _alreadyHeld));
 }
 
 void UIScreenComplete::SetTotal(long long total) {

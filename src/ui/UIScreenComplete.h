@@ -73,6 +73,8 @@ private:
     int _starsShown = 0;
     /// The total before the tally's stars; each star lit adds one to it.
     long long _totalBefore = 0;
+    /// The first stars lit that a replayed level's best already held; they count nothing.
+    int _alreadyHeld = 0;
 };
 
 }  // namespace Hypercasual::Template::UI

@@ -8,7 +8,9 @@
 #include "ui/HudTypes.h"
 #include "ui/UILevelRoot.h"
 #include "ui/UILocalizedText.h"
+#include "ui/UIMapLevel.h"
 #include "ui/UIPausePanel.h"
+#include "ui/UIScreenMap.h"
 #include "ui/UIRunControls.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
@@ -30,6 +32,8 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     registry.Register<GameplaySystem::UICompleteStar>();
     registry.Register<UI::UIRunControls>();
     registry.Register<UI::UIPausePanel>();
+    registry.Register<UI::UIScreenMap>();
+    registry.Register<UI::UIMapLevel>();
 
     using Platform::UiOperations;
     UiOperations::Register<UI::UILevelRoot>("StartButtonPressed", &UI::UILevelRoot::StartButtonPressed);
@@ -45,6 +49,8 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     UiOperations::Register<UI::UIPausePanel>("Resume", &UI::UIPausePanel::Resume);
     UiOperations::Register<UI::UIPausePanel>("Restart", &UI::UIPausePanel::Restart);
     UiOperations::Register<UI::UIPausePanel>("ToggleSound", &UI::UIPausePanel::ToggleSound);
+    UiOperations::Register<UI::UILevelRoot>("OpenMap", &UI::UILevelRoot::OpenMap);
+    UiOperations::Register<UI::UIScreenMap>("Close", &UI::UIScreenMap::Close);
     UiOperations::Register<UI::UIScreenStart>("OpenGDPR", &UI::UIScreenStart::OpenGDPR);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Accept", &UI::UIScreenStart::GDPR_Accept);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Cancel", &UI::UIScreenStart::GDPR_Cancel);

@@ -58,13 +58,13 @@ TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel)
          {"PrivacyButton", "DeclineButton", "AcceptButton"},
          "Your privacy",
          {}},
-        {"start", "UIScreenStart", false, {"StartButton"}, "Level 1", {"uiClick"}},
+        {"start", "UIScreenStart", false, {"StartButton", "MapButton"}, "Level 1", {"uiClick"}},
         {"gameplay", "UIScreenGameplay", false, {"PaletteJumper", "RunButton", "PauseButton"}, "Plan the route",
          {"uiClick", "uiClick"}},
-        {"complete", "UIScreenComplete", false, {"NextButton"}, "Level complete!",
+        {"complete", "UIScreenComplete", false, {"NextButton", "CompleteMapButton"}, "Level complete!",
          {"uiClick", "uiClick", "win"}},
         // A new level: its own sounds, none yet.
-        {"next", "UIScreenStart", false, {"StartButton"}, "Level 2", {}},
+        {"next", "UIScreenStart", false, {"StartButton", "MapButton"}, "Level 2", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dump);
@@ -105,6 +105,36 @@ TEST_F(StateDumpTest, OutsideALevelTheUiHasNoScreenAndTheTimeScaleFollowsTheSlow
     EXPECT_EQ(state["ui"]["consent"], false);
     EXPECT_FALSE(state["ui"]["texts"].empty());
     EXPECT_EQ(state["sounds"], Platform::Json::array());
+}
+
+// The map through the script's taps: level 1 won by its solution, then replayed from the complete screen's
+// map with no stars; bestStars keeps the better result and the progression stays on level 2.
+TEST_F(StateDumpTest, BestStarsAndAReplayFromTheMap) {
+    const std::string solution = Read(WALKERS_ASSETS_DIR "/levels/solutions/Level1.txt");
+    const std::string script = "wait 20\ntap DeclineButton\nwait 10\ntap StartButton\nwait 20\n" + solution +
+                               "\nwait 900\ndump-state " + DumpPath("won") + "\ntap CompleteMapButton\nwait 30\n" +
+                               "dump-state " + DumpPath("map") + "\ntap MapLevel1\nwait 30\ntap StartButton\n" +
+                               "wait 20\n" + kWinByCheat + "wait 90\ndump-state " + DumpPath("replayed") +
+                               "\ntap NextButton\nwait 30\ndump-state " + DumpPath("back") + "\nquit\n";
+    const RunResult r = RunGame("", "--headless --script " + Write("s.txt", script) + " " + Common());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<int> best(30, 0);
+    best[0] = 3;
+    const Platform::Json won = Dump("won");
+    EXPECT_EQ(won["bestStars"], Platform::Json(best));
+    const Platform::Json map = Dump("map");
+    EXPECT_EQ(map["ui"]["screen"], "UIScreenMap");
+    EXPECT_TRUE(Has(map["ui"]["buttons"], "MapLevel1"));
+    EXPECT_TRUE(Has(map["ui"]["buttons"], "MapLevel2"));
+    EXPECT_FALSE(Has(map["ui"]["buttons"], "MapLevel3")) << "locked";
+    const Platform::Json replayed = Dump("replayed");
+    EXPECT_EQ(replayed["gameplay"]["ReplayedLevelIndex"], 0);
+    EXPECT_EQ(replayed["gameplay"]["DisplayingLevelIndex"], 1);
+    EXPECT_EQ(replayed["bestStars"], Platform::Json(best));
+    EXPECT_EQ(replayed["progression"], won["progression"]);
+    const Platform::Json back = Dump("back");
+    EXPECT_EQ(back["gameplay"]["ReplayedLevelIndex"], nullptr);
+    EXPECT_EQ(back["gameplay"]["DisplayingLevelIndex"], 2);
 }
 
 // A window run (under a virtual display) dumps the same members as headless and offscreen runs.

@@ -264,6 +264,21 @@ TEST_F(LevelTest, EventsAndServiceCallsComeInTheDesignedOrder) {
     }
 }
 
+// A replay from the map reports the level played, not the progression's place, which it leaves as it was.
+TEST_F(LevelTest, AReplayReportsTheReplayedLevel) {
+    Platform::PlayerPrefs::SetString("savegame", R"({"_level":2,"_levelListedIndex":2,"_money":6})");
+    Start(0);
+    ASSERT_TRUE(Gameplay::Instance()->PlayLevel(0));
+    Tick();
+    CurrentLevel().SetCollectedMoney(2);
+    CurrentLevel().CompleteLevel();
+    EXPECT_EQ(Recorder().Timeline(),
+              (std::vector<std::string>{"PreStarted in None", "AdsProxy.ShowAds(2)", "Started in Started",
+                                        "GameAnaylticsProxy.LevelStart(0, 0)", "Completed in End",
+                                        "GameAnaylticsProxy.LevelCompleted(0, 0, 2)"}));
+    EXPECT_EQ(Gameplay::Instance()->ProgressionLevelIndex(), 2);
+}
+
 // A subscriber of LevelPreStarted that moves the level on while it starts without a pre-start.
 TEST_F(LevelTest, TransitionsAskedFromLevelPreStartedWhileStartingAtOnce) {
     const std::vector<std::string> plainStart = {"PreStarted in None", "AdsProxy.ShowAds(0)",

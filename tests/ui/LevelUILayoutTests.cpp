@@ -20,6 +20,7 @@
 #include "ui/LevelUiFixture.h"
 #include "ui/ScreenRules.h"
 #include "ui/UIScreenComplete.h"
+#include "ui/UIScreenMap.h"
 #include "ui/UIScreenStart.h"
 #include "ui/UIPlacementAdvice.h"
 #include "interactables/InteractableFinish.h"
@@ -56,6 +57,8 @@ protected:
             SCOPED_TRACE(shape.name);
             Platform::Screen::SetResolution(shape.width, shape.height);
             _engine->System<Platform::UiSystem>().UpdateLayout();
+            // The map shows whole cards only, as many as the shape's viewport holds.
+            for (auto* map : Root().gameObject().GetComponentsInChildren<UI::UIScreenMap>()) map->Refit();
             std::vector<Platform::GameObject*> shown;
             for (const std::string& name : subtrees) shown.push_back(&Find(name));
             Walkers::Test::ExpectScreenRules(shown, shape.width, shape.height, lowerThird);
@@ -91,6 +94,12 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Check("consent panel with the HUD", {"StartScreen", "Hud"}, {"AcceptButton", "DeclineButton"});
     Click("AcceptButton");
     Check("start with the HUD", {"StartScreen", "Hud"}, {"StartButton"});
+    Click("MapButton");
+    Check("level map", {"MapScreen"}, {"MapCloseButton"});
+    Get<UI::UIScreenMap>().SetScrollOffset(1e6f);
+    Check("level map scrolled to the end", {"MapScreen"}, {"MapCloseButton"});
+    Click("MapCloseButton");
+    TickSeconds(0.5f);
     Click("StartButton");
     Check("gameplay with the HUD", {"GameplayScreen", "Hud"}, {"RunButton", "PaletteJumper"});
     // A piece placed: undo and clear are up beside the run button, the removal prompt over the level.
@@ -128,6 +137,10 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Gameplay::Instance()->CurrentLevel()->CompleteLevel();
     Get<UI::UIScreenComplete>().AnimateProgression({1.0f, 3, 3});
     Check("complete", {"CompleteScreen", "Hud", "HudProgress", "HudAdvice"}, {"NextButton"});
+    Click("CompleteMapButton");
+    Check("level map from the complete screen", {"MapScreen"}, {"MapCloseButton"});
+    Click("MapCloseButton");
+    TickSeconds(0.5f);
     Click("NextButton");
     Check("rate-us prompt", {"RateUsPrompt"}, {"RateButton", "SkipRateButton"});
     Root().SkipButton()->SetActive(true);

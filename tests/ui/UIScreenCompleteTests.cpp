@@ -106,6 +106,17 @@ TEST_F(UIScreenCompleteTest, TheStarsAndTheTotalComeFromTheTallyNotFromTheBar) {
     EXPECT_EQ(TotalText(), "41");
 }
 
+// A replay lights the run's stars and counts only those its level's best did not hold yet.
+TEST_F(UIScreenCompleteTest, AReplayCountsOnlyTheStarsItAddsToTheBest) {
+    Play();
+    UIScreenComplete& complete = Complete();
+    complete.AnimateProgression({1.0f, 3, 21, 2});
+    EXPECT_EQ(TotalText(), "20");
+    TickSeconds(complete.ProgressionDelay() + complete.ProgressFillTime() + 0.5f);
+    EXPECT_EQ(LitStars(), 3);
+    EXPECT_EQ(TotalText(), "21");
+}
+
 TEST_F(UIScreenCompleteTest, StarsLightInOrderAsTheBarFills) {
     Play();
     UIScreenComplete& complete = Complete();
