@@ -96,12 +96,10 @@ int BestStars::Raise(int listedIndex, int stars) {
     return gain;
 }
 
-bool BestStars::Save() {
-    if (_stars.empty() && !_stored) return true;
-    const std::string text = Json(_stars).dump();
-    PlayerPrefs::SetString(kKey, text);
+std::optional<std::string> BestStars::TextToSave() {
+    if (_stars.empty() && !_stored) return std::nullopt;
     _stored = true;
-    return PlayerPrefs::IsSaved() && PlayerPrefs::GetString(kKey) == text;
+    return Json(_stars).dump();
 }
 
 }  // namespace Hypercasual::Template::GameplaySystem

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace Hypercasual::Template::GameplaySystem {
@@ -35,8 +37,9 @@ public:
     int Gain(int listedIndex, int stars) const;
     const std::vector<int>& Stars() const { return _stars; }
 
-    /// Writes the list (not while there is nothing to keep); gives false when the store did not write it.
-    bool Save();
+    /// The list's stored text, or none while there is nothing to keep; the progression writes it with its
+    /// record in one write, so a kill never leaves stars paid without the best that paid them.
+    std::optional<std::string> TextToSave();
 
 private:
     std::vector<int> _stars;

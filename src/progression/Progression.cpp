@@ -134,12 +134,15 @@ void Progression::Save() {
     Json record = WriteFields(*this);
     for (const auto& [name, value] : _otherMembers.items()) record[name] = value;
     const std::string text = record.dump();
-    PlayerPrefs::SetString(kSaveKey, text);
-    const bool recordSaved = PlayerPrefs::IsSaved() && PlayerPrefs::GetString(kSaveKey) == text;
-    // The record first: a kill between the two writes leaves a won level without its best stars, which
-    // the next start counts as won with the least it can have earned.
-    const bool bestSaved = _bestStars.Save();
-    if (recordSaved && bestSaved) {
+    // One write for both: stars paid and the best that paid them reach the disk together or not at all.
+    const std::optional<std::string> best = _bestStars.TextToSave();
+    if (best)
+        PlayerPrefs::SetStrings({{kSaveKey, text}, {BestStars::kKey, *best}});
+    else
+        PlayerPrefs::SetString(kSaveKey, text);
+    const bool saved = PlayerPrefs::IsSaved() && PlayerPrefs::GetString(kSaveKey) == text &&
+                       (!best || PlayerPrefs::GetString(BestStars::kKey) == *best);
+    if (saved) {
         Log::Info("Progression - Save completed");
     } else {
         Log::Error("Progression - Save failed: the preferences could not be written");

@@ -73,6 +73,10 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Store().SetString(key, value);
 }
 
+void PlayerPrefs::SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
+    Store().SetStrings(pairs);
+}
+
 bool PlayerPrefs::HasKey(std::string_view key) {
     return Store().HasKey(key);
 }

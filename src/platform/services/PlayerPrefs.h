@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,8 @@ public:
     /// Stores value under key, replacing a value of any type. Text that is not valid UTF-8 has no JSON form:
     /// it is logged and ignored, leaving key as it was.
     static void SetString(std::string_view key, std::string_view value);
+    /// Stores every pair as `SetString` does, in one write of the file: a kill leaves all or none of them.
+    static void SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs);
 
     /// Whether key holds a value of any type.
     static bool HasKey(std::string_view key);

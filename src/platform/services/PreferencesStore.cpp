@@ -585,15 +585,25 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
     return it == _strings.end() ? std::string(defaultValue) : it->second;
 }
 
-void PreferencesStore::SetString(std::string_view key, std::string_view value) {
-    if (!CheckKey("SetString", key)) return;
+bool PreferencesStore::PutString(std::string_view key, std::string_view value) {
+    if (!CheckKey("SetString", key)) return false;
     if (!IsUtf8(value)) {
         Log::Error("PlayerPrefs: SetString(\"{}\") ignored: the value is not valid UTF-8", key);
-        return;
+        return false;
     }
     bool changed = Put(_strings, key, value);
     changed |= Erase(_ints, key);
     changed |= Erase(_floats, key);
+    return changed;
+}
+
+void PreferencesStore::SetString(std::string_view key, std::string_view value) {
+    AfterChange(PutString(key, value));
+}
+
+void PreferencesStore::SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
+    bool changed = false;
+    for (const auto& [key, value] : pairs) changed |= PutString(key, value);
     AfterChange(changed);
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ public:
     void SetFloat(std::string_view key, float value);
     std::string GetString(std::string_view key, std::string_view defaultValue) const;
     void SetString(std::string_view key, std::string_view value);
+    /// Stores every pair as `SetString` does, all in one save: a kill leaves all of them or none on disk.
+    /// A pair whose key or value is refused is logged and left out; the others are still stored.
+    void SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     /// Removes every int, float and string; the recovery data stays.
@@ -70,6 +74,8 @@ private:
     void SetAside(std::string_view problem);
     void Save();
     void AfterChange(bool changed);
+    /// Puts a string in memory; whether anything changed (false when refused).
+    bool PutString(std::string_view key, std::string_view value);
     std::string Serialize() const;
 
     Mode _mode = Mode::Memory;
