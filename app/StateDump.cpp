@@ -7,6 +7,7 @@
 #include "interactables/EnergyController.h"
 #include "level_run/GameLevel.h"
 #include "level_run/LevelStatusController.h"
+#include "level_run/WalkerLook.h"
 #include "PlayCommands.h"
 #include "interactables/AInteractable.h"
 #include "interactables/InteractablePlacer.h"
@@ -69,6 +70,12 @@ Platform::Json RunState() {
 }
 
 // Every walker still in the scene, dead ones (ragdolls still sinking) included.
+// The look a walker wears; null for its authored one.
+Platform::Json LookOf(const Character& walker) {
+    const auto* look = walker.gameObject().GetComponent<Hypercasual::Template::GameplaySystem::WalkerLook>();
+    return look && !look->Look().empty() ? Platform::Json(look->Look()) : Platform::Json(nullptr);
+}
+
 Platform::Json WalkersState() {
     Platform::Json walkers = Platform::Json::array();
     GameLevel* level = GameLevel::Instance();
@@ -81,6 +88,7 @@ Platform::Json WalkersState() {
             {"IsTweening", c->IsTweening()},
             {"IsFreeFall", c->IsFreeFall()},
             {"dead", !c->IsActive()},
+            {"look", LookOf(*c)},
         });
     }
     return walkers;
@@ -213,6 +221,7 @@ Platform::Json DumpState() {
         state["progression"] = nullptr;
         state["gameplay"] = nullptr;
         state["level"] = nullptr;
+        state["looks"] = nullptr;
         DumpPlacement(state);
         return state;
     }
@@ -239,6 +248,11 @@ Platform::Json DumpState() {
         };
     } else {
         state["level"] = nullptr;
+    }
+    if (const auto* looks = gameplay->Looks()) {
+        state["looks"] = {{"chosen", looks->Chosen()}, {"owned", looks->Owned()}};
+    } else {
+        state["looks"] = nullptr;
     }
     state["run"] = RunState();
     state["walkers"] = WalkersState();

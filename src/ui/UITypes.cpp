@@ -9,6 +9,7 @@
 #include "ui/UILevelRoot.h"
 #include "ui/UILocalizedText.h"
 #include "ui/UIPausePanel.h"
+#include "ui/UILooksPanel.h"
 #include "ui/UIRunControls.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
@@ -30,6 +31,7 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     registry.Register<GameplaySystem::UICompleteStar>();
     registry.Register<UI::UIRunControls>();
     registry.Register<UI::UIPausePanel>();
+    registry.Register<UI::UILooksPanel>();
 
     using Platform::UiOperations;
     UiOperations::Register<UI::UILevelRoot>("StartButtonPressed", &UI::UILevelRoot::StartButtonPressed);
@@ -45,6 +47,9 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     UiOperations::Register<UI::UIPausePanel>("Resume", &UI::UIPausePanel::Resume);
     UiOperations::Register<UI::UIPausePanel>("Restart", &UI::UIPausePanel::Restart);
     UiOperations::Register<UI::UIPausePanel>("ToggleSound", &UI::UIPausePanel::ToggleSound);
+    UiOperations::Register<UI::UILooksPanel>("Open", &UI::UILooksPanel::Open);
+    UiOperations::Register<UI::UILooksPanel>("Close", &UI::UILooksPanel::Close);
+    UiOperations::Register<UI::UILooksPanel>("Buy", &UI::UILooksPanel::Buy);
     UiOperations::Register<UI::UIScreenStart>("OpenGDPR", &UI::UIScreenStart::OpenGDPR);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Accept", &UI::UIScreenStart::GDPR_Accept);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Cancel", &UI::UIScreenStart::GDPR_Cancel);
