@@ -22,7 +22,7 @@ using GameplaySystem::WalkerLooks;
 namespace {
 
 // Card measures on the 1080x1920 reference, and the same turned.
-constexpr glm::vec2 kCardSize{470.0f, 300.0f}, kLandscapeCardSize{560.0f, 250.0f};
+constexpr glm::vec2 kCardSize{470.0f, 300.0f}, kLandscapeCardSize{560.0f, 240.0f};
 constexpr float kCardGap = 24.0f;
 constexpr float kOpenDuration = 0.25f;
 // The card's status line starts right of the portrait, and further right when a star goes before it.
