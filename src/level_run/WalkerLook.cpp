@@ -26,7 +26,7 @@ void WalkerLook::Apply(const std::string& name, const LookData& look) {
     _hat = nullptr;
     Platform::Transform* head = hatParent.Get();
     if (look.hat && head) _hat = Platform::Instantiate(*look.hat, head);
-    if (Platform::GameObject* t = tuft.Get()) t->SetActive(!_hat);
+    if (Platform::GameObject* t = tuft.Get(); t && t->activeSelf() != !_hat) t->SetActive(!_hat);
     _look = name;
 }
 
