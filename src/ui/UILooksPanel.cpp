@@ -24,7 +24,7 @@ namespace {
 // Card measures on the 1080x1920 reference, and the same turned.
 constexpr glm::vec2 kCardSize{470.0f, 300.0f}, kLandscapeCardSize{560.0f, 240.0f};
 constexpr float kCardGap = 24.0f;
-constexpr float kOpenDuration = 0.25f;
+constexpr float kOpenDuration = 0.25f, kPopDuration = 0.3f;
 // The card's status line starts right of the portrait, and further right when a star goes before it.
 constexpr float kStatusInset = 170.0f, kStarWidth = 70.0f, kStatusMargin = 20.0f;
 const Platform::Color kCardColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -138,8 +138,19 @@ void UILooksPanel::Select(const std::string& look) {
 void UILooksPanel::Buy() {
     WalkerLooks* looks = Looks();
     if (!looks) return;
-    if (looks->Buy(_selected) == WalkerLooks::BuyResult::Bought) UISound("win");
+    if (looks->Buy(_selected) != WalkerLooks::BuyResult::Bought) {
+        Refresh();
+        return;
+    }
+    UISound("buy");
     Refresh();
+    // The bought card pops, so the purchase is seen as well as heard.
+    for (const Card& card : _cards) {
+        Platform::GameObject* go = card.object.Get();
+        if (!go || card.look != _selected) continue;
+        go->transform().SetLocalScale(glm::vec3(0.85f));
+        Platform::Tween::Scale(go->transform(), glm::vec3(1.0f), kPopDuration).SetEase(Platform::Ease::OutBack);
+    }
 }
 
 void UILooksPanel::Refresh() {

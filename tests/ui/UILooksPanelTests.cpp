@@ -57,6 +57,7 @@ TEST_F(UILooksPanelTest, ALookBoughtOnTheLooksScreenIsWornByEveryWalkerOfTheRun)
     Click("LookTomato");
     ASSERT_TRUE(BuyPressable());
     Click("LooksBuyButton");
+    EXPECT_EQ(Root().PlayedSounds().back(), "buy");
     EXPECT_EQ(Gameplay::Instance()->Progression().Money(), 2);
     EXPECT_EQ(Status("LookTomato"), "Wearing");
     EXPECT_EQ(Status("LookClassic"), "Owned");
