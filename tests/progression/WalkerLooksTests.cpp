@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "GameTypes.h"
+#include "core/localization/LocalizationSettings.h"
 #include "platform/data/DataError.h"
 #include "platform/services/PlayerPrefs.h"
 #include "progression/Gameplay.h"
@@ -210,6 +211,27 @@ TEST_F(WalkerLooksTest, UnreadableLooksAreKeptAsideAndNeverCostAnOwnedLook) {
         }
         _engine.reset();
         _log->errors.clear();
+    }
+}
+
+// The shipped looks: each named in every language, with its portrait, and a hat on each bought one.
+TEST_F(WalkerLooksTest, EveryShippedLookHasItsCaptionInEveryLanguageItsPortraitAndAHat) {
+    StartGame();
+    const auto& table = Hypercasual::Template::Localization::LocalizationSettings::Required().LocalizationList();
+    const auto& looks = LooksSettings::Required().Looks().Entries();
+    ASSERT_GE(looks.size(), 4u);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const auto& [name, look] = looks[i];
+        SCOPED_TRACE(name);
+        const auto* caption = table.Find(look.caption);
+        ASSERT_NE(caption, nullptr) << look.caption;
+        ASSERT_EQ(caption->Translations().size(), 5u);
+        for (const std::string& text : caption->Translations()) EXPECT_FALSE(text.empty());
+        EXPECT_NE(look.icon.Get(), nullptr);
+        EXPECT_EQ(look.hat.Get() != nullptr, i > 0) << "the free look is bare-headed, the others wear a hat";
+        if (i > 0) {
+            EXPECT_GT(look.price, looks[i - 1].second.price) << "the screen lists them cheapest first";
+        }
     }
 }
 
