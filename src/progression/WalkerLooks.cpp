@@ -37,7 +37,15 @@ std::optional<Stored> Read(const char* key) {
 // Keeps what could not be read for recovery by hand; the key itself is written afresh from then on.
 void SetAside(const char* key, const std::string& text, const std::string& problem) {
     const std::string aside = WalkerLooks::UnreadableKey(key);
-    PlayerPrefs::SetString(aside, text);
+    // Kept already: a save failed since, so the same value was read again.
+    if (!(PlayerPrefs::HasKey(aside) && PlayerPrefs::GetString(aside) == text)) {
+        for (int n = WalkerLooks::kUnreadableKept; n > 1; --n) {
+            const std::string older = WalkerLooks::UnreadableKey(key, n - 1);
+            if (PlayerPrefs::HasKey(older))
+                PlayerPrefs::SetString(WalkerLooks::UnreadableKey(key, n), PlayerPrefs::GetString(older));
+        }
+        PlayerPrefs::SetString(aside, text);
+    }
     Log::Error("Looks - \"{}\" is unreadable ({}); kept it as \"{}\"", key, problem, aside);
 }
 
@@ -47,8 +55,8 @@ const LooksSettings& Settings() {
 
 }  // namespace
 
-std::string WalkerLooks::UnreadableKey(std::string_view key) {
-    return std::string(key) + ".unreadable";
+std::string WalkerLooks::UnreadableKey(std::string_view key, int n) {
+    return std::string(key) + ".unreadable." + std::to_string(n);
 }
 
 WalkerLooks::WalkerLooks(Progression& progression) : _progression(progression) {

@@ -16,15 +16,19 @@ struct LookData;
 /// record of the purchase ("lookPurchase": the look, its price, the stars before), then the spent stars
 /// (the progression record), then the owned list and the choice, and last the record goes. A load that
 /// finds the record finishes the purchase, paying for it when the stars were not saved yet, so the look
-/// is bought exactly once. A stored value the game cannot read is kept verbatim under "<key>.unreadable"
-/// and play goes on with what could be read; owned names no longer in the settings are kept, never shown.
+/// is bought exactly once. A stored value the game cannot read is kept verbatim under
+/// "<key>.unreadable.1" (older ones moving down to ".5") and play goes on with what could be read; owned
+/// names no longer in the settings are kept, never shown.
 class WalkerLooks {
 public:
     static constexpr const char* kOwnedKey = "looksOwned";
     static constexpr const char* kChosenKey = "lookChosen";
     static constexpr const char* kPurchaseKey = "lookPurchase";
-    /// "<key>.unreadable": where a value that could not be read is kept.
-    static std::string UnreadableKey(std::string_view key);
+    /// How many unreadable values of one key are kept.
+    static constexpr int kUnreadableKept = 5;
+    /// "<key>.unreadable.<n>", n from 1 (the latest) to `kUnreadableKept`: where values that could not be
+    /// read are kept.
+    static std::string UnreadableKey(std::string_view key, int n = 1);
 
     enum class BuyResult { Bought, AlreadyOwned, UnknownLook, NotEnoughStars };
 

@@ -212,6 +212,17 @@ TEST_F(WalkerLooksTest, UnreadableLooksAreKeptAsideAndNeverCostAnOwnedLook) {
         _engine.reset();
         _log->errors.clear();
     }
+    // A later unreadable list keeps the earlier one beside it, and the same one read again is kept once.
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetString("looksOwned", "[1]");
+    StartGame();
+    _engine.reset();
+    PlayerPrefs::SetString("looksOwned", "[2]");
+    StartGame();
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetString(WalkerLooks::UnreadableKey("looksOwned", 1)), "[2]");
+    EXPECT_EQ(PlayerPrefs::GetString(WalkerLooks::UnreadableKey("looksOwned", 2)), "[1]");
+    EXPECT_FALSE(PlayerPrefs::HasKey(WalkerLooks::UnreadableKey("looksOwned", 3)));
 }
 
 // The shipped looks: each named in every language, with its portrait, and a hat on each bought one.
