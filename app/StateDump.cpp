@@ -7,6 +7,7 @@
 #include "interactables/EnergyController.h"
 #include "level_run/GameLevel.h"
 #include "level_run/LevelStatusController.h"
+#include "level_run/WalkerLook.h"
 #include "PlayCommands.h"
 #include "interactables/AInteractable.h"
 #include "interactables/InteractablePlacer.h"
@@ -70,6 +71,12 @@ Platform::Json RunState() {
 }
 
 // Every walker still in the scene, dead ones (ragdolls still sinking) included.
+// The look a walker wears; null for its authored one.
+Platform::Json LookOf(const Character& walker) {
+    const auto* look = walker.gameObject().GetComponent<Hypercasual::Template::GameplaySystem::WalkerLook>();
+    return look && !look->Look().empty() ? Platform::Json(look->Look()) : Platform::Json(nullptr);
+}
+
 Platform::Json WalkersState() {
     Platform::Json walkers = Platform::Json::array();
     GameLevel* level = GameLevel::Instance();
@@ -82,6 +89,7 @@ Platform::Json WalkersState() {
             {"IsTweening", c->IsTweening()},
             {"IsFreeFall", c->IsFreeFall()},
             {"dead", !c->IsActive()},
+            {"look", LookOf(*c)},
         });
     }
     return walkers;
@@ -215,6 +223,7 @@ Platform::Json DumpState() {
         state["gameplay"] = nullptr;
         state["level"] = nullptr;
         state["bestStars"] = nullptr;
+        state["looks"] = nullptr;
         DumpPlacement(state);
         return state;
     }
@@ -253,6 +262,11 @@ Platform::Json DumpState() {
         };
     } else {
         state["level"] = nullptr;
+    }
+    if (const auto* looks = gameplay->Looks()) {
+        state["looks"] = {{"chosen", looks->Chosen()}, {"owned", looks->Owned()}};
+    } else {
+        state["looks"] = nullptr;
     }
     state["run"] = RunState();
     state["walkers"] = WalkersState();

@@ -2,8 +2,8 @@
 # Photographs the game's screens for the README (docs/screens/*.png) by playing it offscreen as a player
 # would: the consent panel of a first launch, the start screen, the gameplay screen with the palette, the
 # first level won by its reference solution (the complete screen with its stars), the same level lost with
-# nothing placed (the fail screen), the rate-us prompt when it is due, and the level map. Run after
-# changing a screen or a level and commit the pictures.
+# nothing placed (the fail screen), the rate-us prompt when it is due, the level map, and the looks screen
+# with a look bought there and worn in a run. Run after changing a screen or a level and commit the pictures.
 #
 #   scripts/make-screenshots.sh [BUILD_DIR]     (default build/dev)
 set -euo pipefail
@@ -83,6 +83,29 @@ wait 40
 screenshot $out/map.png
 quit"
 
-for png in consent start gameplay run complete fail rateus map; do
+
+# A player with the stars of three levels picks a look, buys it and plays the first level in it.
+mkdir -p "$work/looks"
+cat >"$work/looks/prefs.json" <<'EOF'
+{"ints": {"npa": 1}, "floats": {}, "strings": {"savegame": "{\"_level\":3,\"_levelListedIndex\":0,\"_money\":9,\"_skipAds\":0,\"_ratedGame\":false}"}}
+EOF
+play en "$work/looks" "wait 20
+tap LooksButton
+wait 20
+tap LookTomato
+wait 20
+screenshot $out/looks.png
+tap LooksBuyButton
+wait 10
+tap LooksCloseButton
+wait 10
+tap StartButton
+wait 40
+$(grep -v '^#' assets/levels/solutions/Level1.txt)
+wait 200
+screenshot $out/looks-run.png
+quit"
+
+for png in consent start gameplay run complete fail rateus map looks looks-run; do
   echo "make-screenshots: $out/$png.png"
 done

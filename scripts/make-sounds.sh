@@ -116,6 +116,12 @@ layer k2 synth 0.07 triangle 800-1300 fade h 0.004 0.07 0.03 lowpass 2500 pad 0.
 layer boing synth 0.35 sine 220-520 tremolo 14 40 fade h 0.01 0.35 0.25 pad 0.22
 mixto kek k1 k2 boing
 
+# buy: a look bought, two bright coin notes and a shimmer.
+layer coin1 synth 0.09 square B5 sine B5 remix - vol 0.4 fade h 0.002 0.09 0.05 lowpass 5000
+layer coin2 synth 0.32 square E6 sine E6 remix - vol 0.4 fade h 0.002 0.32 0.26 lowpass 5000 pad 0.08
+layer shimmer synth 0.3 sine 2600 tremolo 24 60 fade h 0.02 0.3 0.25 vol 0.25 pad 0.1
+mixto buy coin1 coin2 shimmer
+
 echo "make-sounds: wrote $(ls "$out" | wc -l) files to $out"
 for f in "$out"/*.wav; do
   printf '  %-14s %ss\n' "$(basename "$f")" "$(soxi -D "$f")"

@@ -58,3 +58,11 @@ for svg in assets/ui/src/icons/*.svg; do
   rsvg-convert --format png --output "$png" "$svg"
   echo "make-sprites: $png"
 done
+
+# The looks screen's portraits, one per walker look.
+mkdir -p assets/ui/looks
+for svg in assets/ui/src/looks/*.svg; do
+  png="assets/ui/looks/$(basename "${svg%.svg}").png"
+  rsvg-convert --format png --output "$png" "$svg"
+  echo "make-sprites: $png"
+done

@@ -128,6 +128,7 @@ void Gameplay::Awake() {
         _progression->SetLevelListedIndex(fallback);
     }
     _selectedLevelIndex = _progression->LevelListedIndex();
+    _looks = std::make_unique<GameplaySystem::WalkerLooks>(*_progression);
     switch (settings.GameplayInitialLoading()) {
         case InitialLoadingType::Every:
             LoadSelectedLevel();

@@ -10,6 +10,7 @@
 #include "platform/scene/Ref.h"
 #include "progression/KeptPlan.h"
 #include "progression/Progression.h"
+#include "progression/WalkerLooks.h"
 
 namespace Platform {
 class Template;
@@ -29,6 +30,8 @@ public:
     GameplaySystem::Progression& Progression() const { return *_progression; }
     /// False until `Awake` has made the record (and for good when it failed to).
     bool HasProgression() const { return _progression != nullptr; }
+    /// The walker looks owned and worn; null until `Awake` has made the record.
+    GameplaySystem::WalkerLooks* Looks() const { return _looks.get(); }
     /// Listed index of the level `LoadSelectedLevel` instantiates.
     int SelectedLevelIndex() const { return _selectedLevelIndex; }
     /// The level instantiated last; null before the first load.
@@ -112,6 +115,7 @@ private:
     std::optional<int> OverrideListedIndex() const;
 
     std::unique_ptr<GameplaySystem::Progression> _progression;
+    std::unique_ptr<GameplaySystem::WalkerLooks> _looks;
     int _selectedLevelIndex = 0;
     Platform::Ref<Level> _currentLevel;
     const Platform::Template* _currentTemplate = nullptr;

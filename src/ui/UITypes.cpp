@@ -11,6 +11,7 @@
 #include "ui/UIMapLevel.h"
 #include "ui/UIPausePanel.h"
 #include "ui/UIScreenMap.h"
+#include "ui/UILooksPanel.h"
 #include "ui/UIRunControls.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
@@ -34,6 +35,7 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     registry.Register<UI::UIPausePanel>();
     registry.Register<UI::UIScreenMap>();
     registry.Register<UI::UIMapLevel>();
+    registry.Register<UI::UILooksPanel>();
 
     using Platform::UiOperations;
     UiOperations::Register<UI::UILevelRoot>("StartButtonPressed", &UI::UILevelRoot::StartButtonPressed);
@@ -51,6 +53,9 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     UiOperations::Register<UI::UIPausePanel>("ToggleSound", &UI::UIPausePanel::ToggleSound);
     UiOperations::Register<UI::UILevelRoot>("OpenMap", &UI::UILevelRoot::OpenMap);
     UiOperations::Register<UI::UIScreenMap>("Close", &UI::UIScreenMap::Close);
+    UiOperations::Register<UI::UILooksPanel>("Open", &UI::UILooksPanel::Open);
+    UiOperations::Register<UI::UILooksPanel>("Close", &UI::UILooksPanel::Close);
+    UiOperations::Register<UI::UILooksPanel>("Buy", &UI::UILooksPanel::Buy);
     UiOperations::Register<UI::UIScreenStart>("OpenGDPR", &UI::UIScreenStart::OpenGDPR);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Accept", &UI::UIScreenStart::GDPR_Accept);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Cancel", &UI::UIScreenStart::GDPR_Cancel);

@@ -55,6 +55,7 @@ TEST_F(AppTest, CompletingTheLevelByCheatLeavesTheExactRecordOnDisk) {
               "Loading scriptable - HC_Settings/AdRecCursorSettings\n"  // the cursor tool asks if it is on
               "Progression - No savefile found, created new\n"
               "Loading scriptable - HC_Settings/GameplaySettings\n"
+              "Loading scriptable - HC_Settings/LooksSettings\n"
               "Loading scriptable - HC_Settings/UISettings\n"
               "Loading scriptable - HC_Settings/LocalizationSettings\n"
               "Loading scriptable - HC_Settings/GameSettings\n"     // the first level's palette

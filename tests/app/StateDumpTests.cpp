@@ -58,13 +58,13 @@ TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel)
          {"PrivacyButton", "DeclineButton", "AcceptButton"},
          "Your privacy",
          {}},
-        {"start", "UIScreenStart", false, {"StartButton", "MapButton"}, "Level 1", {"uiClick"}},
+        {"start", "UIScreenStart", false, {"StartButton", "MapButton", "LooksButton"}, "Level 1", {"uiClick"}},
         {"gameplay", "UIScreenGameplay", false, {"PaletteJumper", "RunButton", "PauseButton"}, "Plan the route",
          {"uiClick", "uiClick"}},
         {"complete", "UIScreenComplete", false, {"NextButton", "CompleteMapButton"}, "Level complete!",
          {"uiClick", "uiClick", "win"}},
         // A new level: its own sounds, none yet.
-        {"next", "UIScreenStart", false, {"StartButton", "MapButton"}, "Level 2", {}},
+        {"next", "UIScreenStart", false, {"StartButton", "MapButton", "LooksButton"}, "Level 2", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dump);
@@ -80,6 +80,28 @@ TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel)
     // The texts come in drawing order: the card's title first, the labels of the buttons over it last.
     EXPECT_EQ(Strings(Dump("consent")["ui"]["texts"]).front(), "Your privacy");
     EXPECT_EQ(Strings(Dump("consent")["ui"]["texts"]).back(), "Accept");
+}
+
+// A look bought on the looks screen: the dump names it as worn and owned, and every walker of the run in it.
+TEST_F(StateDumpTest, TheLooksOwnedAndWornAndTheLookOfEveryWalker) {
+    fs::create_directories(_dir / "data");
+    Write("data/prefs.json", R"({"ints": {"npa": 0}, "floats": {}, "strings": {"savegame":
+        "{\"_level\":2,\"_levelListedIndex\":0,\"_money\":5}"}})");
+    const std::string script = "wait 20\ntap LooksButton\nwait 10\ndump-state " + DumpPath("looks") +
+                               "\ntap LookSprout\nwait 5\ntap LooksBuyButton\nwait 5\ntap LooksCloseButton\n"
+                               "wait 5\ntap StartButton\nwait 30\nrun\nwait 120\ndump-state " +
+                               DumpPath("run") + "\nquit\n";
+    const RunResult r = RunGame("", "--headless --script " + Write("s.txt", script) + " " + Common());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Platform::Json before = Dump("looks");
+    EXPECT_EQ(before["looks"], Platform::Json::parse(R"({"chosen": "classic", "owned": ["classic"]})"));
+    EXPECT_TRUE(Has(before["ui"]["buttons"], "LookSprout")) << before["ui"]["buttons"].dump();
+    EXPECT_FALSE(Has(before["ui"]["buttons"], "StartButton")) << "the looks screen covers the start screen";
+    const Platform::Json after = Dump("run");
+    EXPECT_EQ(after["looks"], Platform::Json::parse(R"({"chosen": "sprout", "owned": ["classic", "sprout"]})"));
+    EXPECT_EQ(after["progression"]["_money"], 2);
+    ASSERT_FALSE(after["walkers"].empty());
+    for (const auto& walker : after["walkers"]) EXPECT_EQ(walker["look"], "sprout");
 }
 
 TEST_F(StateDumpTest, OutsideALevelTheUiHasNoScreenAndTheTimeScaleFollowsTheSlowMotion) {

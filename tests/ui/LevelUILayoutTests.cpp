@@ -86,20 +86,28 @@ class LevelUILanguageTest : public LevelUILayoutTest, public ::testing::WithPara
 
 // Every language's texts, the longest included, on every phone shape held either way round.
 TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape) {
-    Platform::PlayerPrefs::SetString("savegame", R"({"_level":2})");  // the rate-us prompt is due next
+    // The rate-us prompt is due next; the stars buy one look and not another.
+    Platform::PlayerPrefs::SetString("savegame", R"({"_level":2,"_money":6})");
     Play(GetParam());
     // A Russian device skips the consent panel; its English texts are checked all the same.
     if (std::string(GetParam()) == "ru") Get<UI::UIScreenStart>().OpenGDPR();
     // The HUD stands beside the screens; on the start screen it must stay out of the way.
     Check("consent panel with the HUD", {"StartScreen", "Hud"}, {"AcceptButton", "DeclineButton"});
     Click("AcceptButton");
-    Check("start with the HUD", {"StartScreen", "Hud"}, {"StartButton"});
+    Check("start with the HUD", {"StartScreen", "Hud"}, {"StartButton", "MapButton", "LooksButton"});
     Click("MapButton");
     Check("level map", {"MapScreen"}, {"MapCloseButton"});
     Get<UI::UIScreenMap>().SetScrollOffset(1e6f);
     Check("level map scrolled to the end", {"MapScreen"}, {"MapCloseButton"});
     Click("MapCloseButton");
     TickSeconds(0.5f);
+    Click("LooksButton");
+    Check("looks screen", {"LooksPanel"}, {"LooksCloseButton"});
+    Click("LookTomato");
+    Check("looks screen, a look to buy", {"LooksPanel"}, {"LooksCloseButton", "LooksBuyButton"});
+    Click("LookRoyal");  // out of reach: the buy button says so, the longest of its texts
+    Check("looks screen, a look out of reach", {"LooksPanel"}, {"LooksCloseButton"});
+    Click("LooksCloseButton");
     Click("StartButton");
     Check("gameplay with the HUD", {"GameplayScreen", "Hud"}, {"RunButton", "PaletteJumper"});
     // A piece placed: undo and clear are up beside the run button, the removal prompt over the level.

@@ -205,7 +205,8 @@ TEST_F(LocalizationTest, TheShippedTableHoldsEveryIdInEveryLanguage) {
     for (const char* id :
          {"level", "planning", "start", "fail", "complete", "rateUsText", "rateUsRate", "rateUsSkip",
           "blueprintPlace", "blueprintRotate", "kek", "adviceJumper", "adviceRedirector", "adviceThrower",
-          "adviceBox", "adviceHammer", "adviceEnergy"}) {
+          "adviceBox", "adviceHammer", "adviceEnergy", "looksTitle", "lookOwned", "lookWorn", "lookBuy",
+          "lookNotEnough", "looksBack"}) {
         SCOPED_TRACE(id);
         const LocalizationParams* params = settings.LocalizationList().Find(id);
         ASSERT_NE(params, nullptr);
