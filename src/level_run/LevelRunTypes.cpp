@@ -7,6 +7,7 @@
 #include "level_run/DestructableObj.h"
 #include "level_run/CameraMovement.h"
 #include "level_run/GameLevel.h"
+#include "level_run/PlacementPreview.h"
 #include "platform/animation/AnimationEvents.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/UiOperations.h"
@@ -22,6 +23,7 @@ void RegisterLevelRunTypes(Platform::TypeRegistry& registry) {
     registry.Register<CharacterAnimator>();
     registry.Register<CharacterAnimatorCallbacksReciever>();
     registry.Register<DestructableObj>();
+    registry.Register<PlacementPreview>();
     Platform::AnimationEvents::Register<CharacterAnimatorCallbacksReciever>(
         "HammerDownHit", &CharacterAnimatorCallbacksReciever::HammerDownHit);
     Platform::AnimationEvents::Register<CharacterAnimatorCallbacksReciever>(
