@@ -165,8 +165,9 @@ void PlacementPreview::Draw() {
     if (_preview.hasFlight) {
         const WalkerPaths::Flight& f = _preview.flight;
         // Evenly spread over the flight, the launch point (inside the piece) left out.
-        const int stride = std::max(1, (f.count + capacity - 1) / std::max(1, capacity));
-        for (int i = stride; i < f.count - 1 && n < capacity; i += stride) PlaceDot(n++, f.points[i]);
+        const int dots = std::min(capacity, kMaxFlightDots);
+        const int stride = std::max(1, (f.count + dots - 1) / std::max(1, dots));
+        for (int i = stride; i < f.count - 1 && n < dots; i += stride) PlaceDot(n++, f.points[i]);
         onFloor = f.end == WalkerPaths::End::Floor;
         inWater = f.end == WalkerPaths::End::Water;
         if (Platform::GameObject* marker = onFloor ? landing.Get() : inWater ? water.Get() : nullptr)

@@ -34,6 +34,8 @@ public:
 
     /// Most dots drawn at once.
     static constexpr int kMaxDots = 40;
+    /// Most dots along a flight: seen from above its arc lies along a line, where more would run together.
+    static constexpr int kMaxFlightDots = 18;
     /// Spacing of the dots along a redirector's outgoing lane.
     static constexpr float kLaneDotSpacing = 0.45f;
 

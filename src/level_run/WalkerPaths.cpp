@@ -129,6 +129,13 @@ float EntryFraction(const Box& box, const glm::vec3& from, const glm::vec3& delt
     return enter;
 }
 
+// A trigger is told after the physics step that brought the walker into it, and the new heading is walked
+// from the step after: the walker turns about one step of walking past the touch.
+glm::vec3 TurnPoint(const glm::vec3& touch, const glm::vec3& direction) {
+    const GameSettings* settings = GameSettings::Instance();
+    return touch + direction * ((settings ? settings->CharactersSpeed() : 0.0f) * Platform::Time::FixedDeltaTime());
+}
+
 glm::vec3 JumpPointOf(const AInteractable& a, InteractableType kind) {
     const Platform::Transform* point = nullptr;
     if (kind == InteractableType::Jumper) point = static_cast<const InteractableJump&>(a).JumpPoint();
@@ -437,6 +444,7 @@ void WalkerPaths::TraceLane(glm::vec3 from, glm::vec3 direction, int spawner) {
         const Piece& piece = _pieces[stop.piece];
         switch (piece.kind) {
             case InteractableType::Redirector:
+                from = TurnPoint(from, direction);
                 direction = Flat(piece.interactable->transform().forward());
                 continue;
             case InteractableType::Jumper:
@@ -496,7 +504,7 @@ void WalkerPaths::PreviewOf(const AInteractable& piece, InteractableType kind, c
             break;
         }
         case InteractableType::Redirector: {
-            const glm::vec3 from = entry.found ? entry.point : piece.transform().position();
+            const glm::vec3 from = entry.found ? TurnPoint(entry.point, entry.direction) : piece.transform().position();
             Stop stop;
             out.outgoing = Walk(from, Flat(piece.transform().forward()), 0, stop);
             out.hasOutgoing = true;
