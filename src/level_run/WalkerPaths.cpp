@@ -297,7 +297,11 @@ void WalkerPaths::Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& 
 }
 
 void WalkerPaths::Build(const GameLevel& level, const AInteractable* skip) {
-    _body = WalkerBody();
+    // Read once: it means making a walker, and the walker template does not change during a level.
+    if (!_hasBody) {
+        _body = WalkerBody();
+        _hasBody = true;
+    }
     const Platform::Transform* water = level.Water();
     _waterHeight = water ? water->position().y : -1e30f;
     _pieces.clear();

@@ -86,7 +86,8 @@ public:
     void Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& out) const;
 
     /// Traces the lanes of `level`'s spawners through its pieces as they stand, leaving `skip` out (the piece
-    /// whose preview is wanted, so that the walkers are followed up to it).
+    /// whose preview is wanted, so that the walkers are followed up to it). The walker's body is read from
+    /// its template on the first call.
     void Build(const GameLevel& level, const AInteractable* skip = nullptr);
     /// The walking stretches of every spawner, in walking order, spawner after spawner.
     const std::vector<Segment>& Lanes() const { return _lanes; }
@@ -122,6 +123,7 @@ private:
     void TraceLane(glm::vec3 from, glm::vec3 direction, int spawner);
 
     Body _body;
+    bool _hasBody = false;
     float _waterHeight = -1e30f;
     std::vector<Piece> _pieces;
     std::vector<Segment> _lanes;
