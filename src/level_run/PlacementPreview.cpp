@@ -162,21 +162,23 @@ void PlacementPreview::Draw() {
     int n = 0;
     bool onFloor = false;
     bool inWater = false;
+    if (_preview.hasOutgoing) {
+        const WalkerPaths::Segment& s = _preview.outgoing;
+        const float length = glm::length(s.to - s.from);
+        for (float d = 0.5f * kLaneDotSpacing; d < length && n < capacity; d += kLaneDotSpacing)
+            PlaceDot(n++, s.from + s.direction * d);
+    }
     if (_preview.hasFlight) {
         const WalkerPaths::Flight& f = _preview.flight;
         // Evenly spread over the flight, the launch point (inside the piece) left out.
         const int dots = std::min(capacity, kMaxFlightDots);
         const int stride = std::max(1, (f.count + dots - 1) / std::max(1, dots));
-        for (int i = stride; i < f.count - 1 && n < dots; i += stride) PlaceDot(n++, f.points[i]);
+        for (int i = stride, placed = 0; i < f.count - 1 && placed < dots && n < capacity; i += stride, ++placed)
+            PlaceDot(n++, f.points[i]);
         onFloor = f.end == WalkerPaths::End::Floor;
         inWater = f.end == WalkerPaths::End::Water;
         if (Platform::GameObject* marker = onFloor ? landing.Get() : inWater ? water.Get() : nullptr)
             marker->transform().SetPosition(f.landing);
-    } else if (_preview.hasOutgoing) {
-        const WalkerPaths::Segment& s = _preview.outgoing;
-        const float length = glm::length(s.to - s.from);
-        for (float d = 0.5f * kLaneDotSpacing; d < length && n < capacity; d += kLaneDotSpacing)
-            PlaceDot(n++, s.from + s.direction * d);
     }
     for (int i = n; i < _dotsShown; ++i)
         if (Platform::MeshRenderer* r = _dots[i].Get()) SetShown(&r->gameObject(), false);

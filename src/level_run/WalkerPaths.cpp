@@ -129,6 +129,11 @@ float EntryFraction(const Box& box, const glm::vec3& from, const glm::vec3& delt
     return enter;
 }
 
+float WalkingSpeed() {
+    const GameSettings* settings = GameSettings::Instance();
+    return settings ? settings->CharactersSpeed() : 0.0f;
+}
+
 // A trigger is told after the physics step that brought the walker into it, and the new heading is walked
 // from the step after: the walker turns about one step of walking past the touch.
 glm::vec3 TurnPoint(const glm::vec3& touch, const glm::vec3& direction) {
@@ -174,7 +179,7 @@ WalkerPaths::Body WalkerPaths::WalkerBody() {
     return body;
 }
 
-void WalkerPaths::Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& out) const {
+void WalkerPaths::Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& out, bool walking) const {
     const Body& body = _body;
     const float waterHeight = _waterHeight;
     // The physics integrates as the run's world does: velocity first, then position, one fixed step at a time.
@@ -188,9 +193,10 @@ void WalkerPaths::Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& 
     glm::vec3 heading = Flat(v);
     // As the walker's own step does: once the dead zone is over and the floor check finds floor below, the
     // flight is over and the walker walks on its way (still falling the last bit).
-    glm::vec3 walking = heading;
+    const bool walkedOff = walking;
+    glm::vec3 walkingTo = heading;
     float deadzone = body.deadzone;
-    bool freeFall = true;
+    bool freeFall = !walkedOff;
     thread_local std::vector<Platform::Collider*> hits;
     // The pieces the walker is inside of: it reacts on entering one, not while it stays.
     constexpr std::size_t kMaxPieces = 64;
@@ -213,7 +219,7 @@ void WalkerPaths::Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& 
             deadzone -= dt;
             if (deadzone <= 0.0f && Character::HasFloorUnder(x, Facing(heading), body.size, hits)) freeFall = false;
         }
-        if (!freeFall) v = {walking.x * speed, v.y, walking.z * speed};
+        if (!freeFall) v = {walkingTo.x * speed, v.y, walkingTo.z * speed};
         v += gravity * dt;
         const glm::vec3 next = x + v * dt;
         if (glm::length(Flat(v)) > 0.0f) heading = Flat(v);
@@ -232,7 +238,7 @@ void WalkerPaths::Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& 
                     const float dot = glm::dot(p, n);
                     const glm::vec3 turned = dot < reverseDot ? (p - 2.0f * dot * n) * m : flat - n * glm::dot(flat, n);
                     v = {turned.x, v.y, turned.z};
-                    if (dot < reverseDot) walking = Flat(turned);
+                    if (dot < reverseDot) walkingTo = Flat(turned);
                 } else {
                     v = {0.0f, v.y, 0.0f};
                 }
@@ -253,7 +259,7 @@ void WalkerPaths::Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& 
                 out.landing.y = hit.point.y;
             out.points[out.count++] = out.landing;
             out.end = End::Floor;
-            out.direction = walking;
+            out.direction = walkingTo;
             return;
         }
         if (next.y < waterHeight) {
@@ -262,7 +268,7 @@ void WalkerPaths::Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& 
             out.landing = x + (next - x) * t;
             out.points[out.count++] = out.landing;
             out.end = End::Water;
-            out.direction = walking;
+            out.direction = walkingTo;
             return;
         }
         x = next;
@@ -274,18 +280,18 @@ void WalkerPaths::Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& 
             if (!entered) continue;
             const Piece& piece = _pieces[i];
             if (piece.kind == InteractableType::Redirector) {
-                walking = Flat(piece.interactable->transform().forward());
+                walkingTo = Flat(piece.interactable->transform().forward());
             } else if (piece.kind == InteractableType::Jumper) {
                 // Falling onto a jumper launches at once from where the walker touched it; one met on the
                 // floor is hopped onto first.
                 if (!freeFall) x = JumpPointOf(*piece.interactable, piece.kind);
-                v = static_cast<const InteractableJump*>(piece.interactable)->LaunchVelocity(walking);
+                v = static_cast<const InteractableJump*>(piece.interactable)->LaunchVelocity(walkingTo);
                 freeFall = true;
                 deadzone = body.deadzone;
             } else if (piece.kind == InteractableType::Thrower && !freeFall) {
                 const auto* thrower = static_cast<const InteractableThrower*>(piece.interactable);
                 x = JumpPointOf(*piece.interactable, piece.kind);
-                walking = thrower->LaunchDirection();
+                walkingTo = thrower->LaunchDirection();
                 v = thrower->LaunchVelocity();
                 freeFall = true;
                 deadzone = body.deadzone;
@@ -433,8 +439,15 @@ void WalkerPaths::TraceLane(glm::vec3 from, glm::vec3 direction, int spawner) {
         from = segment.to;
         switch (stop.kind) {
             case Stop::Open:
-            case Stop::Edge:
                 return;
+            case Stop::Edge: {
+                // Walked off the edge: where the drop ends, the lane goes on.
+                Flight drop;
+                Fly(from, direction * WalkingSpeed(), drop, /*walking=*/true);
+                if (drop.end != End::Floor) return;
+                from = drop.landing;
+                continue;
+            }
             case Stop::Climb:
                 from = stop.next;
                 continue;
@@ -512,6 +525,11 @@ void WalkerPaths::PreviewOf(const AInteractable& piece, InteractableType kind, c
             Stop stop;
             out.outgoing = Walk(from, Flat(piece.transform().forward()), 0, stop);
             out.hasOutgoing = true;
+            if (stop.kind == Stop::Edge) {
+                // The walkers walk off the edge there: where they come down (or drown) is shown too.
+                Fly(out.outgoing.to, out.outgoing.direction * WalkingSpeed(), out.flight, /*walking=*/true);
+                out.hasFlight = true;
+            }
             break;
         }
         default:

@@ -71,7 +71,7 @@ public:
         Entry entry;
         /// Jumper, catapult: the flight from the launch point.
         Flight flight;
-        /// Redirector: the stretch walked after the turn.
+        /// Redirector: the stretch walked after the turn (and, in `flight`, the drop where it ends at an edge).
         Segment outgoing;
         bool hasFlight = false;
         bool hasOutgoing = false;
@@ -82,8 +82,9 @@ public:
 
     /// Follows a walker launched from `from` with `velocity` step by step until it touches the floor or
     /// sinks below the water, as the run does: redirectors it passes over turn the way it walks on, a jumper
-    /// it falls onto launches it again. Reads the physics world as it is; allocates nothing.
-    void Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& out) const;
+    /// it falls onto launches it again. `walking`: it walked off an edge rather than being launched, so it
+    /// keeps walking as it falls. Reads the physics world as it is; allocates nothing.
+    void Fly(const glm::vec3& from, const glm::vec3& velocity, Flight& out, bool walking = false) const;
 
     /// Traces the lanes of `level`'s spawners through its pieces as they stand, leaving `skip` out (the piece
     /// whose preview is wanted, so that the walkers are followed up to it). The walker's body is read from

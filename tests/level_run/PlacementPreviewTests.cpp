@@ -55,6 +55,10 @@ TEST_F(PlacementPreviewTest, TheLaneKeepsTheOffsetAtWhichTheWalkersEnteredARedir
     // It runs on to the floor's edge at x 4, less the walker's half width at most.
     EXPECT_GT(preview.outgoing.to.x, 3.5f);
     EXPECT_LT(preview.outgoing.to.x, 4.3f);
+    // Where the walkers walk off it, they drown.
+    ASSERT_TRUE(preview.hasFlight);
+    EXPECT_EQ(preview.flight.end, WalkerPaths::End::Water);
+    EXPECT_NEAR(preview.flight.landing.y, -0.6f, 1e-3f);
 
     // The run agrees: the first walker walks the line the preview drew.
     Level().StartRun();
@@ -63,6 +67,8 @@ TEST_F(PlacementPreviewTest, TheLaneKeepsTheOffsetAtWhichTheWalkersEnteredARedir
     RunFor(0.8f);
     EXPECT_GT(walker.transform().position().x, 0.8f);
     EXPECT_NEAR(walker.transform().position().z, preview.outgoing.from.z, 0.03f);
+    ASSERT_TRUE(RunUntil([&] { return !walker.IsActive(); }, 6.0f));
+    EXPECT_NEAR(walker.transform().position().x, preview.flight.landing.x, 0.15f);
 }
 
 TEST_F(PlacementPreviewTest, AHeldCatapultShowsItsFlightAndGoesWhenThePlacementEnds) {
