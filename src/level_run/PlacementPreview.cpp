@@ -170,11 +170,18 @@ void PlacementPreview::Draw() {
     }
     if (_preview.hasFlight) {
         const WalkerPaths::Flight& f = _preview.flight;
-        // Evenly spread over the flight, the launch point (inside the piece) left out.
-        const int dots = std::min(capacity, kMaxFlightDots);
-        const int stride = std::max(1, (f.count + dots - 1) / std::max(1, dots));
-        for (int i = stride, placed = 0; i < f.count - 1 && placed < dots && n < capacity; i += stride, ++placed)
+        // Spaced along the path, the launch point (inside the piece) and the landing (its marker) left out.
+        float length = 0.0f;
+        for (int i = 1; i < f.count; ++i) length += glm::distance(f.points[i - 1], f.points[i]);
+        const float spacing = std::max(kFlightDotSpacing, length / static_cast<float>(kMaxFlightDots + 1));
+        float along = 0.0f;
+        float next = spacing;
+        for (int i = 1; i < f.count - 1 && n < capacity; ++i) {
+            along += glm::distance(f.points[i - 1], f.points[i]);
+            if (along < next || length - along < 0.5f * spacing) continue;
             PlaceDot(n++, f.points[i]);
+            next = along + spacing;
+        }
         onFloor = f.end == WalkerPaths::End::Floor;
         inWater = f.end == WalkerPaths::End::Water;
         if (Platform::GameObject* marker = onFloor ? landing.Get() : inWater ? water.Get() : nullptr)

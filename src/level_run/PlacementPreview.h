@@ -36,6 +36,8 @@ public:
     static constexpr int kMaxDots = 40;
     /// Most dots along a flight: seen from above its arc lies along a line, where more would run together.
     static constexpr int kMaxFlightDots = 18;
+    /// Least spacing of the dots along a flight.
+    static constexpr float kFlightDotSpacing = 0.3f;
     /// Spacing of the dots along a redirector's outgoing lane.
     static constexpr float kLaneDotSpacing = 0.45f;
 
