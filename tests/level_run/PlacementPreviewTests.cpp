@@ -6,6 +6,8 @@
 #include "level_run/LevelRunFixture.h"
 #include "level_run/PlacementPreview.h"
 #include "level_run/WalkerPaths.h"
+#include "StateDump.h"
+#include "platform/data/Json.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Transform.h"
 
@@ -88,6 +90,15 @@ TEST_F(PlacementPreviewTest, AHeldCatapultShowsItsFlightAndGoesWhenThePlacementE
     EXPECT_NEAR(shown.flight.landing.y, 0.0f, 0.02f);
     EXPECT_GT(Preview().DotsShown(), 5);
     EXPECT_LE(Preview().DotsShown(), PlacementPreview::kMaxFlightDots);
+    // dump-state shows it as the player sees it.
+    const Platform::Json dumped = Walkers::DumpState()["placer"]["preview"];
+    ASSERT_TRUE(dumped.is_object()) << dumped.dump();
+    EXPECT_EQ(dumped["kind"], "Thrower");
+    EXPECT_EQ(dumped["end"], "Floor");
+    EXPECT_TRUE(dumped["entered"].get<bool>());
+    ASSERT_EQ(dumped["landing"].size(), 3u);
+    EXPECT_FLOAT_EQ(dumped["landing"][2].get<float>(), shown.flight.landing.z);
+    EXPECT_TRUE(dumped["outgoing"].is_null());
 
     // Turned to face +x near the side, the throw goes into the water.
     ASSERT_TRUE(ghost->TryPose({3.0f, 0.0f, 2.0f}, 90.0f));
@@ -99,6 +110,7 @@ TEST_F(PlacementPreviewTest, AHeldCatapultShowsItsFlightAndGoesWhenThePlacementE
     Placer().Cancel();
     RunFor(0.05f);
     EXPECT_FALSE(Preview().IsShowing());
+    EXPECT_TRUE(Walkers::DumpState()["placer"]["preview"].is_null());
     EXPECT_EQ(Preview().DotsShown(), 0);
     // The copy the ghost's numbers were read from is never one of the level's pieces.
     EXPECT_EQ(Placed<AInteractable>(), nullptr);
