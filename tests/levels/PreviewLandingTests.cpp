@@ -30,8 +30,9 @@ using namespace Hypercasual::Template::GameplaySystem;
 
 // How far the run's landing may be from the preview's: the run is seen once a frame, and a frame may hold
 // a physics step after the touch-down.
-constexpr float kHorizontalTolerance = 0.25f;
-constexpr float kVerticalTolerance = 0.15f;
+// Measured: at most 0.07 across and 0.03 up or down over the shipped solutions.
+constexpr float kHorizontalTolerance = 0.12f;
+constexpr float kVerticalTolerance = 0.05f;
 
 struct Launcher {
     Platform::Ref<AInteractable> piece;
