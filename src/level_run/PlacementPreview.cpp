@@ -6,10 +6,7 @@
 #include "interactables/AInteractable.h"
 #include "interactables/AInteractableBlueprint.h"
 #include "interactables/GameSettings.h"
-#include "interactables/InteractableJump.h"
 #include "interactables/InteractablePlacer.h"
-#include "interactables/InteractableRedirector.h"
-#include "interactables/InteractableThrower.h"
 #include "level_run/GameLevel.h"
 #include "platform/data/Reflect.h"
 #include "platform/data/Template.h"
@@ -24,13 +21,6 @@ namespace {
 bool HasPreview(InteractableType kind) {
     return kind == InteractableType::Jumper || kind == InteractableType::Thrower ||
            kind == InteractableType::Redirector;
-}
-
-InteractableType PlacedKind(const AInteractable& a) {
-    if (dynamic_cast<const InteractableJump*>(&a)) return InteractableType::Jumper;
-    if (dynamic_cast<const InteractableThrower*>(&a)) return InteractableType::Thrower;
-    if (dynamic_cast<const InteractableRedirector*>(&a)) return InteractableType::Redirector;
-    return InteractableType::None;
 }
 
 void SetShown(Platform::GameObject* go, bool shown) {
@@ -106,7 +96,7 @@ void PlacementPreview::LateUpdate() {
                                                            ghost->transform().rotation());
         }
     } else if (AInteractable* selected = placer->SelectedPlaced()) {
-        kind = PlacedKind(*selected);
+        kind = WalkerPaths::KindOf(*selected);
         if (HasPreview(kind)) {
             target = selected;
             skip = selected;

@@ -72,14 +72,6 @@ bool Blocked(const glm::vec3& feet, const glm::vec3& heading, const WalkerPaths:
                                        Platform::QueryTriggerInteraction::Ignore);
 }
 
-InteractableType KindOf(const AInteractable& a) {
-    if (dynamic_cast<const InteractableJump*>(&a)) return InteractableType::Jumper;
-    if (dynamic_cast<const InteractableThrower*>(&a)) return InteractableType::Thrower;
-    if (dynamic_cast<const InteractableRedirector*>(&a)) return InteractableType::Redirector;
-    if (dynamic_cast<const InteractableHammer*>(&a)) return InteractableType::Hammer;
-    return InteractableType::None;
-}
-
 // The trigger a walker's collider must touch for the piece to react, in world space.
 struct Box {
     glm::vec3 centre{0.0f};
@@ -149,6 +141,14 @@ glm::vec3 JumpPointOf(const AInteractable& a, InteractableType kind) {
 }
 
 }  // namespace
+
+InteractableType WalkerPaths::KindOf(const AInteractable& a) {
+    if (dynamic_cast<const InteractableJump*>(&a)) return InteractableType::Jumper;
+    if (dynamic_cast<const InteractableThrower*>(&a)) return InteractableType::Thrower;
+    if (dynamic_cast<const InteractableRedirector*>(&a)) return InteractableType::Redirector;
+    if (dynamic_cast<const InteractableHammer*>(&a)) return InteractableType::Hammer;
+    return InteractableType::None;
+}
 
 const char* WalkerPaths::EndName(End end) {
     switch (end) {

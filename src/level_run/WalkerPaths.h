@@ -77,6 +77,9 @@ public:
         bool hasOutgoing = false;
     };
 
+    /// The kind of a piece the lanes react to (jumper, catapult, redirector, hammer), else `None`.
+    static InteractableType KindOf(const AInteractable& piece);
+
     /// The walker's collider as the level's walker template authors it.
     static Body WalkerBody();
 
