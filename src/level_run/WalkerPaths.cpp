@@ -508,9 +508,10 @@ void WalkerPaths::PreviewOf(const AInteractable& piece, InteractableType kind, c
     out.hasOutgoing = false;
     switch (kind) {
         case InteractableType::Jumper: {
+            // A jumper sends the walkers on along their own heading: with none coming, it sends nobody.
+            if (!entry.found) break;
             const auto& jumper = static_cast<const InteractableJump&>(piece);
-            const glm::vec3 heading = entry.found ? entry.direction : Flat(piece.transform().forward());
-            Fly(JumpPointOf(piece, kind), jumper.LaunchVelocity(heading), out.flight);
+            Fly(JumpPointOf(piece, kind), jumper.LaunchVelocity(entry.direction), out.flight);
             out.hasFlight = true;
             break;
         }

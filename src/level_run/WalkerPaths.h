@@ -100,7 +100,8 @@ public:
     /// between calls).
     Entry EntryInto(const AInteractable& piece) const;
     /// The preview of `piece` of kind `kind` for the walkers entering it by `entry` (with no entry a
-    /// catapult still flies; a jumper sends along its own facing; a redirector turns at its centre).
+    /// catapult still flies and a redirector turns at its centre; a jumper, whose flight follows the
+    /// walkers' heading, has none).
     void PreviewOf(const AInteractable& piece, InteractableType kind, const Entry& entry, Preview& out) const;
 
     const Body& body() const { return _body; }

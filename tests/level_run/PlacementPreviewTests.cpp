@@ -130,6 +130,19 @@ TEST_F(PlacementPreviewTest, ASelectedPieceShowsItsPreviewUntilTheRunStarts) {
     // Along the walkers' heading, +z, from the pad.
     EXPECT_GT(Preview().Shown().flight.landing.z, 1.0f);
 
+    // Off every lane a jumper launches nobody, so it shows no flight.
+    ASSERT_TRUE(Placer().PlaceAt(InteractableType::Jumper, {3.0f, 0.0f, 0.0f}, 0.0f));
+    AInteractable* aside = nullptr;
+    for (AInteractable* a : Placer().gameObject().GetComponentsInChildren<AInteractable>())
+        if (a->transform().position().x > 2.0f) aside = a;
+    ASSERT_NE(aside, nullptr);
+    Placer().Select(aside);
+    RunFor(0.05f);
+    ASSERT_TRUE(Preview().IsShowing());
+    EXPECT_FALSE(Preview().Shown().entry.found);
+    EXPECT_FALSE(Preview().Shown().hasFlight);
+    EXPECT_EQ(Preview().DotsShown(), 0);
+
     Level().StartRun();
     RunFor(0.05f);
     EXPECT_FALSE(Preview().IsShowing());
