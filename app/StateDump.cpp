@@ -8,6 +8,7 @@
 #include "level_run/GameLevel.h"
 #include "level_run/LevelStatusController.h"
 #include "level_run/WalkerLook.h"
+#include "level_run/PlacementPreview.h"
 #include "PlayCommands.h"
 #include "interactables/AInteractable.h"
 #include "interactables/InteractablePlacer.h"
@@ -95,6 +96,28 @@ Platform::Json WalkersState() {
     return walkers;
 }
 
+// Where the piece held, aimed or selected sends the walkers, as the preview shows it; null when none shows.
+Platform::Json PreviewState(const GameLevel& level) {
+    const PlacementPreview* preview = level.gameObject().GetComponentInChildren<PlacementPreview>();
+    if (!preview || !preview->IsShowing()) return nullptr;
+    const auto vec = [](const glm::vec3& v) { return Platform::Json::array({v.x, v.y, v.z}); };
+    const auto& shown = preview->Shown();
+    Platform::Json j = {{"kind", std::string(InteractableTypeName(shown.kind))},
+                        {"entered", shown.entry.found},
+                        {"entry", shown.entry.found ? vec(shown.entry.point) : Platform::Json(nullptr)},
+                        {"landing", nullptr},
+                        {"end", nullptr},
+                        {"outgoing", nullptr}};
+    if (shown.hasFlight) {
+        j["end"] = WalkerPaths::EndName(shown.flight.end);
+        if (shown.flight.end != WalkerPaths::End::None) j["landing"] = vec(shown.flight.landing);
+    }
+    if (shown.hasOutgoing)
+        j["outgoing"] = {{"from", vec(shown.outgoing.from)}, {"to", vec(shown.outgoing.to)},
+                         {"direction", vec(shown.outgoing.direction)}};
+    return j;
+}
+
 // What the player placed, in creation order, and what the placer is doing.
 void DumpPlacement(Platform::Json& state) {
     GameLevel* level = GameLevel::Instance();
@@ -117,7 +140,8 @@ void DumpPlacement(Platform::Json& state) {
     state["placed"] = std::move(placed);
     state["placer"] = {{"placing", placer->IsPlacing()},
                        {"kind", std::string(InteractableTypeName(placer->CurrentInteractable()))},
-                       {"selected", selected}};
+                       {"selected", selected},
+                       {"preview", PreviewState(*level)}};
 }
 
 // Active objects of a laid-out canvas in the order the UI draws them: each before its children.

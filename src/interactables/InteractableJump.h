@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "interactables/AInteractable.h"
 #include "platform/scene/Transform.h"
 
@@ -24,6 +26,11 @@ public:
     /// Height of the hop above the straight line to `JumpPoint`.
     float AnimJumpPower() const { return animJumpPower; }
     float AnimJumpDuration() const { return animJumpDuration; }
+    /// The velocity a walker heading along `direction` leaves the pad with: the run and the placement
+    /// preview both take it from here.
+    glm::vec3 LaunchVelocity(const glm::vec3& direction) const {
+        return glm::vec3(0.0f, jumpVelocity, 0.0f) + direction * forwardVelocity;
+    }
 
     /// Requires an `InteractableSpawnArgsPos`; keeps the rotation it was created with.
     void Init(const AInteractableSpawnArgs* spawnArgs) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "interactables/AInteractable.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/Transform.h"
@@ -26,6 +28,12 @@ public:
     Platform::Transform* JumpPoint() const { return jumpPoint.Get(); }
     float AnimJumpPower() const { return animJumpPower; }
     float AnimJumpDuration() const { return animJumpDuration; }
+    /// The walker's heading after the throw: the catapult's facing, flat.
+    glm::vec3 LaunchDirection() const;
+    /// The velocity a thrown walker leaves the cup with (shared by the run and the placement preview).
+    glm::vec3 LaunchVelocity() const {
+        return glm::vec3(0.0f, jumpVelocity, 0.0f) + LaunchDirection() * forwardVelocity;
+    }
 
     /// Plays the catapult's throw.
     void Animate();

@@ -112,15 +112,8 @@ void Character::FixedUpdate() {
         if (_freeFallDeadzoneTimer <= 0.0f) _isFreeFallTimerDone = true;
     }
 
-    // The floor check: a box 35 % as wide and deep as the collider and as tall, a little below the walker.
     const Platform::BoxCollider& box = *col;
-    const glm::vec3 size = box.size();
-    const glm::vec3 center = box.transform().position() - glm::vec3(0.0f, 0.05f, 0.0f);
-    const glm::vec3 halfExtents(0.35f * size.x / 2.0f, size.y / 2.0f, 0.35f * size.z / 2.0f);
-    const bool onFloor =
-        Platform::Physics::OverlapBoxNonAlloc(center, halfExtents, _floorHits, transform().rotation(),
-                                              Platform::Layers::GetMask({kFloorLayer}),
-                                              Platform::QueryTriggerInteraction::Ignore) > 0;
+    const bool onFloor = HasFloorUnder(box.transform().position(), transform().rotation(), box.size(), _floorHits);
     if (onFloor != _isOnFloor) {
         _isOnFloor = onFloor;
         if (CharacterAnimator* animator = characterAnimator.Get()) animator->SetOnFloor(onFloor);
@@ -136,6 +129,15 @@ void Character::FixedUpdate() {
 
     const float speed = GameSettings::Required().CharactersSpeed();
     body.SetVelocity({_direction.x * speed, body.velocity().y, _direction.z * speed});
+}
+
+bool Character::HasFloorUnder(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& size,
+                              std::vector<Platform::Collider*>& hits) {
+    const glm::vec3 center = position - glm::vec3(0.0f, 0.05f, 0.0f);
+    const glm::vec3 halfExtents(0.35f * size.x / 2.0f, size.y / 2.0f, 0.35f * size.z / 2.0f);
+    return Platform::Physics::OverlapBoxNonAlloc(center, halfExtents, hits, rotation,
+                                                 Platform::Layers::GetMask({kFloorLayer}),
+                                                 Platform::QueryTriggerInteraction::Ignore) > 0;
 }
 
 bool Character::ReactsNow() const {
@@ -300,8 +302,7 @@ void Character::LaunchJump(InteractableJump* interactableJump, bool takenBusy) {
     Platform::Rigidbody& body = *rb;
     body.SetVelocity(glm::vec3(0.0f));
     if (interactableJump) {
-        body.AddForce({0.0f, interactableJump->JumpVelocity(), 0.0f}, Platform::ForceMode::VelocityChange);
-        body.AddForce(_direction * interactableJump->ForwardVelocity(), Platform::ForceMode::VelocityChange);
+        body.AddForce(interactableJump->LaunchVelocity(_direction), Platform::ForceMode::VelocityChange);
         if (takenBusy) interactableJump->SetIsBusy(false);
     }
     Feedback("jump", "puff", transform().position());
@@ -358,11 +359,9 @@ void Character::LaunchThrow(InteractableThrower* interactableThrower) {
     Platform::Rigidbody& body = *rb;
     body.SetVelocity(glm::vec3(0.0f));
     if (interactableThrower) {
-        SetForward(interactableThrower->transform().forward());
+        _direction = interactableThrower->LaunchDirection();
         if (glm::length(_direction) > 0.0f) transform().SetForward(_direction);
-        body.AddForce({0.0f, interactableThrower->JumpVelocity(), 0.0f}, Platform::ForceMode::VelocityChange);
-        body.AddForce(_direction * interactableThrower->ForwardVelocity(),
-                      Platform::ForceMode::VelocityChange);
+        body.AddForce(interactableThrower->LaunchVelocity(), Platform::ForceMode::VelocityChange);
     }
     if (CharacterAnimator* animator = characterAnimator.Get()) animator->SetFlip(false);
     if (interactableThrower) interactableThrower->SetIsBusy(false);

@@ -61,6 +61,14 @@ public:
     void TakeOutOfPlay();
     bool IsOutOfPlay() const { return _isOutOfPlay; }
 
+    /// The floor check: whether a walker standing at `position`, turned by `rotation`, with a collider of
+    /// `colliderSize`, has the floor under it (a box 35 % as wide and deep as the collider and as tall, a
+    /// little below it). `hits` is scratch space. The placement preview asks the same question.
+    static bool HasFloorUnder(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& colliderSize,
+                              std::vector<Platform::Collider*>& hits);
+    /// How long after a launch the walker cannot land.
+    float FreeFallDeadzoneTime() const { return freeFallDeadzoneTime; }
+
     Platform::Rigidbody* Body() const { return rb.Get(); }
     Platform::BoxCollider* Col() const { return col.Get(); }
     Platform::Transform* RootBone() const { return rootBone.Get(); }

@@ -8,6 +8,7 @@
 #include "level_run/CameraMovement.h"
 #include "level_run/GameLevel.h"
 #include "level_run/WalkerLook.h"
+#include "level_run/PlacementPreview.h"
 #include "platform/animation/AnimationEvents.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/UiOperations.h"
@@ -24,6 +25,7 @@ void RegisterLevelRunTypes(Platform::TypeRegistry& registry) {
     registry.Register<CharacterAnimatorCallbacksReciever>();
     registry.Register<DestructableObj>();
     registry.Register<WalkerLook>();
+    registry.Register<PlacementPreview>();
     Platform::AnimationEvents::Register<CharacterAnimatorCallbacksReciever>(
         "HammerDownHit", &CharacterAnimatorCallbacksReciever::HammerDownHit);
     Platform::AnimationEvents::Register<CharacterAnimatorCallbacksReciever>(
