@@ -1,0 +1,61 @@
+#include "platform/render/RenderQuality.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+QualitySettings SettingsOf(QualityTier tier) {
+    switch (tier) {
+        case QualityTier::High:
+            return {};
+        case QualityTier::Medium:
+            // Multisampling costs the most in a software rasteriser; the rest stays.
+            return {.samples = 2, .shadowMapSize = 1024, .waterCells = 24, .waterFineRipples = true, .bufferScale = 1.0f};
+        case QualityTier::Low:
+            return {.samples = 1, .shadowMapSize = 512, .waterCells = 8, .waterFineRipples = false, .bufferScale = 0.75f};
+    }
+    return {};
+}
+
+const char* QualityTierName(QualityTier tier) {
+    switch (tier) {
+        case QualityTier::Low:
+            return "low";
+        case QualityTier::Medium:
+            return "medium";
+        case QualityTier::High:
+            return "high";
+    }
+    return "high";
+}
+
+std::optional<QualityTier> ParseQualityTier(std::string_view name) {
+    for (QualityTier t : {QualityTier::Low, QualityTier::Medium, QualityTier::High}) {
+        if (name == QualityTierName(t)) return t;
+    }
+    return std::nullopt;
+}
+
+QualityGovernor::QualityGovernor(std::optional<QualityTier> forced)
+    : _tier(forced.value_or(QualityTier::High)), _automatic(!forced) {
+    _window.reserve(kWindowFrames);
+}
+
+bool QualityGovernor::OnFrame(double now, double interval) {
+    if (!_automatic || _tier == QualityTier::Low || !(interval > 0.0)) return false;
+    if (_judgeFrom < 0.0) _judgeFrom = now + kWarmupSeconds;
+    if (now < _judgeFrom) return false;
+    _window.push_back(interval);
+    if (static_cast<int>(_window.size()) < kWindowFrames) return false;
+    auto middle = _window.begin() + static_cast<std::ptrdiff_t>(_window.size() / 2);
+    std::nth_element(_window.begin(), middle, _window.end());
+    const double median = *middle;
+    _window.clear();
+    if (median <= kSlowFrame) return false;
+    _tier = static_cast<QualityTier>(static_cast<int>(_tier) - 1);
+    _lastMedian = median;
+    _judgeFrom = now + kSettleSeconds;
+    return true;
+}
+
+}  // namespace Platform
