@@ -46,8 +46,13 @@ public:
     /// World points the start view must show: the corners of the level's floors and walls, its spawners and
     /// its finish.
     std::vector<glm::vec3> LevelContent() const;
-    /// Ends panning, flies to the finish's viewpoint in one second and starts its fireworks.
+    /// Ends panning, flies to the finish's viewpoint in one second and starts its fireworks. On a landscape
+    /// screen the flight keeps the viewpoint's angle but ends where the finish fills the part of the
+    /// screen that the UI named by `finishHudPaths` leaves free, so the end screen's card does not hide it.
     void OnLevelComplete();
+    /// Where the rig stands, turned as `view`, so that the finish fills the screen's part left free by the
+    /// end screen (`finishHudPaths`, laid out at rest, beside or above and below the world).
+    glm::vec3 FinishInView(const Platform::Transform& view) const;
     /// Whether panning is allowed (from `Init` until `OnLevelComplete`).
     bool IsInited() const { return _isInited; }
     /// Flies the rig back to where the last framing put it (the recentre control's press).
@@ -83,6 +88,8 @@ private:
     /// Path of names from the level's root to the control shown while the rig is off the framed view; its
     /// press recentres.
     std::string recentreButtonPath;
+    /// Paths of names from the level's root to the UI shown over the finish once the level is complete.
+    std::vector<std::string> finishHudPaths;
     Platform::Ref<Platform::GameObject> _recentreButton;
     Platform::Ref<Platform::BoxCollider> _limitsCol;
     // The level's content and the free part of the screen (normalised device bounds) of the last framing.

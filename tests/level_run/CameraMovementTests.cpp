@@ -4,6 +4,7 @@
 
 #include "interactables/InteractableFinish.h"
 #include "interactables/PlacementFixture.h"
+#include "level_run/CameraFraming.h"
 #include "level_run/CameraMovement.h"
 #include "level_run/CharactersSpawner.h"
 #include "level_run/GameLevel.h"
@@ -272,6 +273,58 @@ TEST_P(ShippedLevelCameraTest, StartsWithItsSpawnersAndFinishInTheFreePartOfTheS
             }
             _engine.reset();
         }
+}
+
+// Held sideways, the end screen's card stands beside the finish: the flight ends with the whole finish in
+// the part of the screen the card and its buttons leave free, on every landscape shape. Upright it ends on
+// the authored viewpoint.
+TEST_P(ShippedLevelCameraTest, TheFlightToTheFinishEndsWithTheFinishInViewSidewaysToo) {
+    const std::string& name = GetParam();
+    std::vector<PhoneShape> shapes(std::begin(kLandscapeShapes), std::end(kLandscapeShapes));
+    shapes.push_back(kPhoneShapes[0]);
+    for (const PhoneShape& shape : shapes) {
+        SCOPED_TRACE(name + " at " + shape.name);
+        PlayLevel(name, shape.width, shape.height);
+        Level().GetLevel()->StartLevel();
+        Tick(40);
+        auto* finish = Level().gameObject().GetComponentInChildren<InteractableFinish>();
+        ASSERT_NE(finish, nullptr);
+        Level().GetCameraMovement()->OnLevelComplete();
+        RunFor(1.1f);
+        if (shape.width < shape.height) {
+            EXPECT_NEAR(glm::distance(Rig().position(), finish->CameraPos()->position()), 0.0f, 0.01f);
+            _engine.reset();
+            continue;
+        }
+        const glm::vec2 screen(static_cast<float>(shape.width), static_cast<float>(shape.height));
+        Platform::Transform* complete = Level().transform().Find("UILevelRoot/CompleteScreen");
+        ASSERT_NE(complete, nullptr);
+        const std::vector<Platform::Rect> card = CameraFraming::HudRects(complete->gameObject(), screen);
+        ASSERT_GE(card.size(), 2u) << "the card and the next button";
+        const Platform::Camera& camera = *Level().GetCameraMovement()->Camera();
+        int points = 0;
+        glm::vec2 lo(screen), hi(0.0f);
+        for (const auto& [what, world] : KeyPoints(Level())) {
+            if (what.rfind("finish", 0) != 0) continue;
+            ++points;
+            const glm::vec3 p = camera.WorldToScreenPoint(world);
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+            SCOPED_TRACE(what + " at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+            EXPECT_GT(p.z, 0.0f);
+            EXPECT_GE(p.x, 0.0f);
+            EXPECT_LE(p.x, screen.x);
+            EXPECT_GE(p.y, 0.03f * screen.y);
+            EXPECT_LE(p.y, 0.95f * screen.y);
+            for (const Platform::Rect& r : card) EXPECT_FALSE(r.Contains(glm::vec2(p)));
+        }
+        EXPECT_GT(points, 8);
+        // Big enough to see the crowd dance there, not a speck far away.
+        EXPECT_GT(std::max((hi.x - lo.x) / screen.x, (hi.y - lo.y) / screen.y), 0.2f);
+        // The viewpoint's angle is kept: only where the rig stands changes.
+        EXPECT_LT(glm::distance(Rig().eulerAngles(), finish->CameraPos()->eulerAngles()), 0.01f);
+        _engine.reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelCameraTest,
