@@ -46,11 +46,14 @@ bool QualityGovernor::OnFrame(double now, double interval) {
     if (_judgeFrom < 0.0) _judgeFrom = now + kWarmupSeconds;
     if (now < _judgeFrom) return false;
     _window.push_back(interval);
-    if (static_cast<int>(_window.size()) < kWindowFrames) return false;
+    _windowSeconds += interval;
+    const int frames = static_cast<int>(_window.size());
+    if (frames < kWindowFrames && (frames < kMinWindowFrames || _windowSeconds < kWindowSeconds)) return false;
     auto middle = _window.begin() + static_cast<std::ptrdiff_t>(_window.size() / 2);
     std::nth_element(_window.begin(), middle, _window.end());
     const double median = *middle;
     _window.clear();
+    _windowSeconds = 0.0;
     if (median <= kSlowFrame) return false;
     _tier = static_cast<QualityTier>(static_cast<int>(_tier) - 1);
     _lastMedian = median;

@@ -33,7 +33,7 @@ const char* QualityTierName(QualityTier tier);
 std::optional<QualityTier> ParseQualityTier(std::string_view name);
 
 /// Chooses the tier from measured frame times. It starts at the highest tier and, once the start-up has
-/// passed, judges windows of frames drawn while something moves: a window whose median frame takes longer
+/// passed, judges windows of frames drawn while something moves (a second and a half, or 60 frames): a window whose median frame takes longer
 /// than `kSlowFrame` drops one tier. It never climbs back, so a machine at the edge of a tier does not
 /// flip between two. A forced tier never changes.
 class QualityGovernor {
@@ -42,8 +42,11 @@ public:
     static constexpr double kWarmupSeconds = 2.0;
     /// After a change the new tier settles (targets are made again) before it is judged.
     static constexpr double kSettleSeconds = 1.0;
-    /// Frames in a window that is judged.
+    /// A window is judged once it holds this many frames, or `kWindowSeconds` of them (and at least
+    /// `kMinWindowFrames`), so a machine drawing 8 frames a second is helped within two seconds.
     static constexpr int kWindowFrames = 60;
+    static constexpr double kWindowSeconds = 1.5;
+    static constexpr int kMinWindowFrames = 10;
     /// A median frame longer than this (36 frames a second) is too slow for the tier.
     static constexpr double kSlowFrame = 1.0 / 36.0;
 
@@ -65,6 +68,7 @@ private:
     double _judgeFrom = -1.0;
     double _lastMedian = 0.0;
     std::vector<double> _window;
+    double _windowSeconds = 0.0;
 };
 
 }  // namespace Platform

@@ -52,7 +52,7 @@ TEST(RenderQualityTest, SlowFramesAfterTheStartDropOneTierAtATimeDownToLow) {
     double now = Feed(g, 0.0, 19, slow, &changes);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(g.tier(), QualityTier::High);
-    now = Feed(g, now, QualityGovernor::kWindowFrames + 5, slow, &changes);
+    now = Feed(g, now, 20, slow, &changes);  // a window of a second and a half, then settling
     EXPECT_EQ(g.tier(), QualityTier::Medium);
     EXPECT_EQ(changes, 1);
     EXPECT_NEAR(g.lastMedian(), slow, 1e-9);
@@ -60,6 +60,23 @@ TEST(RenderQualityTest, SlowFramesAfterTheStartDropOneTierAtATimeDownToLow) {
     now = Feed(g, now, 10 * QualityGovernor::kWindowFrames, slow, &changes);
     EXPECT_EQ(g.tier(), QualityTier::Low);
     EXPECT_EQ(changes, 2);
+}
+
+TEST(RenderQualityTest, AVerySlowMachineIsJudgedByTimeNotByAFullWindowOfFrames) {
+    QualityGovernor g;
+    const double crawl = 0.125;  // 8 frames a second: 60 frames would take 7.5 s
+    double now = Feed(g, 0.0, 17, crawl);  // the start-up
+    ASSERT_EQ(g.tier(), QualityTier::High);
+    const double judged = now;
+    int changes = 0;
+    while (changes == 0 && now - judged < 10.0) now = Feed(g, now, 1, crawl, &changes);
+    EXPECT_EQ(g.tier(), QualityTier::Medium);
+    EXPECT_LE(now - judged, QualityGovernor::kWindowSeconds + 2 * crawl);
+    // A pause of a few long frames alone is not a window.
+    QualityGovernor h;
+    Feed(h, 0.0, 200, 1.0 / 60.0);
+    Feed(h, 10.0, QualityGovernor::kMinWindowFrames - 1, 1.0);
+    EXPECT_EQ(h.tier(), QualityTier::High);
 }
 
 TEST(RenderQualityTest, AFastMachineKeepsHighAndASlowWindowWithFastSpellsIsJudgedByItsMedian) {
@@ -83,7 +100,7 @@ TEST(RenderQualityTest, AFastMachineKeepsHighAndASlowWindowWithFastSpellsIsJudge
 
 TEST(RenderQualityTest, ADroppedTierIsNeverTakenAgainSoTheChoiceDoesNotFlipFlop) {
     QualityGovernor g;
-    double now = Feed(g, 0.0, 120, 0.05);  // start-up, then one window and a little
+    double now = Feed(g, 0.0, 85, 0.05);  // start-up, then one window and a little
     ASSERT_EQ(g.tier(), QualityTier::Medium) << "one window of slow frames, one drop";
     // The lower tier draws fast: it stays, however long.
     now = Feed(g, now, 5000, 1.0 / 60.0);
