@@ -9,10 +9,11 @@ QualitySettings SettingsOf(QualityTier tier) {
         case QualityTier::High:
             return {};
         case QualityTier::Medium:
-            // Multisampling costs the most in a software rasteriser; the rest stays.
-            return {.samples = 2, .shadowMapSize = 1024, .waterCells = 24, .waterFineRipples = true, .bufferScale = 1.0f};
+            // The pixels drawn cost the most where the GPU is slow (or software): fewer samples of fewer pixels.
+            return {.samples = 2, .shadowMapSize = 1024, .waterCells = 24, .waterFineRipples = true, .bufferScale = 0.75f};
         case QualityTier::Low:
-            return {.samples = 1, .shadowMapSize = 512, .waterCells = 8, .waterFineRipples = false, .bufferScale = 0.75f};
+            // Half the side is a pixel a CSS pixel on a phone of ratio 2: soft, but every text still reads.
+            return {.samples = 1, .shadowMapSize = 512, .waterCells = 8, .waterFineRipples = false, .bufferScale = 0.5f};
     }
     return {};
 }

@@ -39,7 +39,7 @@ TEST(RenderQualityTest, EachLowerTierSpendsNoMoreOnAnySetting) {
     }
     EXPECT_EQ(tiers[0].samples, 4);
     EXPECT_EQ(tiers[0].bufferScale, 1.0f);
-    EXPECT_GT(tiers[2].bufferScale, 0.5f);  // text stays readable
+    EXPECT_GE(tiers[2].bufferScale, 0.5f);  // text stays readable
 }
 
 TEST(RenderQualityTest, SlowFramesAfterTheStartDropOneTierAtATimeDownToLow) {
