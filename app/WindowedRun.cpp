@@ -87,7 +87,7 @@ struct WindowedRun::Impl {
           quality(ForcedQuality(cl)) {
         renderer.SetQuality(quality.tier());
         Platform::Log::Info("Quality: {} ({})", Platform::QualityTierName(quality.tier()),
-                            quality.automatic() ? "chosen from frame times" : "forced");
+                            quality.automatic() ? "chosen from frame times" : cl.quality ? "forced" : "offscreen");
         engine.System<Platform::RenderSystem>().SetRenderer(&renderer);
         // A window's still screen rests; offscreen frames are all drawn, as scripts and screenshots count them.
         engine.System<Platform::RenderSystem>().SetRestWhenStill(!offscreen);
