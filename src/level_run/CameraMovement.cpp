@@ -198,6 +198,12 @@ void CameraMovement::Update() {
         const bool show = _isInited && !_isRecentring && IsOffCentre();
         if (button->activeSelf() != show) button->SetActive(show);
     }
+    // Turned on the end screen: the finish stays in view for the new shape.
+    if (Platform::Transform* view = _finishView.Get();
+        view && _finishViewFor != glm::ivec2(Platform::Screen::width(), Platform::Screen::height())) {
+        Platform::Tween::KillAll(&transform());
+        FlyToFinish(*view, kTurnedDuration);
+    }
     if (!_isInited || _isRecentring) return;
     if (_framedFor != glm::ivec2(Platform::Screen::width(), Platform::Screen::height())) FrameLevel();
     if (InteractablePlacer* p = placer.Get(); p && p->IsPlacing()) return;
@@ -253,15 +259,20 @@ void CameraMovement::OnLevelComplete() {
         level ? level->gameObject().GetComponentInChildren<InteractableFinish>() : nullptr;
     if (!finish) return;
     if (Platform::Transform* view = finish->CameraPos()) {
-        // Upright, the authored viewpoint shows the finish above the end screen's card; sideways the card
-        // stands beside it and the viewpoint's top is cut, so the flight frames the finish instead.
-        const bool landscape = Platform::Screen::width() > Platform::Screen::height();
-        Platform::Tween::Move(transform(), landscape ? FinishInView(*view) : view->position(), kFlightDuration)
-            .SetEase(Platform::Ease::InOutSine);
-        Platform::Tween::Rotate(transform(), view->eulerAngles(), kFlightDuration)
-            .SetEase(Platform::Ease::InOutSine);
+        _finishView = view;
+        FlyToFinish(*view, kFlightDuration);
     }
     if (Platform::Transform* fireworks = finish->Fireworks()) fireworks->gameObject().SetActive(true);
+}
+
+void CameraMovement::FlyToFinish(const Platform::Transform& view, float duration) {
+    _finishViewFor = glm::ivec2(Platform::Screen::width(), Platform::Screen::height());
+    // Upright, the authored viewpoint shows the finish above the end screen's card; sideways the card
+    // stands beside it and the viewpoint's top is cut, so the flight frames the finish instead.
+    const bool landscape = _finishViewFor.x > _finishViewFor.y;
+    Platform::Tween::Move(transform(), landscape ? FinishInView(view) : view.position(), duration)
+        .SetEase(Platform::Ease::InOutSine);
+    Platform::Tween::Rotate(transform(), view.eulerAngles(), duration).SetEase(Platform::Ease::InOutSine);
 }
 
 glm::vec3 CameraMovement::FinishInView(const Platform::Transform& view) const {
