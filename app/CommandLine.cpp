@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/render/RenderQuality.h"
+
 namespace Walkers {
 
 const char* const kUsage =
     "usage: walkers [--headless | --offscreen] [--frames N] [--script FILE] [--data-dir DIR]\n"
     "               [--lang CODE] [--seed N] [--assets DIR] [--geometry WxH] [--fullscreen]\n"
-    "               [--frame-time SECONDS] [--scene NAME] [--level NAME] [--watch] [--help] [--version]\n"
+    "               [--frame-time SECONDS] [--quality TIER] [--scene NAME] [--level NAME] [--watch]\n"
+    "               [--help] [--version]\n"
     "       walkers --check-levels [--seconds S] [--jobs N] [--plans N] [--seed N] [--assets DIR]\n"
     "       walkers --solve LEVEL [--seconds S] [--jobs N] [--plans N] [--seed N] [--assets DIR]\n"
     "\n"
@@ -28,6 +31,8 @@ const char* const kUsage =
     "  --assets DIR     the authored data folder\n"
     "  --geometry WxH   the window's size (default 540x960)\n"
     "  --fullscreen     fill the screen\n"
+    "  --quality TIER   draw at low, medium or high, or auto: from measured frame times (the default\n"
+    "                   in a window; offscreen runs draw at high)\n"
     "  --scene NAME     open this scene of the build list (e.g. LookAround)\n"
     "  --level NAME     play levels/NAME.json instead of the selected level; saves no progress\n"
     "  --watch          rebuild the level when its file or a template it uses is saved\n"
@@ -109,6 +114,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.assets = value();
         } else if (a == "--geometry") {
             cl.geometry = ParseGeometry(value());
+        } else if (a == "--quality") {
+            cl.quality = value();
+            if (*cl.quality != "auto" && !Platform::ParseQualityTier(*cl.quality))
+                throw std::invalid_argument("--quality: expected low, medium, high or auto, got '" + *cl.quality +
+                                            "'");
         } else if (a == "--fullscreen") {
             cl.fullscreen = true;
         } else if (a == "--scene") {
@@ -144,6 +154,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (cl.headless && cl.offscreen)
         throw std::invalid_argument("--headless and --offscreen exclude each other");
+    if (cl.quality && cl.headless) throw std::invalid_argument("--quality: a headless run draws nothing");
     // A window's frames last what the display takes.
     if (cl.frameTime && !cl.headless && !cl.offscreen)
         throw std::invalid_argument("--frame-time: only for --headless or --offscreen runs");

@@ -25,6 +25,9 @@ struct CommandLine {
     /// The window's size (--geometry WxH); unset: a 540x960 portrait window.
     std::optional<std::pair<int, int>> geometry;
     bool fullscreen = false;
+    /// --quality TIER: draw at "low", "medium" or "high", or choose from measured frame times ("auto").
+    /// Unset: "auto" in a window, "high" offscreen (screenshots do not depend on the machine's load).
+    std::optional<std::string> quality;
     /// A scene of the build list by name (--scene NAME) instead of the first one.
     std::optional<std::string> scene;
     /// Plays levels/NAME.json alone (--level NAME), leaving the saved progression alone.

@@ -16,6 +16,7 @@
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
@@ -234,6 +235,14 @@ Platform::Json DumpState() {
     state["ui"] = UiState();
     state["sounds"] = SoundsState();
     state["timeScale"] = Platform::Time::TimeScale();
+    {
+        // The tier the picture is drawn at; null where nothing is drawn (headless).
+        const auto* render = Platform::Engine::HasCurrent()
+                                 ? Platform::Engine::Current().FindSystem<Platform::RenderSystem>()
+                                 : nullptr;
+        const auto tier = render ? render->renderer().quality() : std::nullopt;
+        state["quality"] = tier ? Platform::Json(Platform::QualityTierName(*tier)) : Platform::Json(nullptr);
+    }
     {
         const GameLevel* run = GameLevel::Instance();
         const RunControls* controls = run ? run->Controls() : nullptr;

@@ -16,6 +16,7 @@
 #include "platform/loop/Motion.h"
 #include "platform/loop/Script.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/Application.h"
 #include "platform/window/FramePacer.h"
@@ -70,6 +71,9 @@ struct WindowedRun::Impl {
     Platform::FramePacer pacer;
     glm::ivec2 screen{0, 0};
     std::function<void()> beforeFrame;
+    Platform::QualityGovernor quality;
+    // When the latest frame that counts for the quality was drawn (seconds; negative: none to measure from).
+    double lastTimed = -1.0;
 
     Impl(const CommandLine& cl, Platform::Engine& e)
         : engine(e),
@@ -79,7 +83,11 @@ struct WindowedRun::Impl {
           window(Options(cl)),
           launchFrameShown(ShowLaunchFrame(window, cl.offscreen)),
           renderer(e.assetsRoot() / "shaders", window.dialect()),
-          pacer(window.refreshRate()) {
+          pacer(window.refreshRate()),
+          quality(ForcedQuality(cl)) {
+        renderer.SetQuality(quality.tier());
+        Platform::Log::Info("Quality: {} ({})", Platform::QualityTierName(quality.tier()),
+                            quality.automatic() ? "chosen from frame times" : cl.quality ? "forced" : "offscreen");
         engine.System<Platform::RenderSystem>().SetRenderer(&renderer);
         // A window's still screen rests; offscreen frames are all drawn, as scripts and screenshots count them.
         engine.System<Platform::RenderSystem>().SetRestWhenStill(!offscreen);
@@ -110,6 +118,26 @@ struct WindowedRun::Impl {
         w.Swap();
         Platform::Log::Info("Launch frame after {} ms", MillisecondsSinceStart());
         return true;
+    }
+
+    // A window chooses from its frame times unless told a tier; offscreen runs draw at the highest, so their
+    // screenshots do not depend on how busy the machine is.
+    static std::optional<Platform::QualityTier> ForcedQuality(const CommandLine& cl) {
+        const std::string wanted = cl.quality.value_or(cl.offscreen ? "high" : "auto");
+        return Platform::ParseQualityTier(wanted);
+    }
+
+    // A frame drawn back to back with the one before, while something moved, tells how fast this machine
+    // draws at the tier; resting frames are paced slower on purpose and a pause is no frame at all.
+    void TimeFrame() {
+        const double now = Seconds(Clock::now().time_since_epoch());
+        const bool counts = lastTimed >= 0.0 && (offscreen || !pacer.resting());
+        const double interval = now - lastTimed;
+        lastTimed = now;
+        if (!counts || !quality.OnFrame(now, interval)) return;
+        renderer.SetQuality(quality.tier());
+        Platform::Log::Info("Quality: {} (frames took {:.1f} ms)", Platform::QualityTierName(quality.tier()),
+                            quality.lastMedian() * 1000.0);
     }
 
     static Platform::WindowOptions Options(const CommandLine& cl) {
@@ -167,6 +195,7 @@ struct WindowedRun::Impl {
         for (; seenFocusLosses < window.focusLosses(); ++seenFocusLosses) Platform::Application::NoteFocusLost();
         if (window.paused()) {
             pausedTurn = true;
+            lastTimed = -1.0;
             // Back where it was: the time away is not game time.
             last = Clock::now();
             return true;
@@ -185,7 +214,10 @@ struct WindowedRun::Impl {
             return true;
         }
         drew = render.drawnFrames() != drawnBefore;
-        if (drew) window.Swap();
+        if (drew) {
+            window.Swap();
+            TimeFrame();
+        }
         ++frame;
         if (first) {
             first = false;

@@ -12,6 +12,7 @@
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/render/RenderSystem.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ nlohmann::json Fraction(const glm::vec2& pixels) {
 
 /// `element NAME`: the active UI element's centre; `floor X Z`: the floor at world X, Z; `finger X Z`: where a
 /// finger goes so that the ghost it holds, which stands above it, is at the floor's X, Z; `time`: frames and
-/// unscaled seconds played; `state`: the game's state dump. Answers JSON (null where there is nothing to answer); the text lives until the next call.
+/// unscaled seconds played, and frames drawn; `state`: the game's state dump. Answers JSON (null where there is nothing to answer); the text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* walkers_web_probe(const char* query) {
     nlohmann::json answer = nullptr;
     try {
@@ -46,6 +47,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* walkers_web_probe(const char* query)
             }
         } else if (q == "time") {
             answer = {{"frames", Platform::Time::FrameCount()}, {"unscaled", Platform::Time::UnscaledTime()}};
+            if (Platform::Engine::HasCurrent()) {
+                if (auto* render = Platform::Engine::Current().FindSystem<Platform::RenderSystem>())
+                    answer["drawn"] = render->drawnFrames();
+            }
         } else if (q == "state") {
             if (Platform::Engine::HasCurrent()) answer = Walkers::DumpState();
         }

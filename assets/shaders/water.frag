@@ -12,6 +12,8 @@ uniform vec4 u_rippleColor;
 uniform float u_rippleScale;
 uniform float u_rippleSpeed;
 uniform float u_gloss;
+// 0 at the low quality tier: one ripple train instead of two.
+uniform int u_fineRipples;
 
 layout(location = 0) out vec4 o_color;
 
@@ -26,7 +28,8 @@ float Ripples(vec2 p, float t) {
 void main() {
     float t = u_time * u_rippleSpeed * 2.0;
     vec2 p = v_world.xz * u_rippleScale;
-    float ripple = Ripples(p, t) * 0.7 + Ripples(p * 1.7 + vec2(3.1, 7.7), t * 1.3) * 0.3;
+    float ripple = Ripples(p, t);
+    ripple = u_fineRipples != 0 ? ripple * 0.7 + Ripples(p * 1.7 + vec2(3.1, 7.7), t * 1.3) * 0.3 : ripple * 0.8;
     // Far away the lines would shimmer below a pixel: let them fade into the surface's colour.
     ripple *= 1.0 - smoothstep(0.08, 0.3, length(fwidth(p)));
     vec3 n = normalize(v_normal + vec3(0.06 * sin(p.x * 3.0 + t), 0.0, 0.06 * cos(p.y * 3.0 - t)));

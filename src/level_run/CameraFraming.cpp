@@ -28,6 +28,29 @@ Rect CameraFraming::FreeRect(const glm::vec2& screen, const std::vector<Rect>& h
     return Rect{0.0f, bottom, screen.x, std::max(0.0f, top - bottom)};
 }
 
+Rect CameraFraming::FreeRectBeside(const glm::vec2& screen, const std::vector<Rect>& hud) {
+    float left = 0.0f, right = screen.x;
+    float bottom = screen.y * kSafeBottom;
+    float top = screen.y * (1.0f - kSafeTop);
+    const auto tall = [&](const Rect& r) { return r.height > screen.y / 3.0f; };
+    for (const Rect& r : hud) {
+        if (!tall(r)) continue;
+        if (r.center().x < screen.x * 0.5f)
+            left = std::max(left, r.xMax());
+        else
+            right = std::min(right, r.xMin());
+    }
+    // What stands beside the free columns (the card's own contents) leaves their height alone.
+    for (const Rect& r : hud) {
+        if (tall(r) || r.xMax() <= left || r.xMin() >= right) continue;
+        if (r.center().y > screen.y * 0.5f)
+            top = std::min(top, r.yMin());
+        else
+            bottom = std::max(bottom, r.yMax());
+    }
+    return Rect{left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+}
+
 std::optional<Rect> CameraFraming::RestScreenRect(Platform::GameObject& element, const glm::vec2& screen) {
     // The chain from the element up to its outermost canvas, which is laid out on the screen (a canvas
     // under another canvas is an ordinary element of that one).

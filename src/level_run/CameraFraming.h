@@ -27,6 +27,10 @@ public:
     /// is in the upper half of the screen bounds the free part from above, one in the lower half from
     /// below, each across the whole width: the HUD sits in rows along the edges.
     static Platform::Rect FreeRect(const glm::vec2& screen, const std::vector<Platform::Rect>& hud);
+    /// As `FreeRect`, for a screen whose UI also stands beside the world: a rect taller than a third of the
+    /// screen bounds the free part from the side its centre is on (a landscape end screen's card beside
+    /// its button); the others bound it from above or below where they reach into its columns.
+    static Platform::Rect FreeRectBeside(const glm::vec2& screen, const std::vector<Platform::Rect>& hud);
 
     /// The rect (pixels) that a UI element of a screen canvas takes at rest on a screen of the given size:
     /// its layout alone, without the motion of its transform and whether or not it is shown now, so a

@@ -198,6 +198,12 @@ void CameraMovement::Update() {
         const bool show = _isInited && !_isRecentring && IsOffCentre();
         if (button->activeSelf() != show) button->SetActive(show);
     }
+    // Turned on the end screen: the finish stays in view for the new shape.
+    if (Platform::Transform* view = _finishView.Get();
+        view && _finishViewFor != glm::ivec2(Platform::Screen::width(), Platform::Screen::height())) {
+        Platform::Tween::KillAll(&transform());
+        FlyToFinish(*view, kTurnedDuration);
+    }
     if (!_isInited || _isRecentring) return;
     if (_framedFor != glm::ivec2(Platform::Screen::width(), Platform::Screen::height())) FrameLevel();
     if (InteractablePlacer* p = placer.Get(); p && p->IsPlacing()) return;
@@ -253,17 +259,63 @@ void CameraMovement::OnLevelComplete() {
         level ? level->gameObject().GetComponentInChildren<InteractableFinish>() : nullptr;
     if (!finish) return;
     if (Platform::Transform* view = finish->CameraPos()) {
-        Platform::Tween::Move(transform(), view->position(), kFlightDuration)
-            .SetEase(Platform::Ease::InOutSine);
-        Platform::Tween::Rotate(transform(), view->eulerAngles(), kFlightDuration)
-            .SetEase(Platform::Ease::InOutSine);
+        _finishView = view;
+        FlyToFinish(*view, kFlightDuration);
     }
     if (Platform::Transform* fireworks = finish->Fireworks()) fireworks->gameObject().SetActive(true);
 }
 
+void CameraMovement::FlyToFinish(const Platform::Transform& view, float duration) {
+    _finishViewFor = glm::ivec2(Platform::Screen::width(), Platform::Screen::height());
+    // Upright, the authored viewpoint shows the finish above the end screen's card; sideways the card
+    // stands beside it and the viewpoint's top is cut, so the flight frames the finish instead.
+    const bool landscape = _finishViewFor.x > _finishViewFor.y;
+    Platform::Tween::Move(transform(), landscape ? FinishInView(view) : view.position(), duration)
+        .SetEase(Platform::Ease::InOutSine);
+    Platform::Tween::Rotate(transform(), view.eulerAngles(), duration).SetEase(Platform::Ease::InOutSine);
+}
+
+glm::vec3 CameraMovement::FinishInView(const Platform::Transform& view) const {
+    Platform::Camera* cam = camera.Get();
+    GameLevel* level = GameLevel::Instance();
+    if (!cam || cam->orthographic || !level) return view.position();
+    std::vector<glm::vec3> points;
+    for (const InteractableFinish* finish : level->gameObject().GetComponentsInChildren<InteractableFinish>())
+        AddRenderers(finish->gameObject(), points);
+    const glm::vec2 screen(static_cast<float>(Platform::Screen::width()),
+                           static_cast<float>(Platform::Screen::height()));
+    std::vector<Platform::Rect> hud;
+    for (const std::string& path : finishHudPaths) {
+        Platform::Transform* root = level->transform().Find(path);
+        if (!root) {
+            Platform::Log::Error("CameraMovement: no UI at '{}' under the level", path);
+            continue;
+        }
+        for (const Platform::Rect& r : CameraFraming::HudRects(root->gameObject(), screen)) hud.push_back(r);
+    }
+    // The finish keeps a margin of its own inside the free part, with room around it for the crowd.
+    const Platform::Rect raw = CameraFraming::FreeRectBeside(screen, hud);
+    const float mx = std::min(raw.width * 0.15f, screen.x * 0.1f), my = std::min(raw.height * 0.15f, screen.y * 0.1f);
+    const Platform::Rect free{raw.x + mx, raw.y + my, raw.width - 2.0f * mx, raw.height - 2.0f * my};
+    const glm::vec4& vp = cam->rect;
+    auto ndc = [&](float pixels, float size, float origin, float extent) {
+        return (pixels / size - origin) / extent * 2.0f - 1.0f;
+    };
+    const glm::vec4 bounds(ndc(free.xMin(), screen.x, vp.x, vp.z), ndc(free.yMin(), screen.y, vp.y, vp.w),
+                           ndc(free.xMax(), screen.x, vp.x, vp.z), ndc(free.yMax(), screen.y, vp.y, vp.w));
+    // The eye at the flight's end: the camera keeps its place and turn on the rig, which takes the view's.
+    const glm::quat rigTurn = glm::inverse(transform().rotation());
+    const glm::quat eyeTurn = view.rotation() * (rigTurn * cam->transform().rotation());
+    const glm::vec3 eyeEnd =
+        view.position() + view.rotation() * (rigTurn * (cam->transform().position() - transform().position()));
+    const CameraFraming::View eye{eyeTurn * glm::vec3(1, 0, 0), eyeTurn * glm::vec3(0, 1, 0),
+                                  eyeTurn * glm::vec3(0, 0, 1), cam->fieldOfView, cam->aspect(), cam->nearClipPlane};
+    return view.position() + (CameraFraming::Fit(eye, bounds, points, eyeEnd) - eyeEnd);
+}
+
 void CameraMovement::Reflect(Platform::Fields& f) {
     f("placer", placer)("eventSystem", eventSystem)("camera", camera)("hudPaths", hudPaths)(
-        "recentreButtonPath", recentreButtonPath);
+        "recentreButtonPath", recentreButtonPath)("finishHudPaths", finishHudPaths);
 }
 
 }  // namespace Hypercasual::Template::GameplaySystem

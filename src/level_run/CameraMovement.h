@@ -46,8 +46,16 @@ public:
     /// World points the start view must show: the corners of the level's floors and walls, its spawners and
     /// its finish.
     std::vector<glm::vec3> LevelContent() const;
-    /// Ends panning, flies to the finish's viewpoint in one second and starts its fireworks.
+    /// Ends panning, flies to the finish's viewpoint in one second and starts its fireworks. On a landscape
+    /// screen the flight keeps the viewpoint's angle but ends where the finish fills the part of the
+    /// screen that the UI named by `finishHudPaths` leaves free, so the end screen's card does not hide it;
+    /// a screen turned afterwards moves the rig to the spot for its new shape.
     void OnLevelComplete();
+    /// Where the rig stands, turned as `view`, so that the finish fills the screen's part left free by the
+    /// end screen (`finishHudPaths`, laid out at rest, beside or above and below the world).
+    glm::vec3 FinishInView(const Platform::Transform& view) const;
+    /// Length of the move to the finish's spot for a screen turned after the flight, seconds.
+    static constexpr float kTurnedDuration = 0.3f;
     /// Whether panning is allowed (from `Init` until `OnLevelComplete`).
     bool IsInited() const { return _isInited; }
     /// Flies the rig back to where the last framing put it (the recentre control's press).
@@ -75,6 +83,8 @@ protected:
     void Update() override;
 
 private:
+    void FlyToFinish(const Platform::Transform& view, float duration);
+
     Platform::Ref<InteractablePlacer> placer;
     Platform::Ref<Platform::EventSystem> eventSystem;
     Platform::Ref<Platform::Camera> camera;
@@ -83,6 +93,8 @@ private:
     /// Path of names from the level's root to the control shown while the rig is off the framed view; its
     /// press recentres.
     std::string recentreButtonPath;
+    /// Paths of names from the level's root to the UI shown over the finish once the level is complete.
+    std::vector<std::string> finishHudPaths;
     Platform::Ref<Platform::GameObject> _recentreButton;
     Platform::Ref<Platform::BoxCollider> _limitsCol;
     // The level's content and the free part of the screen (normalised device bounds) of the last framing.
@@ -91,6 +103,9 @@ private:
     std::optional<glm::vec3> _framedRig;
     bool _isRecentring = false;
     bool _isInited = false;
+    // The finish's viewpoint once the level is complete, and the screen size the rig went there for.
+    Platform::Ref<Platform::Transform> _finishView;
+    glm::ivec2 _finishViewFor{0};
     // Where the last framing put the camera, and for which screen size.
     std::optional<glm::vec3> _framedEye;
     glm::ivec2 _framedFor{0};

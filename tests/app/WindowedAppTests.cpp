@@ -82,7 +82,45 @@ TEST_F(WindowedAppTest, OffscreenRunsPlayAScriptExactlyAsHeadlessRunsDo) {
         fs::remove_all(_dir / "data");
         const RunResult r = Run("--offscreen " + frameTime + "--script " + script(offscreen.string()) + " " + Common());
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(Read(offscreen), Read(headless));
+        // The same state, but for the tier the picture is drawn at, which a headless run does not have.
+        Platform::Json drawn = Platform::Json::parse(Read(offscreen)), simulated = Platform::Json::parse(Read(headless));
+        EXPECT_EQ(drawn["quality"], "high");
+        EXPECT_EQ(simulated["quality"], nullptr);
+        drawn.erase("quality");
+        simulated.erase("quality");
+        EXPECT_EQ(drawn, simulated);
+    }
+}
+
+// A level played through at each forced tier ends as it does headless: the picture's quality never changes
+// the run. The tier is in the state, and the log says it was forced.
+TEST_F(WindowedAppTest, AForcedQualityTierIsInTheStateAndTheRunEndsTheSameAtEveryTier) {
+    std::ifstream solutionFile(WALKERS_ASSETS_DIR "/levels/solutions/Level1.txt");
+    std::stringstream solution;
+    solution << solutionFile.rdbuf();
+    ASSERT_FALSE(solution.str().empty());
+    const auto play = [&](const std::string& options, const fs::path& dump) {
+        const std::string script = Write("level.txt", "wait 5\ntap AcceptButton\nwait 5\ntap StartButton\nwait 10\n" +
+                                                          solution.str() + "\nwait 300\ndump-state " + dump.string() +
+                                                          "\nquit\n");
+        return Run(options + " --frame-time 0.0625 --lang en --level Level1 --script " + script + " " + Common());
+    };
+    const fs::path headless = _dir / "headless.json";
+    ASSERT_EQ(play("--headless", headless).exitCode, 0);
+    Platform::Json expected = Platform::Json::parse(Read(headless));
+    ASSERT_EQ(expected["run"]["stars"], 3) << "the solution wins";
+    expected.erase("quality");
+    // The lowest tier differs from the highest in every setting (the offscreen default, checked above).
+    for (const std::string tier : {"low"}) {
+        SCOPED_TRACE(tier);
+        const fs::path dump = _dir / (tier + ".json");
+        const RunResult r = play("--offscreen --quality " + tier, dump);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("Quality: " + tier + " (forced)"), std::string::npos) << r.out;
+        Platform::Json state = Platform::Json::parse(Read(dump));
+        EXPECT_EQ(state["quality"], tier);
+        state.erase("quality");
+        EXPECT_EQ(state, expected);
     }
 }
 
@@ -103,6 +141,8 @@ TEST_F(WindowedAppTest, WindowProblemsStopWithAnErrorNamingThem) {
         {"frame time over a second", "", "--offscreen --frame-time 2", 2, "1/60"},
         {"frame time not finite", "", "--headless --frame-time nan", 2, "1/60"},
         {"frame time for a window", "", "--frame-time 0.05 --frames 1", 2, "--headless or --offscreen"},
+        {"unknown quality", "", "--offscreen --quality ultra", 2, "low, medium, high or auto"},
+        {"quality of nothing drawn", "", "--headless --quality low", 2, "headless"},
         {"unknown scene", "", "--offscreen --frames 1 --scene Nowhere " + Common(), 1, "LookAround"},
         {"no display for a window", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
          "--frames 1 " + Common(), 1, "--offscreen"},

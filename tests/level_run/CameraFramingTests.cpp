@@ -43,6 +43,27 @@ TEST(CameraFramingTest, TheFreePartIsWhatTheTopAndBottomRowsAndTheSafeAreasLeave
     }
 }
 
+TEST(CameraFramingTest, BesideTheWorldATallRectBoundsItsSideAndTheRestOnlyTheColumnsLeftFree) {
+    const glm::vec2 screen(2000, 1000);
+    const struct {
+        const char* what;
+        std::vector<Rect> hud;
+        Rect expected;
+    } cases[] = {
+        {"no HUD: the safe areas", {}, {0, 30, 2000, 920}},
+        {"a card on the left, its contents inside it, a button at the bottom right",
+         {{20, 100, 960, 800}, {60, 700, 880, 120}, {60, 200, 880, 60}, {1200, 80, 600, 180}},
+         {980, 260, 1020, 690}},
+        {"a card on the right and a row on top", {{1200, 100, 700, 800}, {0, 900, 2000, 60}}, {0, 30, 1200, 870}},
+        {"short rects only: as FreeRect", {{100, 800, 800, 100}, {300, 50, 400, 150}},
+         CameraFraming::FreeRect(screen, {{100, 800, 800, 100}, {300, 50, 400, 150}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CameraFraming::FreeRectBeside(screen, c.hud), c.expected);
+    }
+}
+
 // Where a point lands in normalised device coordinates of a camera at `eye`.
 glm::vec2 Ndc(const CameraFraming::View& v, const glm::vec3& eye, const glm::vec3& p) {
     const glm::vec3 d = p - eye;

@@ -4,6 +4,7 @@
 
 #include "interactables/InteractableFinish.h"
 #include "interactables/PlacementFixture.h"
+#include "level_run/CameraFraming.h"
 #include "level_run/CameraMovement.h"
 #include "level_run/CharactersSpawner.h"
 #include "level_run/GameLevel.h"
@@ -272,6 +273,82 @@ TEST_P(ShippedLevelCameraTest, StartsWithItsSpawnersAndFinishInTheFreePartOfTheS
             }
             _engine.reset();
         }
+}
+
+// The whole finish on the screen, clear of the complete screen's card and buttons (laid out at rest), big
+// enough to see the crowd dance there, seen at the viewpoint's angle.
+void ExpectFinishInViewBesideTheCard(GameLevel& level, Platform::Transform& rig) {
+    const glm::vec2 screen(static_cast<float>(Platform::Screen::width()),
+                           static_cast<float>(Platform::Screen::height()));
+    auto* finish = level.gameObject().GetComponentInChildren<InteractableFinish>();
+    ASSERT_NE(finish, nullptr);
+    Platform::Transform* complete = level.transform().Find("UILevelRoot/CompleteScreen");
+    ASSERT_NE(complete, nullptr);
+    const std::vector<Platform::Rect> card = CameraFraming::HudRects(complete->gameObject(), screen);
+    ASSERT_GE(card.size(), 2u) << "the card and the next button";
+    const Platform::Camera& camera = *level.GetCameraMovement()->Camera();
+    int points = 0;
+    glm::vec2 lo(screen), hi(0.0f);
+    for (const auto& [what, world] : KeyPoints(level)) {
+        if (what.rfind("finish", 0) != 0) continue;
+        ++points;
+        const glm::vec3 p = camera.WorldToScreenPoint(world);
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+        SCOPED_TRACE(what + " at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+        EXPECT_GT(p.z, 0.0f);
+        EXPECT_GE(p.x, 0.0f);
+        EXPECT_LE(p.x, screen.x);
+        EXPECT_GE(p.y, 0.03f * screen.y);
+        EXPECT_LE(p.y, 0.95f * screen.y);
+        for (const Platform::Rect& r : card) EXPECT_FALSE(r.Contains(glm::vec2(p)));
+    }
+    EXPECT_GT(points, 8);
+    EXPECT_GT(std::max((hi.x - lo.x) / screen.x, (hi.y - lo.y) / screen.y), 0.2f);
+    EXPECT_LT(glm::distance(rig.eulerAngles(), finish->CameraPos()->eulerAngles()), 0.01f);
+}
+
+// Held sideways, the end screen's card stands beside the finish: the flight ends with the finish in view
+// on every landscape shape. Upright it ends on the authored viewpoint.
+TEST_P(ShippedLevelCameraTest, TheFlightToTheFinishEndsWithTheFinishInViewSidewaysToo) {
+    const std::string& name = GetParam();
+    std::vector<PhoneShape> shapes(std::begin(kLandscapeShapes), std::end(kLandscapeShapes));
+    shapes.push_back(kPhoneShapes[0]);
+    for (const PhoneShape& shape : shapes) {
+        SCOPED_TRACE(name + " at " + shape.name);
+        PlayLevel(name, shape.width, shape.height);
+        Level().GetLevel()->StartLevel();
+        Tick(40);
+        Level().GetCameraMovement()->OnLevelComplete();
+        RunFor(1.1f);
+        const Platform::Transform& view = *Level().gameObject().GetComponentInChildren<InteractableFinish>()->CameraPos();
+        if (shape.width < shape.height)
+            EXPECT_NEAR(glm::distance(Rig().position(), view.position()), 0.0f, 0.01f);
+        else
+            ExpectFinishInViewBesideTheCard(Level(), Rig());
+        _engine.reset();
+    }
+}
+
+// A phone turned on the complete screen, even during the flight, keeps the finish in view; turned back, the
+// rig returns to the viewpoint.
+TEST_F(ShippedLevelCameraTest, TurnedOnTheCompleteScreenTheFinishStaysInView) {
+    for (float turnAfter : {1.1f, 0.4f}) {
+        SCOPED_TRACE("turned after " + std::to_string(turnAfter) + " s");
+        PlayLevel("Level1", 1080, 1920);
+        Level().GetLevel()->StartLevel();
+        Tick(40);
+        Level().GetCameraMovement()->OnLevelComplete();
+        RunFor(turnAfter);
+        Platform::Screen::SetResolution(1920, 1080);
+        RunFor(1.1f);
+        ExpectFinishInViewBesideTheCard(Level(), Rig());
+        Platform::Screen::SetResolution(1080, 1920);
+        RunFor(0.5f);
+        const Platform::Transform& view = *Level().gameObject().GetComponentInChildren<InteractableFinish>()->CameraPos();
+        EXPECT_NEAR(glm::distance(Rig().position(), view.position()), 0.0f, 0.01f);
+        _engine.reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelCameraTest,

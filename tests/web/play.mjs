@@ -15,7 +15,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
-import { findChromium, skip, sleep, waitFor } from './harness.mjs';
+import { drag, element, findChromium, frameRate, placeSolution as placeWith, probe, skip, sleep, tap, waitFor } from './harness.mjs';
 
 const args = process.argv.slice(2);
 const opt = (name, fallback) => {
@@ -76,9 +76,8 @@ const check = (ok, what) => {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures++;
 };
-const probe = (page, query) => page.evaluate((q) => walkers.probe(q), query);
-const element = (page, name) => waitFor(page, `the ${name}`, (n) => walkers.probe(`element ${n}`), 60000, name);
 const toCss = (f) => ({ x: f.x * width, y: f.y * height });
+const placeSolution = (page, level) => placeWith(page, level, toCss);
 
 // Colour statistics of a screenshot, taken in the page from the PNG (optionally of boxes around points).
 async function shot(page, name, boxes = []) {
@@ -111,65 +110,6 @@ async function shot(page, name, boxes = []) {
   }, Buffer.from(png).toString('base64'), boxes);
 }
 
-async function tap(page, at) {
-  await page.touchscreen.touchStart(at.x, at.y);
-  await sleep(120);
-  await page.touchscreen.touchEnd();
-}
-
-// A finger drawn from one point to another in twelve steps, as a thumb drags a piece off the palette.
-async function drag(page, from, to) {
-  await page.touchscreen.touchStart(from.x, from.y);
-  for (let i = 1; i <= 12; i++) {
-    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12);
-    await sleep(40);
-  }
-  await sleep(100);
-  await page.touchscreen.touchEnd();
-}
-
-// The game's own frames over a stretch of wall time.
-async function frameRate(page, ms) {
-  const a = await probe(page, 'time');
-  const t = Date.now();
-  await sleep(ms);
-  const b = await probe(page, 'time');
-  return (b.frames - a.frames) * 1000 / (Date.now() - t);
-}
-
-// Places a level's reference solution with a finger: each piece dragged out of the palette to its floor
-// point, and the aimed ones turned by a touch towards their heading.
-async function placeSolution(page, level) {
-  const text = readFileSync(join(here, `../../assets/levels/solutions/${level}.txt`), 'utf8');
-  let placed = 0;
-  for (const line of text.split('\n')) {
-    const m = line.match(/^place (\w+) ([-\d.]+) ([-\d.]+)(?: ([-\d.]+))?/);
-    if (!m) continue;
-    const [, kind, x, z, yaw] = m;
-    const from = toCss(await element(page, `Palette${kind}`));
-    await sleep(300);  // the camera settles on the level
-    const to = toCss(await waitFor(page, 'the floor point', (q) => walkers.probe(q), 10000, `finger ${x} ${z}`));
-    await drag(page, from, to);
-    if (['Redirector', 'Thrower', 'Box'].includes(kind)) {
-      const r = Number(yaw || 0) * Math.PI / 180;
-      await sleep(200);
-      // As the desktop's place move aims: the farthest point along the yaw that shows on the screen clear of
-      // the HUD, so the tap lands outside the ghost's own dead zone however the level is framed.
-      let aim = null;
-      for (const d of [6, 4, 3, 2, 1.5]) {
-        const p = await probe(page, `floor ${Number(x) + Math.sin(r) * d} ${Number(z) + Math.cos(r) * d}`);
-        if (p && p.x > 0.05 && p.x < 0.95 && p.y > 0.2 && p.y < 0.7) { aim = p; break; }
-      }
-      if (!aim) throw new Error(`the ${kind}'s aim is not on the screen`);
-      await tap(page, toCss(aim));
-    }
-    placed++;
-    await waitFor(page, `the ${kind} placed`, (n) => {
-      const st = walkers.probe('state');
-      return st.placed && st.placed.length >= n && st.placed;
-    }, 10000, placed);
-  }
-}
 try {
   if (shotsDir) mkdirSync(shotsDir, { recursive: true });
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags,

@@ -40,6 +40,8 @@ constexpr int kTexelsPerInstance = 4;
 constexpr std::size_t kCopyVertexBudget = 1024;
 constexpr GLint kShadowUnit = 0;
 constexpr GLint kInstanceUnit = 1;
+// The shared plane's grid: the water's at the highest tier.
+constexpr int kFullWaterCells = 24;
 
 GLuint Compile(GLenum type, const std::string& source, const std::string& name) {
     const GLuint shader = glCreateShader(type);
@@ -193,8 +195,13 @@ struct GlRenderer::Impl {
     bool shadowValid = false;
     GLuint white = 0;
     Target main;
+    // A drawing buffer smaller than the screen is resolved here before it is stretched onto it.
+    Target scaled;
     int samples = 4;
     int maxSamples = 1;
+    QualityTier tier = QualityTier::High;
+    QualitySettings quality = SettingsOf(QualityTier::High);
+    int shadowSize = 0;
     std::vector<TextureSlot> textures;
     std::vector<std::uint32_t> freeSlots;
     int frameNumber = 0;
@@ -256,26 +263,7 @@ struct GlRenderer::Impl {
                               reinterpret_cast<void*>(offsetof(UiVertex, color)));
         glBindVertexArray(0);
 
-        // Shadow map: depth compared in the lookup, filtered between texels.
-        glGenTextures(1, &shadowMap);
-        glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glGenFramebuffers(1, &shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            throw FatalError("the shadow map framebuffer is incomplete");
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        EnsureShadowMap(quality.shadowMapSize);
 
         const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
         glGenTextures(1, &white);
@@ -292,6 +280,7 @@ struct GlRenderer::Impl {
             if (t.id) glDeleteTextures(1, &t.id);
         }
         main.Release();
+        scaled.Release();
         glDeleteTextures(1, &white);
         glDeleteTextures(1, &shadowMap);
         glDeleteFramebuffers(1, &shadowFbo);
@@ -301,6 +290,41 @@ struct GlRenderer::Impl {
         const GLuint arrays[] = {particleVao, uiVao, emptyVao};
         glDeleteVertexArrays(3, arrays);
         for (Program* p : {&mesh, &water, &shadow, &sky, &particle, &ui}) p->Release();
+    }
+
+    // Shadow map: depth compared in the lookup, filtered between texels.
+    void EnsureShadowMap(int size) {
+        if (shadowMap && size == shadowSize) return;
+        if (shadowMap) glDeleteTextures(1, &shadowMap);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        shadowSize = size;
+        shadowValid = false;
+        glGenTextures(1, &shadowMap);
+        glBindTexture(GL_TEXTURE_2D, shadowMap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw FatalError("the shadow map framebuffer is incomplete");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void SetQuality(QualityTier t) {
+        tier = t;
+        quality = SettingsOf(t);
+        samples = std::clamp(quality.samples, 1, std::max(1, maxSamples));
+        EnsureShadowMap(quality.shadowMapSize);
     }
 
     static void ReleaseMesh(GpuMesh& m) {
@@ -474,8 +498,8 @@ struct GlRenderer::Impl {
 
     // Drawing --------------------------------------------------------------------------------------------
 
-    void DrawInstanced(Program& p, const DrawBatch& batch, bool shadowPass = false) {
-        GpuMesh& m = MeshFor(shadowPass ? *batch.shadowMesh : *batch.mesh);
+    void DrawInstanced(Program& p, const DrawBatch& batch, bool shadowPass = false, const Mesh* instead = nullptr) {
+        GpuMesh& m = MeshFor(instead ? *instead : shadowPass ? *batch.shadowMesh : *batch.mesh);
         glBindVertexArray(m.vao);
         p.Set("u_first", static_cast<int>(batch.firstInstance));
         p.Set("u_count", static_cast<int>(batch.instanceCount));
@@ -504,9 +528,11 @@ struct GlRenderer::Impl {
         p.Set("u_shadows", shadows ? 1 : 0);
         p.Set("u_shadowStrength", f.light.shadowStrength);
         p.Set("u_shadowMatrix", cam.shadowMatrix);
-        p.Set("u_shadowBlur", cam.shadowBlurTexels);
-        p.Set("u_shadowTexel", 1.0f / static_cast<float>(kShadowMapSize));
-        p.Set("u_normalOffset", cam.shadowTexelWorld * 2.5f);
+        // The frame measures texels of the full-size map; a smaller one has larger texels, blurred less.
+        const float texels = static_cast<float>(kShadowMapSize) / static_cast<float>(shadowSize);
+        p.Set("u_shadowBlur", std::clamp(cam.shadowBlurTexels / texels, 0.5f, 1.5f));
+        p.Set("u_shadowTexel", 1.0f / static_cast<float>(shadowSize));
+        p.Set("u_normalOffset", cam.shadowTexelWorld * texels * 2.5f);
         p.Set("u_time", f.time);
         p.Set("u_shadowMap", kShadowUnit);
         p.Set("u_instances", kInstanceUnit);
@@ -521,6 +547,7 @@ struct GlRenderer::Impl {
             p.Set("u_rippleScale", m.rippleScale);
             p.Set("u_rippleSpeed", m.rippleSpeed);
             p.Set("u_waveHeight", m.waveHeight);
+            p.Set("u_fineRipples", quality.waterFineRipples ? 1 : 0);
         }
     }
 
@@ -543,7 +570,7 @@ struct GlRenderer::Impl {
         std::swap(shadowWanted, shadowHeld);
         shadowValid = true;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glViewport(0, 0, shadowSize, shadowSize);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
@@ -644,6 +671,14 @@ struct GlRenderer::Impl {
         stats.particles += static_cast<int>(cam.particles.size());
     }
 
+    // The water's plane with the tier's grid, when that is coarser than the shared plane's.
+    const Mesh* CoarserWater(const DrawBatch& batch) const {
+        if (!batch.material.water || quality.waterCells >= kFullWaterCells) return nullptr;
+        const Mesh& m = *batch.mesh;
+        const bool unitPlane = m.boundsMin() == glm::vec3(-0.5f, 0.0f, -0.5f) && m.boundsMax() == glm::vec3(0.5f, 0.0f, 0.5f);
+        return unitPlane ? &Meshes::Plane(quality.waterCells) : nullptr;
+    }
+
     void DrawCamera(const RenderFrame& f, const CameraFrame& cam, Target& target, int width, int height,
                     float scale) {
         if (cam.shadows && f.light.present && f.light.shadows) ShadowPass(f, cam);
@@ -694,7 +729,7 @@ struct GlRenderer::Impl {
             glActiveTexture(GL_TEXTURE0 + kShadowUnit);
             glBindTexture(GL_TEXTURE_2D, shadowMap);
             SetMaterial(p, batch.material);
-            DrawInstanced(p, batch);
+            DrawInstanced(p, batch, false, CoarserWater(batch));
         };
         for (const DrawBatch& batch : cam.batches) {
             if (batch.queue != RenderQueue::Transparent) drawWith(batch);
@@ -715,7 +750,10 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
     }
 
-    void Draw(const RenderFrame& f, Target& target, int width, int height, float scale, GLuint out) {
+    // Draws into `target` at width x height and puts the picture into `out` at outWidth x outHeight,
+    // stretched when the two differ.
+    void Draw(const RenderFrame& f, Target& target, int width, int height, float scale, GLuint out, int outWidth,
+              int outHeight) {
         stats = {};
         ++frameNumber;
         if (frameNumber % 60 == 0) Evict();
@@ -748,9 +786,20 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
 
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+        GLuint from = target.fbo;
+        const bool stretched = width != outWidth || height != outHeight;
+        // A multisampled target is only blitted at its own size: resolve it first, then stretch.
+        if (stretched && target.samples > 0) {
+            EnsureTarget(scaled, width, height, 0);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled.fbo);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            from = scaled.fbo;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT,
+                          stretched ? GL_LINEAR : GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glBindVertexArray(0);
     }
@@ -761,8 +810,18 @@ GlRenderer::GlRenderer(const std::filesystem::path& shaderFolder, ShaderDialect 
 
 GlRenderer::~GlRenderer() = default;
 
+namespace {
+// The drawing buffer's side for a screen's side at the tier's scale.
+int Scaled(int side, float scale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * scale)));
+}
+}  // namespace
+
 void GlRenderer::Render(const RenderFrame& frame) {
-    _impl->Draw(frame, _impl->main, frame.width, frame.height, 1.0f, 0);
+    const float s = _impl->quality.bufferScale;
+    const int w = Scaled(frame.width, s), h = Scaled(frame.height, s);
+    _impl->Draw(frame, _impl->main, w, h, static_cast<float>(w) / static_cast<float>(std::max(1, frame.width)), 0,
+                frame.width, frame.height);
 }
 
 bool GlRenderer::Capture(const RenderFrame& frame, int scale, PixelImage& image, std::string& error) {
@@ -782,9 +841,12 @@ bool GlRenderer::Capture(const RenderFrame& frame, int scale, PixelImage& image,
     const RenderStats kept = _impl->stats;
     Target drawn, resolved;
     try {
+        // The picture the player sees: drawn at the tier's buffer scale, stretched to the capture's size.
         const int w = static_cast<int>(width), h = static_cast<int>(height);
+        const int dw = Scaled(w, _impl->quality.bufferScale), dh = Scaled(h, _impl->quality.bufferScale);
         _impl->EnsureTarget(resolved, w, h, 0);
-        _impl->Draw(frame, drawn, w, h, static_cast<float>(scale), resolved.fbo);
+        _impl->Draw(frame, drawn, dw, dh, static_cast<float>(scale) * static_cast<float>(dw) / static_cast<float>(w),
+                    resolved.fbo, w, h);
         image.width = w;
         image.height = h;
         image.pixels.assign(static_cast<std::size_t>(w) * h * 4, 0);
@@ -839,6 +901,14 @@ void GlRenderer::Finish() {
 
 void GlRenderer::SetSamples(int samples) {
     _impl->samples = std::clamp(samples, 1, std::max(1, _impl->maxSamples));
+}
+
+void GlRenderer::SetQuality(QualityTier tier) {
+    _impl->SetQuality(tier);
+}
+
+std::optional<QualityTier> GlRenderer::quality() const {
+    return _impl->tier;
 }
 
 }  // namespace Platform

@@ -41,6 +41,10 @@ public:
     void Finish();
     /// Multisampling of the frame (1: off); 4 by default, lowered to what the driver offers.
     void SetSamples(int samples);
+    /// Draws from now on with the tier's settings (`SettingsOf`); high until told otherwise. Screenshots
+    /// show the tier too, drawn at its buffer scale and stretched to their size.
+    void SetQuality(QualityTier tier);
+    std::optional<QualityTier> quality() const override;
 
 private:
     struct Impl;

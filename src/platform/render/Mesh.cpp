@@ -245,20 +245,21 @@ std::unique_ptr<Mesh> CapsuleMesh(float radius, float halfHeight, Detail d) {
     return b.Finish();
 }
 
-std::unique_ptr<Mesh> PlaneMesh() {
+std::unique_ptr<Mesh> PlaneMesh(int cells = kPlaneCells) {
     Builder b;
     b.FaceUp();
     std::vector<std::uint32_t> grid;
-    for (int i = 0; i <= kPlaneCells; ++i) {
-        for (int j = 0; j <= kPlaneCells; ++j) {
-            const float x = static_cast<float>(j) / kPlaneCells - 0.5f;
-            const float z = static_cast<float>(i) / kPlaneCells - 0.5f;
+    const auto n = static_cast<float>(cells);
+    for (int i = 0; i <= cells; ++i) {
+        for (int j = 0; j <= cells; ++j) {
+            const float x = static_cast<float>(j) / n - 0.5f;
+            const float z = static_cast<float>(i) / n - 0.5f;
             grid.push_back(b.Vertex({x, 0, z}, {0, 1, 0}));
         }
     }
-    const int w = kPlaneCells + 1;
-    for (int i = 0; i < kPlaneCells; ++i) {
-        for (int j = 0; j < kPlaneCells; ++j) {
+    const int w = cells + 1;
+    for (int i = 0; i < cells; ++i) {
+        for (int j = 0; j < cells; ++j) {
             b.Quad(grid[i * w + j], grid[i * w + j + 1], grid[(i + 1) * w + j + 1], grid[(i + 1) * w + j]);
         }
     }
@@ -377,6 +378,13 @@ const Mesh& Meshes::Get(const MeshShape& shape) {
 const Mesh& Meshes::GetCoarse(const MeshShape& shape) {
     // Small parts cast their shadow from the coarsest ring; big ones keep their own shape.
     return Shared(shape, DetailLevel(shape.size) >= 2 ? kShadowLevel : kCoarsest);
+}
+
+const Mesh& Meshes::Plane(int cells) {
+    static std::map<int, std::unique_ptr<Mesh>> cache;
+    auto& slot = cache[std::clamp(cells, 1, 256)];
+    if (!slot) slot = PlaneMesh(std::clamp(cells, 1, 256));
+    return *slot;
 }
 
 std::unique_ptr<Mesh> Meshes::Build(const MeshShape& shape) {

@@ -66,6 +66,8 @@ public:
     static const Mesh& Get(const MeshShape& shape);
     /// The same shape with the fewest facets: what shadows are cast from, where nobody sees facets.
     static const Mesh& GetCoarse(const MeshShape& shape);
+    /// The unit Plane with `cells` by `cells` quads (the shared one has 24): water drawn with coarser waves.
+    static const Mesh& Plane(int cells);
     /// A new mesh of the shape at its size, not shared.
     static std::unique_ptr<Mesh> Build(const MeshShape& shape);
 };

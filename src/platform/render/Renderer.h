@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/render/RenderQuality.h"
 
 namespace Platform {
 
@@ -36,6 +39,8 @@ public:
     /// set, when that cannot be done.
     virtual bool Capture(const RenderFrame& frame, int scale, PixelImage& image, std::string& error) = 0;
     virtual RenderStats stats() const { return {}; }
+    /// The tier it draws at; nothing when it draws nothing.
+    virtual std::optional<QualityTier> quality() const { return std::nullopt; }
 };
 
 /// Headless: no drawing, no GL.

@@ -198,6 +198,63 @@ TEST_F(GlRendererTest, WaterMovesAndParticlesShow) {
     EXPECT_GT(c.b, 200);
 }
 
+// Every tier draws the same scene in the same place at the screen's size, shadows and water included; only
+// the fineness differs, and going back to a tier draws exactly what it drew before.
+TEST_F(GlRendererTest, EveryQualityTierDrawsTheSameSceneAtTheScreensSize) {
+    Camera* camera = MakeCamera({0, 10, 0}, {90, 0, 0});
+    camera->orthographic = true;
+    camera->orthographicSize = 3.0f;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetEulerAngles({60, 0, 0});
+    sun->AddComponent<Light>()->shadowStrength = 1.0f;
+    Material* floor = MakeMaterial({0.9f, 0.9f, 0.9f, 1}, true);
+    Material* red = MakeMaterial({1, 0, 0, 1});
+    MakeRenderer(PrimitiveType::Box, floor, {0, -0.5f, 0}, {10, 1, 10});
+    MakeRenderer(PrimitiveType::Box, floor, {0, 2, 0}, glm::vec3(0.6f));
+    MakeRenderer(PrimitiveType::Box, red, {-2.0f, 0.5f, -1.5f}, glm::vec3(0.8f));
+    const glm::vec3 shadowed = camera->WorldToScreenPoint({0, 0, 2.0f / std::tan(glm::radians(60.0f))});
+    const glm::vec3 open = camera->WorldToScreenPoint({0, 0, -2.0f});
+    const glm::vec3 redAt = camera->WorldToScreenPoint({-2.0f, 1.0f, -1.5f});
+
+    std::map<QualityTier, PixelImage> shots;
+    for (QualityTier tier : {QualityTier::High, QualityTier::Medium, QualityTier::Low}) {
+        SCOPED_TRACE(QualityTierName(tier));
+        _renderer->SetQuality(tier);
+        EXPECT_EQ(_renderer->quality(), tier);
+        const PixelImage image = Shot();
+        ASSERT_EQ(image.width, 160);
+        ASSERT_EQ(image.height, 120);
+        EXPECT_EQ(At(image, glm::vec2(redAt)), glm::ivec3(255, 0, 0));
+        const int dark = Luminance(At(image, glm::vec2(shadowed)));
+        const int lit = Luminance(At(image, glm::vec2(open)));
+        EXPECT_LT(dark, lit * 3 / 4) << dark << " vs " << lit;
+        shots[tier] = image;
+    }
+    EXPECT_NE(shots[QualityTier::Low].pixels, shots[QualityTier::High].pixels);
+    _renderer->SetQuality(QualityTier::High);
+    EXPECT_EQ(Shot().pixels, shots[QualityTier::High].pixels);
+
+    // The water on the coarser grid, with one ripple train: still the water, still moving.
+    _renderer->SetQuality(QualityTier::Low);
+    auto water = std::make_unique<Material>();
+    water->water = true;
+    water->color = Color{0.06f, 0.72f, 0.79f, 1};
+    _materials.push_back(std::move(water));
+    MakeRenderer(PrimitiveType::Plane, _materials.back().get(), {0, 0.05f, 0}, {40, 1, 40});
+    const PixelImage first = Shot();
+    Tick(30);
+    const PixelImage later = Shot();
+    int changed = 0;
+    for (std::size_t i = 0; i < first.pixels.size(); i += 4) changed += first.pixels[i + 1] != later.pixels[i + 1];
+    EXPECT_GT(changed, 300);
+    int turquoise = 0;
+    for (std::size_t i = 0; i < later.pixels.size(); i += 4) {
+        const int r = later.pixels[i], g = later.pixels[i + 1], b = later.pixels[i + 2];
+        turquoise += g > r + 60 && b > r + 60;
+    }
+    EXPECT_GT(turquoise, 160 * 120 / 2);
+}
+
 // The look-around scene as a player first sees it, from the real assets.
 TEST(LookAroundTest, TheFrameIsBrightVariedAndHasItsSky) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
