@@ -6,6 +6,7 @@
 #include "level_run/Character.h"
 #include "interactables/EnergyController.h"
 #include "level_run/GameLevel.h"
+#include "level_run/LevelHints.h"
 #include "level_run/LevelStatusController.h"
 #include "PlayCommands.h"
 #include "interactables/AInteractable.h"
@@ -193,6 +194,30 @@ Platform::Json SoundsState() {
     return sounds;
 }
 
+// The hints of the level being played: null when it offers none (no reference solution, no session).
+Platform::Json HintsState() {
+    GameLevel* run = GameLevel::Instance();
+    const auto* hints = run ? run->gameObject().GetComponent<Hypercasual::Template::GameplaySystem::LevelHints>()
+                            : nullptr;
+    if (!hints || hints->Key().empty()) return nullptr;
+    Platform::Json ghosts = Platform::Json::array();
+    for (std::size_t i = 0; i < hints->Ghosts().size(); ++i) {
+        const Platform::GameObject* go = hints->Ghosts()[i].Get();
+        const auto& piece = hints->Pieces()[i];
+        Platform::Json ghost = {{"kind", std::string(InteractableTypeName(piece.kind))},
+                                {"shown", go && go->activeInHierarchy()}};
+        if (go) {
+            const glm::vec3 p = go->transform().position();
+            ghost["position"] = {p.x, p.y, p.z};
+            ghost["yaw"] = go->transform().eulerAngles().y;
+        }
+        ghosts.push_back(std::move(ghost));
+    }
+    return {{"level", hints->Key()},      {"runs", hints->Runs()},         {"used", hints->Used()},
+            {"pieces", hints->Pieces().size()}, {"offered", hints->IsOffered()}, {"price", hints->Price()},
+            {"affordable", hints->CanAfford()}, {"ghosts", std::move(ghosts)}};
+}
+
 }  // namespace
 
 Platform::Json DumpState() {
@@ -241,6 +266,7 @@ Platform::Json DumpState() {
         state["level"] = nullptr;
     }
     state["run"] = RunState();
+    state["hints"] = HintsState();
     state["walkers"] = WalkersState();
     DumpPlacement(state);
     return state;

@@ -7,6 +7,9 @@
 #include "level_run/DestructableObj.h"
 #include "level_run/CameraMovement.h"
 #include "level_run/GameLevel.h"
+#include "level_run/HintSettings.h"
+#include "level_run/LevelHints.h"
+#include "level_run/ReferenceSolution.h"
 #include "platform/animation/AnimationEvents.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/UiOperations.h"
@@ -22,6 +25,8 @@ void RegisterLevelRunTypes(Platform::TypeRegistry& registry) {
     registry.Register<CharacterAnimator>();
     registry.Register<CharacterAnimatorCallbacksReciever>();
     registry.Register<DestructableObj>();
+    registry.Register<HintSettings>();
+    registry.Register<LevelHints>();
     Platform::AnimationEvents::Register<CharacterAnimatorCallbacksReciever>(
         "HammerDownHit", &CharacterAnimatorCallbacksReciever::HammerDownHit);
     Platform::AnimationEvents::Register<CharacterAnimatorCallbacksReciever>(
