@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
+#include "StateDump.h"
 #include "ui/LevelUiFixture.h"
 
 using namespace Hypercasual::Template;
@@ -54,6 +55,7 @@ protected:
 TEST_F(HintTest, TheButtonComesAfterThreeRunsGoneWrongAndTheCountOutlivesTheLevel) {
     PlayLevel7(9, 0);
     EXPECT_EQ(Hints().Key(), "Level7");
+    EXPECT_EQ(Walkers::DumpState()["hints"]["offered"], false);
     EXPECT_FALSE(Hints().IsOffered());
     EXPECT_FALSE(ButtonShown());
     // Failing in planning (a cheat key) is no run.
@@ -102,6 +104,19 @@ TEST_F(HintTest, HintsRevealTheSolutionInOrderFirstFreeThenForStarsAndNeverMore)
     EXPECT_NEAR(first->transform().position().x, -3.0f, 1e-4f);
     EXPECT_NEAR(first->transform().position().z, 4.5f, 1e-4f);
     EXPECT_NEAR(first->transform().eulerAngles().y, 90.0f, 0.01f);
+    {
+        const Platform::Json hints = Walkers::DumpState()["hints"];
+        EXPECT_EQ(hints["level"], "Level7");
+        EXPECT_EQ(hints["runs"], 3);
+        EXPECT_EQ(hints["used"], 1);
+        EXPECT_EQ(hints["pieces"], 2);
+        EXPECT_EQ(hints["offered"], true);
+        EXPECT_EQ(hints["price"], 2);
+        EXPECT_EQ(hints["affordable"], true);
+        ASSERT_EQ(hints["ghosts"].size(), 1u);
+        EXPECT_EQ(hints["ghosts"][0]["kind"], "Redirector");
+        EXPECT_EQ(hints["ghosts"][0]["shown"], true);
+    }
     // The next one costs the settings' price, shown on the badge.
     EXPECT_EQ(Hints().Price(), 2);
     Tick();
@@ -162,6 +177,20 @@ TEST_F(HintTest, APieceOnTheGhostHidesItAndADropNearItTakesTheHintsSpot) {
     placer.StartPlacing(InteractableType::Redirector);
     EXPECT_FALSE(placer.HintPoseNear(pose->position).has_value());
     placer.Cancel();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HintTest, ALevelWithoutAReferenceSolutionOffersNoHint) {
+    WriteAsset("levels/solutions/Level7.txt", "# needs 3\nrun\n");
+    PlayLevel7(9, 5);
+    EXPECT_EQ(Hints().Key(), "");
+    EXPECT_FALSE(Hints().IsOffered());
+    EXPECT_FALSE(Hints().TakeHint());
+    EXPECT_FALSE(ButtonShown());
+    EXPECT_TRUE(Walkers::DumpState()["hints"].is_null());
 }
 
 }  // namespace
