@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/constants.hpp>
 
@@ -123,7 +124,10 @@ void LevelHints::CountRun(bool wentWrong) {
     // A level ended before any run (a cheat key) was no attempt at it.
     const GameLevel* run = gameLevel.Get();
     if (!run || !run->IsRunStarted()) return;
-    _runs = wentWrong ? (_runs < std::numeric_limits<int>::max() ? _runs + 1 : _runs) : 0;
+    const int runs = wentWrong ? (_runs < std::numeric_limits<int>::max() ? _runs + 1 : _runs) : 0;
+    // A level won at once keeps no key of its own.
+    if (runs == _runs) return;
+    _runs = runs;
     Platform::PlayerPrefs::SetInt(RunsKey(_key), _runs);
 }
 
