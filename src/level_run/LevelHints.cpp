@@ -60,6 +60,8 @@ std::string LevelHints::LevelKey(const std::string& templateFile) {
 void LevelHints::Awake() {
     if (Level* l = level.Get()) {
         _subscriptions.push_back(l->LevelFailed.Subscribe([this] { CountRun(true); }));
+        // A run given up with the restart button went wrong as surely as one that failed.
+        _subscriptions.push_back(l->LevelLeft.Subscribe([this] { CountRun(true); }));
         _subscriptions.push_back(l->LevelCompleted.Subscribe([this] {
             const Level* done = level.Get();
             CountRun(!done || done->CollectedMoney() < Progression::kMostStarsALevel);

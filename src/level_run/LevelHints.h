@@ -18,8 +18,8 @@ namespace Hypercasual::Template::GameplaySystem {
 class GameLevel;
 class Level;
 
-/// Hints for a player stuck on a level: once its runs have failed or earned fewer than three stars
-/// `HintSettings.runsBeforeHint` times, each hint taken in planning shows one more piece of the level's
+/// Hints for a player stuck on a level: once its runs have failed, been given up (restarted) or earned
+/// fewer than three stars `HintSettings.runsBeforeHint` times, each hint taken in planning shows one more piece of the level's
 /// reference solution, in the solution's order, as a pulsing ghost at its spot and aim. A level's first hint
 /// is free, each later one costs `HintSettings.hintPrice` stars. The count of such runs and of the hints
 /// taken are kept per level in the preferences ("hintRuns.<level>", "hintsUsed.<level>"), so the hints

@@ -86,6 +86,7 @@ void Level::OnDestroy() {
     LevelCompleted.Clear();
     LevelFailed.Clear();
     Tallied.Clear();
+    LevelLeft.Clear();
 }
 
 void Level::PreStartLevel() {
@@ -135,6 +136,7 @@ void Level::ReportLeft() {
     if (auto* analytics = Analytics())
         analytics->LevelFailed(Session().ProgressionLevelIndex(), Session().ListedLevelIndex(),
                                _collectedMoney);
+    LevelLeft.Invoke();
 }
 
 void Level::CompleteLevel() {

@@ -77,6 +77,22 @@ TEST_F(HintTest, TheButtonComesAfterThreeRunsGoneWrongAndTheCountOutlivesTheLeve
     EXPECT_FALSE(ButtonShown());
 }
 
+TEST_F(HintTest, ARunGivenUpCountsARestartInPlanningDoesNot) {
+    PlayLevel7(9, 0);
+    GameLevel::Instance()->StartRun();
+    Tick();
+    Click("RestartRunButton");
+    TickSeconds(1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("hintRuns.Level7"), 1);
+    // Back in planning: a restart from the pause panel there tried nothing.
+    Click("PauseButton");
+    Tick();
+    Click("PauseRestartButton");
+    TickSeconds(1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("hintRuns.Level7"), 1);
+    EXPECT_EQ(Hints().Runs(), 1);
+}
+
 TEST_F(HintTest, ARunWonWithFewerThanThreeStarsCounts) {
     PlayLevel7(9, 1);
     CompleteARun(2);
