@@ -289,9 +289,9 @@ void PlayCommands::Register() {
             // Done once one more piece of the solution shows; a dimmed button takes the tap and shows none.
             auto before = std::make_shared<int>(0);
             auto hints = [] {
+                using Hypercasual::Template::GameplaySystem::LevelHints;
                 GameLevel* level = GameLevel::Instance();
-                return level ? level->gameObject().GetComponent<Hypercasual::Template::GameplaySystem::LevelHints>()
-                             : nullptr;
+                return level ? level->gameObject().GetComponent<LevelHints>() : nullptr;
             };
             QueueTap(
                 [before, hints](glm::vec2& at) -> std::string {

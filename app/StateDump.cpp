@@ -196,9 +196,9 @@ Platform::Json SoundsState() {
 
 // The hints of the level being played: null when it offers none (no reference solution, no session).
 Platform::Json HintsState() {
+    using Hypercasual::Template::GameplaySystem::LevelHints;
     GameLevel* run = GameLevel::Instance();
-    const auto* hints = run ? run->gameObject().GetComponent<Hypercasual::Template::GameplaySystem::LevelHints>()
-                            : nullptr;
+    const LevelHints* hints = run ? run->gameObject().GetComponent<LevelHints>() : nullptr;
     if (!hints || hints->Key().empty()) return nullptr;
     Platform::Json ghosts = Platform::Json::array();
     for (std::size_t i = 0; i < hints->Ghosts().size(); ++i) {
@@ -213,9 +213,14 @@ Platform::Json HintsState() {
         }
         ghosts.push_back(std::move(ghost));
     }
-    return {{"level", hints->Key()},      {"runs", hints->Runs()},         {"used", hints->Used()},
-            {"pieces", hints->Pieces().size()}, {"offered", hints->IsOffered()}, {"price", hints->Price()},
-            {"affordable", hints->CanAfford()}, {"ghosts", std::move(ghosts)}};
+    return {{"level", hints->Key()},
+            {"runs", hints->Runs()},
+            {"used", hints->Used()},
+            {"pieces", hints->Pieces().size()},
+            {"offered", hints->IsOffered()},
+            {"price", hints->Price()},
+            {"affordable", hints->CanAfford()},
+            {"ghosts", std::move(ghosts)}};
 }
 
 }  // namespace

@@ -301,7 +301,8 @@ std::optional<KeptPiece> InteractablePlacer::HintPoseNear(const glm::vec3& point
     float best = kHintSnapReach;
     for (const KeptPiece& pose : _hintPoses) {
         if (pose.kind != static_cast<int>(_currentInteractable)) continue;
-        const float d = glm::distance(glm::vec2(pose.position.x, pose.position.z), glm::vec2(point.x, point.z));
+        const float d =
+            glm::distance(glm::vec2(pose.position.x, pose.position.z), glm::vec2(point.x, point.z));
         if (d <= best) {
             best = d;
             nearest = pose;

@@ -7,8 +7,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "core/sfx/SfxController.h"
-#include "interactables/GameSettings.h"
 #include "interactables/AInteractableBlueprint.h"
+#include "interactables/GameSettings.h"
 #include "interactables/InteractablePlacer.h"
 #include "level_run/GameLevel.h"
 #include "level_run/HintSettings.h"
@@ -100,7 +100,8 @@ void LevelHints::OnPlanningStarted() {
         if (_pieces.empty()) _key.clear();
         if (!_key.empty()) {
             _runs = std::max(0, Platform::PlayerPrefs::GetInt(RunsKey(_key), 0));
-            _used = std::clamp(Platform::PlayerPrefs::GetInt(UsedKey(_key), 0), 0, static_cast<int>(_pieces.size()));
+            _used = std::clamp(Platform::PlayerPrefs::GetInt(UsedKey(_key), 0), 0,
+                               static_cast<int>(_pieces.size()));
         }
     }
     // A rebuilt or retried level shows again what was paid for.
@@ -178,7 +179,8 @@ void LevelHints::ShowGhost(std::size_t index) {
     Platform::RaycastHit hit;
     if (!blueprint || !settings ||
         !Platform::Physics::Raycast({piece.x, 50.0f, piece.z}, {0, -1, 0}, hit, 100.0f,
-                                    Platform::Layers::GetMask({"Floor"}), Platform::QueryTriggerInteraction::Collide)) {
+                                    Platform::Layers::GetMask({"Floor"}),
+                                    Platform::QueryTriggerInteraction::Collide)) {
         Platform::Log::Error("LevelHints - piece {} of {} has no floor at ({}, {})", index + 1, _key, piece.x,
                              piece.z);
         _ghosts.emplace_back();

@@ -19,12 +19,12 @@ class GameLevel;
 class Level;
 
 /// Hints for a player stuck on a level: once its runs have failed, been given up (restarted) or earned
-/// fewer than three stars `HintSettings.runsBeforeHint` times, each hint taken in planning shows one more piece of the level's
-/// reference solution, in the solution's order, as a pulsing ghost at its spot and aim. A level's first hint
-/// is free, each later one costs `HintSettings.hintPrice` stars. The count of such runs and of the hints
-/// taken are kept per level in the preferences ("hintRuns.<level>", "hintsUsed.<level>"), so the hints
-/// paid for show again on every later visit; a three-star win starts the count of runs again. A level
-/// without a readable reference solution, or played outside a session, offers none.
+/// fewer than three stars `HintSettings.runsBeforeHint` times, each hint taken in planning shows one more
+/// piece of the level's reference solution, in the solution's order, as a pulsing ghost at its spot and aim.
+/// A level's first hint is free, each later one costs `HintSettings.hintPrice` stars. The count of such runs
+/// and of the hints taken are kept per level in the preferences ("hintRuns.<level>", "hintsUsed.<level>"), so
+/// the hints paid for show again on every later visit; a three-star win starts the count of runs again. A
+/// level without a readable reference solution, or played outside a session, offers none.
 class LevelHints final : public Platform::Component {
 public:
     PLATFORM_TYPE(LevelHints)

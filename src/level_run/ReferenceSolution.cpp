@@ -49,7 +49,8 @@ std::vector<SolutionPiece> ReferenceSolution::Parse(const std::string& text, con
         ++number;
         const std::string where = fmt::format("line {}", number);
         auto fail = [&](const std::string& problem) {
-            throw Platform::DataError(source, where, fmt::format("{}: '{}'", problem, Platform::ShowBytes(line)));
+            throw Platform::DataError(source, where,
+                                      fmt::format("{}: '{}'", problem, Platform::ShowBytes(line)));
         };
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);

@@ -38,7 +38,8 @@ public:
 
     /// Reads the file through the assets' path checks; a file that is not a regular file, too large or
     /// malformed is a `DataError` naming the file and the line.
-    static std::unique_ptr<ReferenceSolution> LoadFile(Platform::AssetDatabase& assets, const std::string& path);
+    static std::unique_ptr<ReferenceSolution> LoadFile(Platform::AssetDatabase& assets,
+                                                       const std::string& path);
     /// The plan that `text` leaves; a line it cannot read is a `DataError` naming `source` and the line.
     static std::vector<SolutionPiece> Parse(const std::string& text, const std::string& source);
 

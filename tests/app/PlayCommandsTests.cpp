@@ -244,9 +244,9 @@ TEST_F(PlayCommandsTest, AHintShowsTheSolutionsPieceAndAPieceDraggedNearItTakesI
     const RunResult r = RunGame(
         "", "--headless --lang en --assets " WALKERS_ASSETS_DIR " --data-dir " + (_dir / "data").string() +
                 " --script " +
-                Write("moves.txt", "wait 2\ntap StartButton\nwait 30\nhint\nwait 1\ndump-state " + shown.string() +
-                                       "\nplace Redirector 0.3 5.2 90\nwait 1\ndump-state " + placed.string() +
-                                       "\nhint\n"));
+                Write("moves.txt", "wait 2\ntap StartButton\nwait 30\nhint\nwait 1\ndump-state " +
+                                       shown.string() + "\nplace Redirector 0.3 5.2 90\nwait 1\ndump-state " +
+                                       placed.string() + "\nhint\n"));
     // The whole solution is shown: the button is gone, and the second hint is refused.
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("hint: refused by the game (no hint button)"), std::string::npos) << r.err;

@@ -13,7 +13,8 @@ namespace {
 
 TEST(ReferenceSolutionTest, KeepsThePlacedPiecesInTheOrderTheSolutionPlacesThem) {
     const auto pieces = ReferenceSolution::Parse(
-        "# Level: a turn, then a jump.\n# needs 3\nplace Redirector -3 4.5 90\n  place Jumper -0.3 4.5  # gap\n"
+        "# Level: a turn, then a jump.\n# needs 3\nplace Redirector -3 4.5 90\n  place Jumper -0.3 4.5  # "
+        "gap\n"
         "wait 1\nplace Box 1 2\nrun\n",
         "Level.txt");
     ASSERT_EQ(pieces.size(), 3u);

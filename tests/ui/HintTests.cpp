@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "StateDump.h"
 #include "interactables/InteractablePlacer.h"
 #include "level_run/GameLevel.h"
 #include "level_run/LevelHints.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Text.h"
 #include "progression/Gameplay.h"
 #include "progression/Level.h"
-#include "StateDump.h"
 #include "ui/LevelUiFixture.h"
 
 using namespace Hypercasual::Template;
@@ -25,7 +25,8 @@ class HintTest : public Walkers::Test::LevelUiFixture {
 protected:
     // Level 7's solution: a redirector turned to +x at (-3, 4.5), then a jumper at (-0.3, 4.5).
     void PlayLevel7(int money, int runs, int used = 0) {
-        PlayerPrefs::SetString("savegame", fmt::format(R"({{"_level":6,"_levelListedIndex":6,"_money":{}}})", money));
+        PlayerPrefs::SetString("savegame",
+                               fmt::format(R"({{"_level":6,"_levelListedIndex":6,"_money":{}}})", money));
         PlayerPrefs::SetInt("npa", 1);
         if (runs) PlayerPrefs::SetInt("hintRuns.Level7", runs);
         if (used) PlayerPrefs::SetInt("hintsUsed.Level7", used);

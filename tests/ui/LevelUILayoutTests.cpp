@@ -85,7 +85,8 @@ class LevelUILanguageTest : public LevelUILayoutTest, public ::testing::WithPara
 
 // Every language's texts, the longest included, on every phone shape held either way round.
 TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape) {
-    Platform::PlayerPrefs::SetString("savegame", R"({"_level":2,"_money":6})");  // the rate-us prompt is due next
+    // The rate-us prompt is due next, and the stars pay for a hint.
+    Platform::PlayerPrefs::SetString("savegame", R"({"_level":2,"_money":6})");
     // A player stuck here with a hint taken: the hint button and its price are up in planning.
     Platform::PlayerPrefs::SetInt("hintRuns.Level1", 3);
     Platform::PlayerPrefs::SetInt("hintsUsed.Level1", 1);
