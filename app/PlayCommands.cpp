@@ -17,6 +17,7 @@
 #include "interactables/InteractableType.h"
 #include "level_run/CameraMovement.h"
 #include "level_run/GameLevel.h"
+#include "level_run/LevelHints.h"
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Log.h"
@@ -281,6 +282,29 @@ void PlayCommands::Register() {
                     return !removed || removed->gameObject().IsDestroyed();
                 },
                 "remove");
+        });
+    _script.AddCommand(
+        "hint", [](const Platform::Script::Args& a) { return Validate(a, 0, 0, "hint"); },
+        [this](const Platform::Script::Args&) {
+            // Done once one more piece of the solution shows; a dimmed button takes the tap and shows none.
+            auto before = std::make_shared<int>(0);
+            auto hints = [] {
+                using Hypercasual::Template::GameplaySystem::LevelHints;
+                GameLevel* level = GameLevel::Instance();
+                return level ? level->gameObject().GetComponent<LevelHints>() : nullptr;
+            };
+            QueueTap(
+                [before, hints](glm::vec2& at) -> std::string {
+                    const auto* h = hints();
+                    if (!h || h->Key().empty()) return "the level offers no hints";
+                    *before = h->Used();
+                    return ElementCentre("HintButton", at) ? "" : "no hint button";
+                },
+                [before, hints] {
+                    const auto* h = hints();
+                    return h && h->Used() > *before;
+                },
+                "hint");
         });
     _script.AddCommand(
         "run", [](const Platform::Script::Args& a) { return Validate(a, 0, 0, "run"); },

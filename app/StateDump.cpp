@@ -6,6 +6,7 @@
 #include "level_run/Character.h"
 #include "interactables/EnergyController.h"
 #include "level_run/GameLevel.h"
+#include "level_run/LevelHints.h"
 #include "level_run/LevelStatusController.h"
 #include "level_run/WalkerLook.h"
 #include "level_run/PlacementPreview.h"
@@ -227,6 +228,35 @@ Platform::Json SoundsState() {
     return sounds;
 }
 
+// The hints of the level being played: null when it offers none (no reference solution, no session).
+Platform::Json HintsState() {
+    using Hypercasual::Template::GameplaySystem::LevelHints;
+    GameLevel* run = GameLevel::Instance();
+    const LevelHints* hints = run ? run->gameObject().GetComponent<LevelHints>() : nullptr;
+    if (!hints || hints->Key().empty()) return nullptr;
+    Platform::Json ghosts = Platform::Json::array();
+    for (std::size_t i = 0; i < hints->Ghosts().size(); ++i) {
+        const Platform::GameObject* go = hints->Ghosts()[i].Get();
+        const auto& piece = hints->Pieces()[i];
+        Platform::Json ghost = {{"kind", std::string(InteractableTypeName(piece.kind))},
+                                {"shown", go && go->activeInHierarchy()}};
+        if (go) {
+            const glm::vec3 p = go->transform().position();
+            ghost["position"] = {p.x, p.y, p.z};
+            ghost["yaw"] = go->transform().eulerAngles().y;
+        }
+        ghosts.push_back(std::move(ghost));
+    }
+    return {{"level", hints->Key()},
+            {"runs", hints->Runs()},
+            {"used", hints->Used()},
+            {"pieces", hints->Pieces().size()},
+            {"offered", hints->IsOffered()},
+            {"price", hints->Price()},
+            {"affordable", hints->CanAfford()},
+            {"ghosts", std::move(ghosts)}};
+}
+
 }  // namespace
 
 Platform::Json DumpState() {
@@ -302,6 +332,7 @@ Platform::Json DumpState() {
         state["looks"] = nullptr;
     }
     state["run"] = RunState();
+    state["hints"] = HintsState();
     state["walkers"] = WalkersState();
     DumpPlacement(state);
     return state;

@@ -20,7 +20,7 @@ endif()
 
 file(REMOVE_RECURSE ${DEST})
 file(COPY ${SOURCE}/ DESTINATION ${DEST}
-  PATTERN fixtures EXCLUDE PATTERN solutions EXCLUDE PATTERN src EXCLUDE PATTERN test EXCLUDE
+  PATTERN fixtures EXCLUDE PATTERN src EXCLUDE PATTERN test EXCLUDE
   PATTERN scripts EXCLUDE)
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
   if(NOT EXISTS ${DEST}/ui/fonts/${font})

@@ -104,6 +104,17 @@ void AInteractableBlueprint::SetMaterial(Platform::Material* material) {
     }
 }
 
+void AInteractableBlueprint::ShowAsHint(Platform::Material* material) {
+    placer = nullptr;
+    SetEnabled(false);
+    HideSigns();
+    for (Platform::MeshRenderer* r : gameObject().GetComponentsInChildren<Platform::MeshRenderer>(true)) {
+        r->material = material;
+        r->color = Platform::Color{};
+        r->castShadows = false;
+    }
+}
+
 bool AInteractableBlueprint::CastPointer(Platform::RaycastHit& hit, bool lifted) const {
     Platform::Camera* camera = _camera.Get();
     InputProxy* input = InputProxy::Instance();
@@ -121,6 +132,14 @@ bool AInteractableBlueprint::IsSpotAcceptable(const Platform::RaycastHit& hit, b
 }
 
 void AInteractableBlueprint::ApplySpotRule(const Platform::RaycastHit& hit, bool acceptTrigger) {
+    // Near a hint ghost of this kind the piece takes the hint's spot, when that spot is free.
+    if (const InteractablePlacer* p = placer.Get()) {
+        if (const auto pose = p->HintPoseNear(hit.point);
+            pose && TryPose(pose->position, transform().localEulerAngles().y)) {
+            _refusalId.clear();
+            return;
+        }
+    }
     if (IsSpotAcceptable(hit, acceptTrigger)) {
         transform().SetPosition(hit.point);
         SetAvailable(true);

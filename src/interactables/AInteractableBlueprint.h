@@ -66,6 +66,9 @@ public:
     /// The spot rule's verdict on a floor hit, leaving the ghost where it is: not a trigger unless
     /// `acceptTrigger`, level enough, and nothing on `checkLayers` in the footprint there.
     bool IsSpotAcceptable(const Platform::RaycastHit& hit, bool acceptTrigger) const;
+    /// Turns this ghost into a hint's: it follows no pointer and asks no placer, shows no tick or cross,
+    /// and draws every part with `material` (an aimed kind shows its aim marker too).
+    virtual void ShowAsHint(Platform::Material* material);
     /// Whether the position stage of an aimed kind may stand on water.
     bool WaterPlaceable() const { return waterPlaceableable; }
 

@@ -81,7 +81,18 @@ void InteractableBlueprintPosRot::EnterRotationStage() {
     SetMaterial(GameSettings::Instance()->BlueprintSecondStage());
     HideSigns();
     if (Platform::GameObject* marker = secondStageTransform.Get()) marker->SetActive(true);
-    if (InteractablePlacer* p = Placer()) p->ShowAdvice("blueprintRotate");
+    if (InteractablePlacer* p = Placer()) {
+        // Put down on a hint's spot, it starts at the hint's aim: a tap on it confirms the hint.
+        const glm::vec3 at = transform().position();
+        if (const auto pose = p->HintPoseNear(at); pose && glm::distance(pose->position, at) < 1e-3f)
+            transform().SetRotation(pose->rotation);
+        p->ShowAdvice("blueprintRotate");
+    }
+}
+
+void InteractableBlueprintPosRot::ShowAsHint(Platform::Material* material) {
+    if (Platform::GameObject* marker = secondStageTransform.Get()) marker->SetActive(true);
+    AInteractableBlueprint::ShowAsHint(material);
 }
 
 void InteractableBlueprintPosRot::Aim(const glm::vec3& target) {

@@ -17,6 +17,7 @@ public:
     /// True once the spot is chosen and the ghost is being aimed.
     bool IsPosSet() const { return _isPosSet; }
 
+    void ShowAsHint(Platform::Material* material) override;
     void Reflect(Platform::Fields& fields) override;
 
 protected:

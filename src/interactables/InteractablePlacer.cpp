@@ -296,6 +296,21 @@ void InteractablePlacer::Undo() {
     _isUndoing = false;
 }
 
+std::optional<KeptPiece> InteractablePlacer::HintPoseNear(const glm::vec3& point) const {
+    std::optional<KeptPiece> nearest;
+    float best = kHintSnapReach;
+    for (const KeptPiece& pose : _hintPoses) {
+        if (pose.kind != static_cast<int>(_currentInteractable)) continue;
+        const float d =
+            glm::distance(glm::vec2(pose.position.x, pose.position.z), glm::vec2(point.x, point.z));
+        if (d <= best) {
+            best = d;
+            nearest = pose;
+        }
+    }
+    return nearest;
+}
+
 void InteractablePlacer::PlaySound(const std::string& id) {
     if (auto* sfx = Sfx::SfxController::Instance()) sfx->Play(id);
 }

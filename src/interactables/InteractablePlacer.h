@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,14 @@ public:
     /// Raised after every change of the placed pieces (a placement, removal, clear, undo or restore).
     Platform::Event<> PlanChanged;
 
+    /// The poses of the hint ghosts on show: a piece of the same kind dropped within `kHintSnapReach` of
+    /// one (on the ground plan) takes its spot, and an aimed one its aim too, so following a hint is one
+    /// easy drag.
+    void SetHintPoses(KeptPlan poses) { _hintPoses = std::move(poses); }
+    /// The hint pose for the kind being placed nearest `point`, within reach; none when there is none.
+    std::optional<KeptPiece> HintPoseNear(const glm::vec3& point) const;
+    static constexpr float kHintSnapReach = 0.5f;
+
     void Reflect(Platform::Fields& fields) override;
 
 protected:
@@ -136,6 +145,7 @@ private:
     std::vector<Step> _history;
     int _nextId = 1;
     bool _isUndoing = false;
+    KeptPlan _hintPoses;
 
     bool IsPlanning() const;
     /// Creates the piece's interactable where it stood, or null.

@@ -9,6 +9,9 @@
 #include "level_run/GameLevel.h"
 #include "level_run/WalkerLook.h"
 #include "level_run/PlacementPreview.h"
+#include "level_run/HintSettings.h"
+#include "level_run/LevelHints.h"
+#include "level_run/ReferenceSolution.h"
 #include "platform/animation/AnimationEvents.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/UiOperations.h"
@@ -26,6 +29,8 @@ void RegisterLevelRunTypes(Platform::TypeRegistry& registry) {
     registry.Register<DestructableObj>();
     registry.Register<WalkerLook>();
     registry.Register<PlacementPreview>();
+    registry.Register<HintSettings>();
+    registry.Register<LevelHints>();
     Platform::AnimationEvents::Register<CharacterAnimatorCallbacksReciever>(
         "HammerDownHit", &CharacterAnimatorCallbacksReciever::HammerDownHit);
     Platform::AnimationEvents::Register<CharacterAnimatorCallbacksReciever>(

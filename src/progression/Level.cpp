@@ -98,6 +98,7 @@ void Level::OnDestroy() {
     LevelCompleted.Clear();
     LevelFailed.Clear();
     Tallied.Clear();
+    LevelLeft.Clear();
 }
 
 void Level::PreStartLevel() {
@@ -145,6 +146,7 @@ void Level::ReportLeft() {
     _leftReported = true;
     if (auto* analytics = Analytics())
         analytics->LevelFailed(ReportedLevelIndex(), ReportedListedIndex(), _collectedMoney);
+    LevelLeft.Invoke();
 }
 
 void Level::CompleteLevel() {

@@ -42,6 +42,8 @@ public:
     Platform::Event<> LevelCompleted;
     Platform::Event<> LevelFailed;
     Platform::Event<const LevelTally&> Tallied;
+    /// Raised by `ReportLeft` when it reports: the player gave the started level up (a restart).
+    Platform::Event<> LevelLeft;
 
     void PreStartLevel();
     void StartLevel();

@@ -5,6 +5,7 @@
 #include "ui/UICharactersStatus.h"
 #include "ui/UIHud.h"
 #include "ui/UIEnergyStatus.h"
+#include "ui/UIHintButton.h"
 #include "ui/UIInteractableElement.h"
 #include "ui/UIInteractables.h"
 #include "ui/UIPlacementAdvice.h"
@@ -18,6 +19,8 @@ void RegisterHudTypes(Platform::TypeRegistry& registry) {
     registry.Register<UI::UIEnergyStatus>();
     registry.Register<UI::UICharactersStatus>();
     registry.Register<UI::UIPlacementAdvice>();
+    registry.Register<UI::UIHintButton>();
+    Platform::UiOperations::Register<UI::UIHintButton>("TakeHint", &UI::UIHintButton::TakeHint);
     Platform::UiOperations::Register<UI::UIInteractableElement>("OnClicked",
                                                                 &UI::UIInteractableElement::OnClicked);
 }

@@ -58,6 +58,7 @@ TEST_F(AppTest, CompletingTheLevelByCheatLeavesTheExactRecordOnDisk) {
               "Loading scriptable - HC_Settings/LooksSettings\n"
               "Loading scriptable - HC_Settings/UISettings\n"
               "Loading scriptable - HC_Settings/LocalizationSettings\n"
+              "Loading scriptable - HC_Settings/HintSettings\n"      // planning asks whether hints are due
               "Loading scriptable - HC_Settings/GameSettings\n"     // the first level's palette
               "Loading scriptable - HC_Settings/CaptureSettings\n"  // the capture tool's first key check
               "Loading scriptable - HC_Settings/SfxSettings\n"      // the "win" of the completion

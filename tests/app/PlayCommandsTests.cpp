@@ -1,5 +1,6 @@
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -230,6 +231,39 @@ TEST_F(PlayCommandsTest, ALevelNameCannotReachOutsideTheLevelsFolder) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find("--level: expected a level name"), std::string::npos) << r.err;
     }
+}
+
+// Level 2's solution is one redirector at (0, 5) turned to +x; three runs gone wrong are on the record.
+TEST_F(PlayCommandsTest, AHintShowsTheSolutionsPieceAndAPieceDraggedNearItTakesItsSpot) {
+    fs::create_directories(_dir / "data");
+    // The saved game is at level 2 (a `--level` run would leave the preferences aside).
+    std::ofstream(_dir / "data" / "prefs.json")
+        << R"({"ints": {"hintRuns.Level2": 3, "npa": 1}, "floats": {},
+               "strings": {"savegame": "{\"_level\":1,\"_levelListedIndex\":1}"}})";
+    const fs::path shown = _dir / "shown.json", placed = _dir / "placed.json";
+    const RunResult r = RunGame(
+        "", "--headless --lang en --assets " WALKERS_ASSETS_DIR " --data-dir " + (_dir / "data").string() +
+                " --script " +
+                Write("moves.txt", "wait 2\ntap StartButton\nwait 30\nhint\nwait 1\ndump-state " +
+                                       shown.string() + "\nplace Redirector 0.3 5.2 90\nwait 1\ndump-state " +
+                                       placed.string() + "\nhint\n"));
+    // The whole solution is shown: the button is gone, and the second hint is refused.
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("hint: refused by the game (no hint button)"), std::string::npos) << r.err;
+    const auto a = Platform::Json::parse(Read(shown))["hints"];
+    EXPECT_EQ(a["used"], 1);
+    EXPECT_EQ(a["pieces"], 1);
+    EXPECT_EQ(a["offered"], false);
+    ASSERT_EQ(a["ghosts"].size(), 1u);
+    EXPECT_EQ(a["ghosts"][0]["kind"], "Redirector");
+    EXPECT_EQ(a["ghosts"][0]["shown"], true);
+    EXPECT_NEAR(a["ghosts"][0]["yaw"].get<float>(), 90.0f, 0.01f);
+    const auto b = Platform::Json::parse(Read(placed));
+    ASSERT_EQ(b["placed"].size(), 1u);
+    EXPECT_NEAR(b["placed"][0]["position"][0].get<float>(), 0.0f, 1e-3f);
+    EXPECT_NEAR(b["placed"][0]["position"][2].get<float>(), 5.0f, 1e-3f);
+    EXPECT_EQ(b["hints"]["ghosts"][0]["shown"], false);
+    EXPECT_EQ(Platform::Json::parse(Read(_dir / "data" / "prefs.json"))["ints"]["hintsUsed.Level2"], 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "interactables/InteractablePlacer.h"
 #include "interactables/InteractableType.h"
 #include "level_run/GameLevel.h"
+#include "level_run/LevelHints.h"
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/GameObject.h"
@@ -49,10 +50,11 @@ protected:
         Platform::Screen::SetResolution(1080, 1920);
         LevelUiFixture::TearDown();
     }
+    /// `settle`: run the intros and pops out first (false: as the scene stands now).
     void Check(const char* screen, const std::vector<std::string>& subtrees,
-               const std::vector<std::string>& lowerThird) {
+               const std::vector<std::string>& lowerThird, bool settle = true) {
         SCOPED_TRACE(screen);
-        TickSeconds(1.5f);  // intros and pops are over
+        if (settle) TickSeconds(1.5f);  // intros and pops are over
         for (const auto& shape : BothWaysRound()) {
             SCOPED_TRACE(shape.name);
             Platform::Screen::SetResolution(shape.width, shape.height);
@@ -80,14 +82,18 @@ Platform::Rect ScreenRect(Platform::GameObject& go);
 
 // The hints a player meets while placing and after.
 const char* const kHintIds[] = {"blueprintPlace", "blueprintRotate", "promptAim",     "promptRemove",
-                                "refusedWater",   "refusedSlope",    "refusedBlocked"};
+                                "refusedWater",   "refusedSlope",    "refusedBlocked", "hintShown"};
 
 class LevelUILanguageTest : public LevelUILayoutTest, public ::testing::WithParamInterface<const char*> {};
 
 // Every language's texts, the longest included, on every phone shape held either way round.
 TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape) {
-    // The rate-us prompt is due next; the stars buy one look and not another.
+    // The rate-us prompt is due next; the stars buy one look and not another and pay for a hint.
     Platform::PlayerPrefs::SetString("savegame", R"({"_level":2,"_money":6})");
+    // A player stuck here with a hint taken: the hint button and its price are up in planning.
+    Platform::PlayerPrefs::SetInt("hintRuns.Level1", 3);
+    Platform::PlayerPrefs::SetInt("hintsUsed.Level1", 1);
+    WriteAsset("levels/solutions/Level1.txt", "place Jumper 0 5.2\nplace Jumper 0 3\nrun\n");
     Play(GetParam());
     // A Russian device skips the consent panel; its English texts are checked all the same.
     if (std::string(GetParam()) == "ru") Get<UI::UIScreenStart>().OpenGDPR();
@@ -110,6 +116,13 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Click("LooksCloseButton");
     Click("StartButton");
     Check("gameplay with the HUD", {"GameplayScreen", "Hud"}, {"RunButton", "PaletteJumper"});
+    ASSERT_TRUE(Find("HintButton").activeInHierarchy());
+    ASSERT_TRUE(Find("PriceBadge").activeInHierarchy());
+    // The recentre button shows while the view is panned; the camera would hide it again as frames run.
+    Find("RecentreButton").SetActive(true);
+    Check("planning with the hint and recentre buttons", {"GameplayScreen", "Hud"}, {"RunButton"},
+          /*settle=*/false);
+    Find("RecentreButton").SetActive(false);
     // A piece placed: undo and clear are up beside the run button, the removal prompt over the level.
     {
         auto& placer = *GameplaySystem::GameLevel::Instance()->Placer();
