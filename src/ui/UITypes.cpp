@@ -9,6 +9,7 @@
 #include "ui/UILevelRoot.h"
 #include "ui/UILocalizedText.h"
 #include "ui/UIPausePanel.h"
+#include "ui/UISettingsScreen.h"
 #include "ui/UIRunControls.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
@@ -30,6 +31,7 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     registry.Register<GameplaySystem::UICompleteStar>();
     registry.Register<UI::UIRunControls>();
     registry.Register<UI::UIPausePanel>();
+    registry.Register<UI::UISettingsScreen>();
 
     using Platform::UiOperations;
     UiOperations::Register<UI::UILevelRoot>("StartButtonPressed", &UI::UILevelRoot::StartButtonPressed);
@@ -45,6 +47,14 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     UiOperations::Register<UI::UIPausePanel>("Resume", &UI::UIPausePanel::Resume);
     UiOperations::Register<UI::UIPausePanel>("Restart", &UI::UIPausePanel::Restart);
     UiOperations::Register<UI::UIPausePanel>("ToggleSound", &UI::UIPausePanel::ToggleSound);
+    UiOperations::Register<UI::UIPausePanel>("OpenSettings", &UI::UIPausePanel::OpenSettings);
+    UiOperations::Register<UI::UISettingsScreen>("Open", &UI::UISettingsScreen::Open);
+    UiOperations::Register<UI::UISettingsScreen>("Close", &UI::UISettingsScreen::Close);
+    UiOperations::Register<UI::UISettingsScreen>("ToggleSound", &UI::UISettingsScreen::ToggleSound);
+    UiOperations::Register<UI::UISettingsScreen>("ToggleMusic", &UI::UISettingsScreen::ToggleMusic);
+    UiOperations::Register<UI::UISettingsScreen>("NextLanguage", &UI::UISettingsScreen::NextLanguage);
+    UiOperations::Register<UI::UISettingsScreen>("ToggleConsent", &UI::UISettingsScreen::ToggleConsent);
+    UiOperations::Register<UI::UISettingsScreen>("PrivacyPolicy", &UI::UISettingsScreen::PrivacyPolicy);
     UiOperations::Register<UI::UIScreenStart>("OpenGDPR", &UI::UIScreenStart::OpenGDPR);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Accept", &UI::UIScreenStart::GDPR_Accept);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Cancel", &UI::UIScreenStart::GDPR_Cancel);

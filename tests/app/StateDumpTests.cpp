@@ -58,13 +58,13 @@ TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel)
          {"PrivacyButton", "DeclineButton", "AcceptButton"},
          "Your privacy",
          {}},
-        {"start", "UIScreenStart", false, {"StartButton"}, "Level 1", {"uiClick"}},
+        {"start", "UIScreenStart", false, {"StartButton", "SettingsButton"}, "Level 1", {"uiClick"}},
         {"gameplay", "UIScreenGameplay", false, {"PaletteJumper", "RunButton", "PauseButton"}, "Plan the route",
          {"uiClick", "uiClick"}},
         {"complete", "UIScreenComplete", false, {"NextButton"}, "Level complete!",
          {"uiClick", "uiClick", "win"}},
         // A new level: its own sounds, none yet.
-        {"next", "UIScreenStart", false, {"StartButton"}, "Level 2", {}},
+        {"next", "UIScreenStart", false, {"StartButton", "SettingsButton"}, "Level 2", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dump);

@@ -5,7 +5,7 @@
 namespace Hypercasual::Template::Sfx {
 
 void SfxSettings::Reflect(Platform::Fields& fields) {
-    fields("sfxParams", sfxParams);
+    fields("sfxParams", sfxParams)("music", music);
 }
 
 }  // namespace Hypercasual::Template::Sfx

@@ -11,11 +11,14 @@ public:
     PLATFORM_TYPE(SfxSettings)
 
     const SfxParamsDictionary& SfxParams() const { return sfxParams; }
+    /// The looping music of each mood ("menu", "run"); a mood left out is silent.
+    const SfxParamsDictionary& Music() const { return music; }
 
     void Reflect(Platform::Fields& fields) override;
 
 private:
     SfxParamsDictionary sfxParams;
+    SfxParamsDictionary music;
 };
 
 }  // namespace Hypercasual::Template::Sfx
