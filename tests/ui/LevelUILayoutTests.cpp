@@ -91,6 +91,23 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Check("consent panel with the HUD", {"StartScreen", "Hud"}, {"AcceptButton", "DeclineButton"});
     Click("AcceptButton");
     Check("start with the HUD", {"StartScreen", "Hud"}, {"StartButton"});
+    Click("SettingsButton");
+    Check("settings over the start screen", {"SettingsPanel"}, {"SettingsCloseButton"});
+    Click("SettingsLanguageButton");  // the first language named in its own words
+    Check("settings with a language chosen", {"SettingsPanel"}, {"SettingsCloseButton"});
+    Click("SettingsLanguageButton");
+    Click("SettingsSoundButton");
+    Click("SettingsMusicButton");
+    Click("SettingsConsentButton");
+    Check("settings, everything switched", {"SettingsPanel"}, {"SettingsCloseButton"});
+    Click("SettingsLanguageButton");
+    Click("SettingsLanguageButton");
+    Click("SettingsLanguageButton");
+    Click("SettingsLanguageButton");  // back to the device's
+    Click("SettingsSoundButton");
+    Click("SettingsMusicButton");
+    Click("SettingsConsentButton");
+    Click("SettingsCloseButton");
     Click("StartButton");
     Check("gameplay with the HUD", {"GameplayScreen", "Hud"}, {"RunButton", "PaletteJumper"});
     // A piece placed: undo and clear are up beside the run button, the removal prompt over the level.
@@ -113,6 +130,9 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Click("SoundButton");
     Check("pause panel, sound off", {"PausePanel"}, {"ResumeButton"});
     Click("SoundButton");
+    Click("PauseSettingsButton");
+    Check("settings over the pause panel", {"SettingsPanel"}, {"SettingsCloseButton"});
+    Click("SettingsCloseButton");
     Click("ResumeButton");
     GameplaySystem::GameLevel::Instance()->StartRun();
     Tick();
