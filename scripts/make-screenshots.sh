@@ -2,7 +2,8 @@
 # Photographs the game's screens for the README (docs/screens/*.png) by playing it offscreen as a player
 # would: the consent panel of a first launch, the start screen, the gameplay screen with the palette, the
 # first level won by its reference solution (the complete screen with its stars), the same level lost with
-# nothing placed (the fail screen), and the rate-us prompt when it is due. Run after changing a screen or a
+# nothing placed (the fail screen), the rate-us prompt when it is due, and the settings over the start screen
+# and over the pause panel. Run after changing a screen or a
 # level and commit the pictures.
 #
 #   scripts/make-screenshots.sh [BUILD_DIR]     (default build/dev)
@@ -72,6 +73,26 @@ wait 40
 screenshot $out/rateus.png
 quit"
 
-for png in consent start gameplay run complete fail rateus; do
+# The settings over the start screen, then over the pause panel with French chosen there.
+play en "$work/settings" "wait 20
+tap AcceptButton
+wait 30
+tap SettingsButton
+wait 10
+screenshot $out/settings.png
+tap SettingsCloseButton
+wait 5
+tap StartButton
+wait 40
+tap PauseButton
+wait 10
+tap PauseSettingsButton
+wait 5
+$(printf 'tap SettingsLanguageButton\nwait 2\n%.0s' 1 2 3 4 5)
+wait 10
+screenshot $out/settings-pause.png
+quit"
+
+for png in consent start gameplay run complete fail rateus settings settings-pause; do
   echo "make-screenshots: $out/$png.png"
 done
