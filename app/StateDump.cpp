@@ -204,7 +204,9 @@ Platform::Json SettingsState() {
     using Hypercasual::Template::UI::UISettingsScreen;
     const UISettingsScreen* screen = Platform::FindFirstObjectOfType<UISettingsScreen>();
     const MusicController* music = MusicController::Instance();
-    const auto orNull = [](const std::string& s) { return s.empty() ? Platform::Json(nullptr) : Platform::Json(s); };
+    const auto orNull = [](const std::string& s) {
+        return s.empty() ? Platform::Json(nullptr) : Platform::Json(s);
+    };
     return {{"open", screen && screen->IsOpen()},
             {"sound", Hypercasual::Template::UI::UIPausePanel::IsSoundOn()},
             {"music", MusicController::IsMusicOn()},

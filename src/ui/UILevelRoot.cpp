@@ -132,7 +132,8 @@ void UILevelRoot::OnLanguageChanged() {
         if (screen) screen->RefreshTexts();
     }
     GameLevel* run = _run.Get();
-    if (auto* advice = run && run->Placer() ? dynamic_cast<UIPlacementAdvice*>(run->Placer()->AdviceDisplay()) : nullptr)
+    GameplaySystem::InteractablePlacer* placer = run ? run->Placer() : nullptr;
+    if (auto* advice = placer ? dynamic_cast<UIPlacementAdvice*>(placer->AdviceDisplay()) : nullptr)
         advice->RefreshText();
 }
 

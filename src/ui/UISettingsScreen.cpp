@@ -108,7 +108,8 @@ void UISettingsScreen::PrivacyPolicy() {
 std::string UISettingsScreen::LanguageSetting() {
     const auto* localization = LocalizationController::Instance();
     const auto chosen = localization ? localization->ChosenLanguage() : std::nullopt;
-    return chosen ? std::string(AuthoredEnumValues(Localization::SystemLanguage{}).NameOf(*chosen)) : "device";
+    return chosen ? std::string(AuthoredEnumValues(Localization::SystemLanguage{}).NameOf(*chosen))
+                  : "device";
 }
 
 void UISettingsScreen::Refresh() {

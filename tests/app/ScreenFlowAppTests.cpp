@@ -25,7 +25,8 @@ TEST_F(ScreenFlowAppTest, TheFramesAfterNextShowNothingButTheNewLevelsStartScree
         std::vector<std::string> buttons;
     };
     // A retry goes straight back to planning.
-    const Case cases[] = {{"next", "NextButton", "W", "Level 2", "UIScreenStart", {"StartButton", "SettingsButton"}},
+    const Case cases[] = {{"next", "NextButton", "W", "Level 2", "UIScreenStart",
+                           {"StartButton", "SettingsButton"}},
                           {"restart", "RestartButton", "S", "Plan the route", "UIScreenGameplay",
                            {"PaletteJumper", "RunButton", "PauseButton"}}};
     for (const Case& c : cases) {

@@ -34,8 +34,9 @@ protected:
 
 // The language button from the device's language through English, Russian, Spanish and German.
 constexpr const char* kToFrench =
-    "tap SettingsLanguageButton\nwait 3\ntap SettingsLanguageButton\nwait 3\ntap SettingsLanguageButton\nwait 3\n"
-    "tap SettingsLanguageButton\nwait 3\ntap SettingsLanguageButton\nwait 3\n";
+    "tap SettingsLanguageButton\nwait 3\ntap SettingsLanguageButton\nwait 3\n"
+    "tap SettingsLanguageButton\nwait 3\ntap SettingsLanguageButton\nwait 3\n"
+    "tap SettingsLanguageButton\nwait 3\n";
 constexpr const char* kWinByCheat = "key-down LeftShift\nwait 1\nkey-press W\nwait 2\nkey-up LeftShift\n";
 
 TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel) {
@@ -85,11 +86,11 @@ TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel)
         EXPECT_EQ(state["timeScale"], 1.0);
     }
     // The settings as set, and the music heard: the menu's, until the switch went off.
-    EXPECT_EQ(Dump("start")["settings"], Platform::Json::parse(R"({"open": false, "sound": true, "music": true,
-        "language": "device", "consent": 1, "musicMood": "menu", "musicPlaying": "menu"})"));
+    EXPECT_EQ(Dump("start")["settings"], Platform::Json::parse(R"({"open": false, "sound": true,
+        "music": true, "language": "device", "consent": 1, "musicMood": "menu", "musicPlaying": "menu"})"));
     EXPECT_EQ(Dump("gameplay")["settings"]["musicMood"], "run");
-    EXPECT_EQ(Dump("settings")["settings"], Platform::Json::parse(R"({"open": true, "sound": true, "music": false,
-        "language": "French", "consent": 1, "musicMood": "menu", "musicPlaying": null})"));
+    EXPECT_EQ(Dump("settings")["settings"], Platform::Json::parse(R"({"open": true, "sound": true,
+        "music": false, "language": "French", "consent": 1, "musicMood": "menu", "musicPlaying": null})"));
     EXPECT_TRUE(Has(Dump("settings")["ui"]["texts"], "Réglages")) << "French at once";
     // The texts come in drawing order: the card's title first, the labels of the buttons over it last.
     EXPECT_EQ(Strings(Dump("consent")["ui"]["texts"]).front(), "Your privacy");

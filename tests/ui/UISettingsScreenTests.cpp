@@ -84,7 +84,8 @@ TEST_F(UISettingsScreenTest, TheSettingsSurviveARestart) {
     EXPECT_EQ(Sfx::MusicController::Instance()->PlayingMood(), "");
     EXPECT_EQ(Platform::PlayerPrefs::GetInt("npa"), 1);
     EXPECT_FALSE(Find("Consent").activeSelf()) << "the answer stands: nothing to ask again";
-    EXPECT_EQ(_serviceCalls.Take(), (std::vector<std::string>{"AdsProxy.ShowAds(0)"})) << "no service started";
+    EXPECT_EQ(_serviceCalls.Take(), (std::vector<std::string>{"AdsProxy.ShowAds(0)"}))
+        << "no service started";
     Click("SettingsButton");
     EXPECT_EQ(Label("SettingsLanguageButton"), In(SystemLanguage::French, "settingsLanguage") + " Français");
     EXPECT_EQ(Label("SettingsSoundButton"), In(SystemLanguage::French, "soundOff"));

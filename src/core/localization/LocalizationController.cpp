@@ -49,7 +49,8 @@ void LocalizationController::ChooseLanguage(std::optional<SystemLanguage> langua
         const auto choosable = ChoosableLanguages();
         if (std::find(choosable.begin(), choosable.end(), *language) == choosable.end())
             throw std::invalid_argument("no translations for that language");
-        Platform::PlayerPrefs::SetString(kLanguageKey, std::string(AuthoredEnumValues(SystemLanguage{}).NameOf(*language)));
+        Platform::PlayerPrefs::SetString(kLanguageKey,
+                                         std::string(AuthoredEnumValues(SystemLanguage{}).NameOf(*language)));
     } else {
         Platform::PlayerPrefs::DeleteKey(kLanguageKey);
     }
