@@ -4,6 +4,8 @@
 
 #include "core/sfx/SfxSettings.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/data/AssetDatabase.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/PlayerPrefs.h"
@@ -38,15 +40,16 @@ float MusicController::CurrentVolume() const {
 
 std::string MusicController::WantedMood() const {
     if (!IsMusicOn()) return {};
-    const SfxParams* params = SfxSettings::Required().Music().Find(_mood);
-    return params && params->Clip() ? _mood : std::string();
+    const MusicParams* params = SfxSettings::Required().Music().Find(_mood);
+    return params && !params->Clip().empty() ? _mood : std::string();
 }
 
 void MusicController::StartTrack(const std::string& mood) {
     Platform::AudioSource* source = _source.Get();
-    const SfxParams* params = SfxSettings::Required().Music().Find(mood);
+    const MusicParams* params = SfxSettings::Required().Music().Find(mood);
     if (!source || !params) return;
-    source->clip = params->Clip();
+    // Read on first play (a DataError for a broken file, as for any asset).
+    source->clip = Platform::Engine::Current().assets().Load<Platform::AudioClip>(params->Clip());
     _trackVolume = std::clamp(params->Volume(), 0.0f, 1.0f);
     _fade = 0.0f;
     source->volume = 0.0f;
@@ -66,6 +69,8 @@ void MusicController::Update() {
         source->volume = 0.0f;
         return;
     }
+    _sinceAwake += Platform::Time::UnscaledDeltaTime();
+    if (_sinceAwake < kFirstTrackDelay) return;
     const float step = Platform::Time::UnscaledDeltaTime() / kFadeSeconds;
     if (wanted == _playingMood) {
         _fade = std::min(1.0f, _fade + step);

@@ -25,6 +25,9 @@ public:
     static constexpr const char* kMusicKey = "music";
     /// Seconds a track takes to fade out, and the next to fade in.
     static constexpr float kFadeSeconds = 0.6f;
+    /// Seconds after the game starts before the first track is read and played: the first picture comes
+    /// first.
+    static constexpr float kFirstTrackDelay = 0.3f;
 
     static bool IsMusicOn();
     /// Keeps the switch in the preferences; the music follows in the next frame.
@@ -51,6 +54,7 @@ private:
     std::string _mood = kMenuMood;
     std::string _playingMood;
     float _trackVolume = 0.0f;
+    float _sinceAwake = 0.0f;
     // 0 to 1: how far the playing track has faded in; falls while the next one waits.
     float _fade = 0.0f;
 };

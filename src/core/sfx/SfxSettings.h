@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/SingletonScriptable.h"
+#include "core/sfx/MusicParams.h"
 #include "core/sfx/SfxParamsDictionary.h"
+#include "platform/data/Dictionary.h"
 
 namespace Hypercasual::Template::Sfx {
 
@@ -12,13 +14,15 @@ public:
 
     const SfxParamsDictionary& SfxParams() const { return sfxParams; }
     /// The looping music of each mood ("menu", "run"); a mood left out is silent.
-    const SfxParamsDictionary& Music() const { return music; }
+    const Platform::Dictionary<MusicParams>& Music() const { return music; }
 
     void Reflect(Platform::Fields& fields) override;
+    /// Refuses a music clip that names no sound file, as a clip of an effect would be refused.
+    void OnLoaded() override;
 
 private:
     SfxParamsDictionary sfxParams;
-    SfxParamsDictionary music;
+    Platform::Dictionary<MusicParams> music;
 };
 
 }  // namespace Hypercasual::Template::Sfx

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/sfx/MusicController.h"
+#include "core/sfx/SfxSettings.h"
+#include "platform/data/DataError.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/services/PlayerPrefs.h"
@@ -82,6 +84,30 @@ TEST_F(MusicControllerTest, AMoodWithoutATrackIsSilence) {
     EXPECT_EQ(Music().Mood(), "menu");
     EXPECT_EQ(Music().PlayingMood(), "");
     EXPECT_EQ(MusicGain(), -1.0f);
+}
+
+TEST_F(MusicControllerTest, AMusicClipThatNamesNoSoundFileIsRefusedAsTheSettingsLoad) {
+    struct Case {
+        const char* name;
+        const char* clip;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing", "sounds/music/none.wav", "/music/menu/clip: no sound file 'sounds/music/none.wav'"},
+        {"outside the assets", "../../etc/passwd", "/music/menu/clip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatchSettings("SfxSettings", {{"music", {{"menu", {{"clip", c.clip}}}}}});
+        Platform::Engine engine({.assetsRoot = _assets, .logSink = _log->Sink()});
+        try {
+            Sfx::SfxSettings::Instance();
+            ADD_FAILURE() << "loaded";
+        } catch (const Platform::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("SfxSettings"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
