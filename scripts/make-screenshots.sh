@@ -78,7 +78,7 @@ play en "$work/settings" "wait 20
 tap AcceptButton
 wait 30
 tap SettingsButton
-wait 10
+wait 30
 screenshot $out/settings.png
 tap SettingsCloseButton
 wait 5
@@ -87,7 +87,7 @@ wait 40
 tap PauseButton
 wait 10
 tap PauseSettingsButton
-wait 5
+wait 30
 $(printf 'tap SettingsLanguageButton\nwait 2\n%.0s' 1 2 3 4 5)
 wait 10
 screenshot $out/settings-pause.png

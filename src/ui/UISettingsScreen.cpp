@@ -7,7 +7,9 @@
 #include "core/localization/LocalizationController.h"
 #include "core/sfx/MusicController.h"
 #include "platform/data/Reflect.h"
+#include "platform/scene/Transform.h"
 #include "platform/services/Application.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "ui/UIConsent.h"
 #include "ui/UIOutside.h"
@@ -21,6 +23,9 @@ using Sfx::MusicController;
 
 namespace {
 
+constexpr float kPopFrom = 0.9f;
+constexpr float kPopSeconds = 0.25f;
+
 void SetLabel(Platform::Text* text, const std::string& label) {
     if (text && text->text() != label) text->SetText(label);
 }
@@ -28,8 +33,8 @@ void SetLabel(Platform::Text* text, const std::string& label) {
 }  // namespace
 
 void UISettingsScreen::Reflect(Platform::Fields& f) {
-    f("panel", panel)("soundText", soundText)("musicText", musicText)("languageText", languageText)(
-        "consentText", consentText)("consentButton", consentButton);
+    f("panel", panel)("card", card)("soundText", soundText)("musicText", musicText)(
+        "languageText", languageText)("consentText", consentText)("consentButton", consentButton);
 }
 
 void UISettingsScreen::Awake() {
@@ -53,6 +58,15 @@ void UISettingsScreen::Open() {
     if (auto* button = consentButton.Get())
         button->SetActive(services.UseAds() || services.UseGameAnalytics() || services.UseFacebook());
     if (auto* p = panel.Get()) p->SetActive(true);
+    if (auto* c = card.Get()) {
+        // Real time: the settings also open over a paused game.
+        Platform::Tween::KillAll(c);  // a pop still going from a quick close and open
+        c->transform().SetLocalScale(glm::vec3(kPopFrom));
+        Platform::Tween::Scale(c->transform(), glm::vec3(1.0f), kPopSeconds)
+            .SetEase(Platform::Ease::OutBack)
+            .SetUpdate(true)
+            .SetLink(c);
+    }
     Refresh();
 }
 

@@ -46,6 +46,8 @@ private:
     void Refresh();
 
     Platform::Ref<Platform::GameObject> panel;
+    /// Pops in as the settings open.
+    Platform::Ref<Platform::GameObject> card;
     Platform::Ref<Platform::Text> soundText;
     Platform::Ref<Platform::Text> musicText;
     Platform::Ref<Platform::Text> languageText;

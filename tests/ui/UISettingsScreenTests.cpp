@@ -14,6 +14,8 @@
 #include "platform/services/Application.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/SocialSdk.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/AdsProxy.h"
 #include "ui/LevelUiFixture.h"
@@ -209,6 +211,14 @@ TEST_F(UISettingsScreenTest, TheSettingsCloseBackToWhatOpenedThem) {
     auto* controls = GameplaySystem::GameLevel::Instance()->Controls();
     Click("PauseSettingsButton");
     ASSERT_TRUE(Settings().IsOpen());
+    // The card pops in on real time, the game's clock being stopped.
+    Platform::Transform* card = nullptr;
+    for (auto* rect : Settings().gameObject().GetComponentsInChildren<Platform::RectTransform>(true))
+        if (rect->gameObject().name() == "Card") card = &rect->transform();
+    ASSERT_NE(card, nullptr);
+    EXPECT_LT(card->localScale().x, 1.0f);
+    TickSeconds(0.5f);
+    EXPECT_FLOAT_EQ(card->localScale().x, 1.0f);
     Press({Platform::KeyCode::Escape});
     EXPECT_FALSE(Settings().IsOpen());
     EXPECT_TRUE(controls->IsPaused());
