@@ -13,6 +13,9 @@
 #include "PlayCommands.h"
 #include "interactables/AInteractable.h"
 #include "interactables/InteractablePlacer.h"
+#include "core/Consent.h"
+#include "core/sfx/MusicController.h"
+#include "platform/scene/SceneHost.h"
 #include "platform/data/JsonUtility.h"
 #include "platform/input/Screen.h"
 #include "platform/loop/Engine.h"
@@ -31,6 +34,7 @@
 #include "services/AdsProxy.h"
 #include "ui/UILevelRoot.h"
 #include "ui/UIPausePanel.h"
+#include "ui/UISettingsScreen.h"
 #include "ui/UIScreen.h"
 #include "ui/UIScreenStart.h"
 
@@ -257,6 +261,25 @@ Platform::Json HintsState() {
             {"ghosts", std::move(ghosts)}};
 }
 
+// The settings as the player set them, and the music they hear.
+Platform::Json SettingsState() {
+    using Hypercasual::Template::Consent;
+    using Hypercasual::Template::Sfx::MusicController;
+    using Hypercasual::Template::UI::UISettingsScreen;
+    const UISettingsScreen* screen = Platform::FindFirstObjectOfType<UISettingsScreen>();
+    const MusicController* music = MusicController::Instance();
+    const auto orNull = [](const std::string& s) {
+        return s.empty() ? Platform::Json(nullptr) : Platform::Json(s);
+    };
+    return {{"open", screen && screen->IsOpen()},
+            {"sound", Hypercasual::Template::UI::UIPausePanel::IsSoundOn()},
+            {"music", MusicController::IsMusicOn()},
+            {"language", UISettingsScreen::LanguageSetting()},
+            {"consent", Consent::Value()},
+            {"musicMood", music ? orNull(music->Mood()) : Platform::Json(nullptr)},
+            {"musicPlaying", music ? orNull(music->PlayingMood()) : Platform::Json(nullptr)}};
+}
+
 }  // namespace
 
 Platform::Json DumpState() {
@@ -280,6 +303,7 @@ Platform::Json DumpState() {
         state["speed"] = controls ? controls->Speed() : 1;
         state["sound"] = Hypercasual::Template::UI::UIPausePanel::IsSoundOn();
     }
+    state["settings"] = SettingsState();
     Gameplay* gameplay = Gameplay::Instance();
     if (!gameplay) {
         state["progression"] = nullptr;

@@ -2,8 +2,9 @@
 # Photographs the game's screens for the README (docs/screens/*.png) by playing it offscreen as a player
 # would: the consent panel of a first launch, the start screen, the gameplay screen with the palette, the
 # first level won by its reference solution (the complete screen with its stars), the same level lost with
-# nothing placed (the fail screen), the rate-us prompt when it is due, the level map, and the looks screen
-# with a look bought there and worn in a run. Run after changing a screen or a level and commit the pictures.
+# nothing placed (the fail screen), the rate-us prompt when it is due, the level map, the looks screen
+# with a look bought there and worn in a run, and the settings over the start screen and over the pause
+# panel. Run after changing a screen or a level and commit the pictures.
 #
 #   scripts/make-screenshots.sh [BUILD_DIR]     (default build/dev)
 set -euo pipefail
@@ -106,6 +107,26 @@ wait 200
 screenshot $out/looks-run.png
 quit"
 
-for png in consent start gameplay run complete fail rateus map looks looks-run; do
+# The settings over the start screen, then over the pause panel with French chosen there.
+play en "$work/settings" "wait 20
+tap AcceptButton
+wait 30
+tap SettingsButton
+wait 30
+screenshot $out/settings.png
+tap SettingsCloseButton
+wait 5
+tap StartButton
+wait 40
+tap PauseButton
+wait 10
+tap PauseSettingsButton
+wait 30
+$(printf 'tap SettingsLanguageButton\nwait 2\n%.0s' 1 2 3 4 5)
+wait 10
+screenshot $out/settings-pause.png
+quit"
+
+for png in consent start gameplay run complete fail rateus map looks looks-run settings settings-pause; do
   echo "make-screenshots: $out/$png.png"
 done

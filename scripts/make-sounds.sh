@@ -126,3 +126,65 @@ echo "make-sounds: wrote $(ls "$out" | wc -l) files to $out"
 for f in "$out"/*.wav; do
   printf '  %-14s %ss\n' "$(basename "$f")" "$(soxi -D "$f")"
 done
+
+# Music (assets/sounds/music/): one short loop a mood, mono at 22.05 kHz to stay small, peak-normalised to
+# -6 dBFS; SfxSettings plays it well under the effects. Every note dies away inside its own length, so the
+# end runs into the start without a click. The playable advert leaves the music out.
+mus=assets/sounds/music
+mkdir -p "$mus"
+mfmt=(-r 22050 -c 1 -b 16 -e signed-integer)
+# A soft plucked note: $1 file, $2 pitch, $3 seconds, $4 gain.
+pluck() {
+  sx -n "${mfmt[@]}" "$1" synth "$3" triangle "$2" sine "$2" remix - \
+    fade h 0.01 "$3" "$(awk "BEGIN { print $3 * 0.85 }")" lowpass 2600 vol "$4"
+}
+# A line of notes at one length each: $1 file, $2 seconds a note, $3 gain, then the pitches ("-" rests).
+line() {
+  local file=$1 len=$2 gain=$3 i=0 parts=()
+  shift 3
+  for p in "$@"; do
+    if [ "$p" = - ]; then
+      sx -n "${mfmt[@]}" "$tmp/n$i.wav" trim 0 "$len"
+    else
+      pluck "$tmp/n$i.wav" "$p" "$len" "$gain"
+    fi
+    parts+=("$tmp/n$i.wav")
+    i=$((i + 1))
+  done
+  sx "${parts[@]}" "${mfmt[@]}" "$file"
+}
+# Mixes the layers ($2...) into the track $1, cut to the length of the first.
+track() {
+  local name=$1 first=$2
+  shift
+  local len
+  len=$(soxi -D "$first")
+  sx -m "$@" "${mfmt[@]}" "$mus/$name.wav" trim 0 "$len" gain -n -6
+}
+
+# menu: an unhurried tune over a warm bass, C - A minor - F - G at 84 beats a minute, 8 bars of 2 beats.
+beat=0.357
+line "$tmp/menumel.wav" "$beat" 0.8 \
+  E5 G5 C6 G5  E5 A5 C6 A5  F5 A5 C6 A5  D5 G5 B5 G5 \
+  E5 G5 C6 E6  C6 A5 E5 A5  F5 A5 C6 F6  D6 B5 G5 -
+line "$tmp/menubass.wav" "$(awk "BEGIN { print $beat * 4 }")" 1.0 C3 A2 F2 G2 C3 A2 F2 G2
+track menu "$tmp/menumel.wav" "$tmp/menubass.wav"
+
+# run: a busier loop for the level, A minor - F - C - G at 120 beats a minute, eighths over a pulsing bass
+# and a soft tick on the off-beats.
+eighth=0.25
+line "$tmp/runmel.wav" "$eighth" 0.7 \
+  A4 C5 E5 C5 A4 C5 E5 A5  F4 A4 C5 A4 F4 A4 C5 F5  C5 E5 G5 E5 C5 E5 G5 C6  G4 B4 D5 B4 G4 B4 D5 G5 \
+  A4 C5 E5 A5 E5 C5 A4 E5  F4 A4 C5 F5 C5 A4 F4 C5  C5 E5 G5 C6 G5 E5 C5 G5  B4 D5 G5 B5 D6 B5 G5 -
+line "$tmp/runbass.wav" "$(awk "BEGIN { print $eighth * 2 }")" 1.0 \
+  A2 A2 A2 A2 F2 F2 F2 F2 C3 C3 C3 C3 G2 G2 G2 G2 A2 A2 A2 A2 F2 F2 F2 F2 C3 C3 C3 C3 G2 G2 G2 G2
+sx -n "${mfmt[@]}" "$tmp/tick.wav" synth 0.04 pinknoise fade h 0.002 0.04 0.035 highpass 5000 vol 0.25 pad 0.25 0.21
+ticks=()
+for _ in $(seq 32); do ticks+=("$tmp/tick.wav"); done
+sx "${ticks[@]}" "${mfmt[@]}" "$tmp/runticks.wav"
+track run "$tmp/runmel.wav" "$tmp/runbass.wav" "$tmp/runticks.wav"
+
+echo "make-sounds: wrote $(ls "$mus" | wc -l) files to $mus"
+for f in "$mus"/*.wav; do
+  printf '  %-14s %ss %s bytes\n' "$(basename "$f")" "$(soxi -D "$f")" "$(stat -c %s "$f")"
+done

@@ -1,6 +1,6 @@
 # Copies the assets the browser build ships into DEST: no test fixtures, sprite sources or scripts, plus the
 # DejaVu fonts the desktop reads from the system. With AD (the playable advert) only the first three levels,
-# and no adverts, analytics or social SDK.
+# no music, and no adverts, analytics or social SDK.
 # Packs again only when a file, this script or the advert switch changed; the stamp's change relinks.
 set(stamp ${DEST}.stamp)
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
@@ -58,6 +58,13 @@ if(AD)
     string(JSON json SET "${json}" ${flag} false)
   endforeach()
   file(WRITE ${common} "${json}")
+
+  # No music in the advert: its size limit is for the game itself.
+  file(REMOVE_RECURSE ${DEST}/sounds/music)
+  set(sfx ${DEST}/HC_Settings/SfxSettings.json)
+  file(READ ${sfx} json)
+  string(JSON json SET "${json}" music "{}")
+  file(WRITE ${sfx} "${json}")
 
   # The end card's store page, as the build was given it (checked to be a plain http(s) address).
   set(ui ${DEST}/HC_Settings/UISettings.json)

@@ -5,6 +5,7 @@
 #include "core/InputProxy.h"
 #include "core/localization/LocalizationController.h"
 #include "core/localization/LocalizationSettings.h"
+#include "core/sfx/MusicController.h"
 #include "core/sfx/SfxController.h"
 #include "core/sfx/SfxMono.h"
 #include "core/sfx/SfxParent.h"
@@ -27,6 +28,7 @@ void RegisterCoreTypes(Platform::TypeRegistry& registry) {
     registry.Register<Localization::LocalizationController>();
     registry.Register<Sfx::SfxSettings>();
     registry.Register<Sfx::SfxController>();
+    registry.Register<Sfx::MusicController>();
     registry.Register<Sfx::SfxParent>();
     registry.Register<Sfx::SfxMono>();
     registry.Register<Vfx::VfxSettings>();

@@ -26,6 +26,12 @@ void AdsProxy::OnDestroy() {
 void AdsProxy::Init() {
     Platform::ReportServiceCall("AdsProxy.Init()");
     if (!CommonSettings::Required().UseAds() || _isInited) return;
+    if (_sdkStarted) {
+        // Taken up again after a stop: the SDK is still started, only the adverts come back.
+        _isInited = true;
+        LoadNextAd();
+        return;
+    }
     Platform::Ref<AdsProxy> self = this;  // the start may finish after this component is gone
     Platform::AdsSdk::Initialize([self] {
         if (AdsProxy* proxy = self.Get()) proxy->OnSdkStarted();
@@ -38,8 +44,16 @@ std::string AdsProxy::UnitId() {
     return settings.AdsTestMode() ? std::string(kTestUnitId) : settings.AdsUnitId();
 }
 
+void AdsProxy::Stop() {
+    Platform::ReportServiceCall("AdsProxy.Stop()");
+    DropAdvert();
+    _isInited = false;
+}
+
 void AdsProxy::OnSdkStarted() {
     _sdkStarted = true;
+    // A start that finishes after the consent was taken back loads nothing.
+    if (!_isInited) return;
     if (!interstitial) LoadNextAd();
 }
 

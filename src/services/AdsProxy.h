@@ -26,6 +26,9 @@ public:
     /// Starts the SDK once (with `CommonSettings.UseAds` on); the first advert loads when the start is done.
     /// Called on creation after consent and by the consent panel's accept.
     void Init();
+    /// The consent taken back: the advert loaded or showing goes and no other is asked for or shown. The
+    /// SDK itself has no stop, so it stays started until the game closes; `Init` takes adverts up again.
+    void Stop();
     /// Asked when a level pre-starts, or starts without a pre-start. Shows the loaded advert unless, in this
     /// order: the SDK was not started; adverts are off; no level was completed in this session; the level is
     /// a restart; the level index leaves 2 when divided by 3; it is below `AdsShowAfterLevel`; a skip credit

@@ -11,6 +11,11 @@ void FbProxy::Awake() {
     if (Consent::IsAccepted()) Init();
 }
 
+void FbProxy::Stop() {
+    Platform::ReportServiceCall("FbProxy.Stop()");
+    _isInited = false;
+}
+
 void FbProxy::Init() {
     Platform::ReportServiceCall("FbProxy.Init()");
     const CommonSettings& settings = CommonSettings::Required();

@@ -13,6 +13,9 @@ public:
     /// Starts the SDK (with the switch on); a second call starts it again. Called on creation after consent
     /// and by the consent panel's accept.
     void Init();
+    /// The consent taken back. The social SDK has no stop: once started it stays started until the game
+    /// closes (the next launch does not start it); the game sends it nothing after its start anyway.
+    void Stop();
 
     bool IsInited() const { return _isInited; }
 

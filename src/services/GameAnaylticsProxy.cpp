@@ -25,6 +25,11 @@ void GameAnaylticsProxy::Init() {
     _isInited = true;
 }
 
+void GameAnaylticsProxy::Stop() {
+    Platform::ReportServiceCall("GameAnaylticsProxy.Stop()");
+    _isInited = false;
+}
+
 bool GameAnaylticsProxy::CanSend() const {
     return _isInited && CommonSettings::Required().UseGameAnalytics();
 }

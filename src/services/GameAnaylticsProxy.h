@@ -18,6 +18,9 @@ public:
     void Init();
     /// The consent panel's accept, right after `Init`: design event "GDPR_Accept".
     void GDPRAccept();
+    /// The consent taken back: from now on every event is dropped, as before `Init`. The SDK has no stop;
+    /// what it was sent before stays sent.
+    void Stop();
 
     /// Design "LevelProgression_Start_<index>", "LevelListed_Start_<listIndex>", then the progression
     /// events Start "LevelProgression"/"Start"/index and "LevelListed"/"Start"/listIndex.

@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "core/CommonSettings.h"
+#include "core/localization/LocalizationController.h"
+#include "core/sfx/MusicController.h"
 #include "core/sfx/SfxController.h"
 #include "level_run/GameLevel.h"
 #include "platform/data/Reflect.h"
@@ -49,6 +51,8 @@ UILevelRoot* UILevelRoot::Of(const Level* level) {
 void UILevelRoot::Awake() {
     if (auto* sfx = Sfx::SfxController::Instance())
         _soundsPlayed = sfx->Played.Subscribe([this](const std::string& id) { _playedSounds.push_back(id); });
+    if (auto* localization = Localization::LocalizationController::Instance())
+        _languageChanged = localization->LanguageChanged.Subscribe([this] { OnLanguageChanged(); });
     // The level this root belongs to is the nearest one above it that names it.
     for (Platform::Transform* t = &transform(); t && !_level; t = t->parent()) {
         Level* level = t->gameObject().GetComponent<Level>();
@@ -98,6 +102,10 @@ void UILevelRoot::OnLevelStateChanged() {
     if (!level) return;
     if (!_isInited) Init();
     Gameplay& session = *Gameplay::Instance();
+    // The start screen and the end screens have the menu's music, the level its own.
+    if (auto* music = Sfx::MusicController::Instance())
+        music->SetMood(level->LevelState() == LevelState::Started ? Sfx::MusicController::kRunMood
+                                                                  : Sfx::MusicController::kMenuMood);
     switch (level->LevelState()) {
         case LevelState::PreStarted:
             if (auto* screen = ToStart())
@@ -118,6 +126,16 @@ void UILevelRoot::OnLevelStateChanged() {
         case LevelState::None:
             break;
     }
+}
+
+void UILevelRoot::OnLanguageChanged() {
+    for (auto& screen : _screens) {
+        if (screen) screen->RefreshTexts();
+    }
+    GameLevel* run = _run.Get();
+    GameplaySystem::InteractablePlacer* placer = run ? run->Placer() : nullptr;
+    if (auto* advice = placer ? dynamic_cast<UIPlacementAdvice*>(placer->AdviceDisplay()) : nullptr)
+        advice->RefreshText();
 }
 
 void UILevelRoot::OnPlanningStarted() {

@@ -81,6 +81,7 @@ private:
     void OnLevelStateChanged();
     void OnPlanningStarted();
     void OnRunStarted();
+    void OnLanguageChanged();
 
     Platform::Ref<UIScreenStart> startScreen;
     Platform::Ref<UIScreenGameplay> gameplayScreen;
@@ -93,6 +94,7 @@ private:
     bool _showedRateUs = false;
     std::vector<std::string> _playedSounds;
     Platform::Subscription _soundsPlayed;
+    Platform::Subscription _languageChanged;
     bool _isInited = false;
     Platform::Ref<GameplaySystem::Level> _level;
     Platform::Ref<GameplaySystem::GameLevel> _run;

@@ -1,5 +1,6 @@
 #include "ui/UILocalizedText.h"
 
+#include "core/localization/LocalizationController.h"
 #include "platform/data/Reflect.h"
 #include "platform/ui/Text.h"
 #include "ui/UIOutside.h"
@@ -11,6 +12,12 @@ void UILocalizedText::Reflect(Platform::Fields& f) {
 }
 
 void UILocalizedText::Awake() {
+    if (auto* localization = Localization::LocalizationController::Instance())
+        _languageChanged = localization->LanguageChanged.Subscribe([this] { Fill(); });
+    Fill();
+}
+
+void UILocalizedText::Fill() {
     if (auto* text = GetComponent<Platform::Text>()) text->SetText(UIText(localizationId));
 }
 

@@ -16,7 +16,7 @@ void UISound(const std::string& id) {
 
 Localization::SystemLanguage UIDeviceLanguage() {
     if (const auto* localization = Localization::LocalizationController::Instance())
-        return localization->GetLanguage();
+        return localization->DeviceLanguage();
     return Localization::DeviceSystemLanguage();
 }
 

@@ -13,7 +13,7 @@ namespace Hypercasual::Template::UI {
 std::string UIText(const std::string& id);
 /// Plays a sound effect by its id.
 void UISound(const std::string& id);
-/// The device language.
+/// The device language, whatever the player chose in the settings (the consent rule goes by the device).
 Localization::SystemLanguage UIDeviceLanguage();
 
 }  // namespace Hypercasual::Template::UI

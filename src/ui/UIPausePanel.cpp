@@ -10,6 +10,7 @@
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "ui/UIOutside.h"
+#include "ui/UISettingsScreen.h"
 
 namespace Hypercasual::Template::UI {
 
@@ -26,11 +27,17 @@ RunControls* Controls() {
 }  // namespace
 
 void UIPausePanel::Reflect(Platform::Fields& f) {
-    f("panel", panel)("soundText", soundText)("soundOnIcon", soundOnIcon)("soundOffIcon", soundOffIcon);
+    f("panel", panel)("soundText", soundText)("soundOnIcon", soundOnIcon)("soundOffIcon", soundOffIcon)(
+        "settings", settings);
 }
 
 bool UIPausePanel::IsSoundOn() {
     return Platform::PlayerPrefs::GetInt(kSoundKey, 1) != 0;
+}
+
+void UIPausePanel::SetSoundOn(bool on) {
+    Platform::PlayerPrefs::SetInt(kSoundKey, on ? 1 : 0);
+    ApplySound();
 }
 
 void UIPausePanel::ApplySound() {
@@ -52,7 +59,14 @@ void UIPausePanel::Update() {
             _focusLosses = losses;
             controls->SetPaused(true);
         }
-        if (Platform::Input::GetKeyDown(Platform::KeyCode::Escape)) controls->SetPaused(!controls->IsPaused());
+    }
+    if (Platform::Input::GetKeyDown(Platform::KeyCode::Escape)) {
+        // Escape steps back one layer: out of the settings first, then out of the pause.
+        if (UISettingsScreen* open = settings.Get(); open && open->IsOpen()) {
+            open->Close();
+        } else if (controls) {
+            controls->SetPaused(!controls->IsPaused());
+        }
     }
     Refresh();
 }
@@ -82,9 +96,12 @@ void UIPausePanel::Restart() {
     if (RunControls* controls = Controls()) controls->Retry();
 }
 
+void UIPausePanel::OpenSettings() {
+    if (UISettingsScreen* screen = settings.Get()) screen->Open();
+}
+
 void UIPausePanel::ToggleSound() {
-    Platform::PlayerPrefs::SetInt(kSoundKey, IsSoundOn() ? 0 : 1);
-    ApplySound();
+    SetSoundOn(!IsSoundOn());
     UISound("uiClick");
     Refresh();
 }

@@ -10,6 +10,8 @@ class Text;
 
 namespace Hypercasual::Template::UI {
 
+class UISettingsScreen;
+
 /// The pause panel over the whole level UI: shown while the level's clock is paused, with resume, restart
 /// (back to planning with the plan kept) and the sound setting. Escape, or the window losing focus, pauses
 /// too; Escape again resumes.
@@ -20,6 +22,8 @@ public:
     /// Preference: 0 while the player has switched the sound off (absent: on).
     static constexpr const char* kSoundKey = "sound";
     static bool IsSoundOn();
+    /// Keeps the switch in the preferences and applies it.
+    static void SetSoundOn(bool on);
     /// Mutes or unmutes every sound as the preference says.
     static void ApplySound();
 
@@ -27,6 +31,8 @@ public:
     void Resume();
     void Restart();
     void ToggleSound();
+    /// Opens the settings over the panel.
+    void OpenSettings();
 
     void Reflect(Platform::Fields& fields) override;
 
@@ -41,6 +47,7 @@ private:
     Platform::Ref<Platform::Text> soundText;
     Platform::Ref<Platform::GameObject> soundOnIcon;
     Platform::Ref<Platform::GameObject> soundOffIcon;
+    Platform::Ref<UISettingsScreen> settings;
     int _focusLosses = 0;
 };
 

@@ -40,6 +40,11 @@ void UIPlacementAdvice::SetText(const std::string& id) {
     }
 }
 
+void UIPlacementAdvice::RefreshText() {
+    if (!_isShown || _currentId.empty()) return;
+    if (Platform::Text* text = textMesh.Get()) text->SetText(KeepLastWordsTogether(UIText(_currentId)));
+}
+
 void UIPlacementAdvice::ShowFor(const std::string& id, float seconds) {
     SetText(id);
     _hideIn = seconds;

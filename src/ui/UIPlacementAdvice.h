@@ -26,6 +26,8 @@ public:
     /// Shows the text for `seconds` of real time, then hides it (unless another text came meanwhile).
     void ShowFor(const std::string& id, float seconds);
     void Hide();
+    /// Sets the hint up again in the player's language (after a choice in the settings).
+    void RefreshText();
     /// Whether a hint is up.
     bool IsShown() const { return _isShown; }
     /// Raised when a hint comes up or goes.

@@ -18,6 +18,9 @@ public:
 
     /// Dresses the screen from the UI settings (colours, button sprites); the base does nothing.
     virtual void ApplySettings() {}
+    /// Sets the screen's texts again in the player's language (after a choice in the settings); the base
+    /// does nothing.
+    virtual void RefreshTexts() {}
     /// Starts the outro. A screen without an animator has no outro and goes at once.
     virtual void Hide();
     /// Activates the screen and starts its intro.

@@ -28,6 +28,10 @@ void UIScreenGameplay::Init() {
     if (auto* caption = planningText.Get()) caption->SetActive(!_isCaptionCovered);
     if (auto* progress = trovaksProgress.Get()) progress->SetActive(false);
     if (auto* restart = restartButton.Get()) restart->SetActive(false);
+    RefreshTexts();
+}
+
+void UIScreenGameplay::RefreshTexts() {
     SetLabel(planningText.Get(), "planning");
     SetLabel(startText.Get(), "start");
 }

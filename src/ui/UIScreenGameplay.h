@@ -20,6 +20,7 @@ public:
     /// A hint on the planning caption's band covers it: the caption makes way while it shows.
     void SetCaptionCovered(bool covered);
     void Hide() override;
+    void RefreshTexts() override;
 
     void Reflect(Platform::Fields& fields) override;
 

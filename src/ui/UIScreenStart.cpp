@@ -4,10 +4,8 @@
 #include "core/Consent.h"
 #include "platform/data/Reflect.h"
 #include "platform/services/Application.h"
-#include "services/AdsProxy.h"
-#include "services/FbProxy.h"
-#include "services/GameAnaylticsProxy.h"
 #include "ui/UICaptions.h"
+#include "ui/UIConsent.h"
 #include "ui/UIOutside.h"
 #include "ui/UISettings.h"
 
@@ -47,11 +45,7 @@ void UIScreenStart::AdjustSpeed() {
 void UIScreenStart::Init(int levelIndexDisplay, const std::string& tipId) {
     _levelIndexDisplay = levelIndexDisplay;
     _tipId = tipId;
-    if (auto* label = levelText.Get()) label->SetText(LevelCaption(levelIndexDisplay));
-    const std::string tip = OptionalText(tipId);
-    if (auto* label = tipText.Get()) label->SetText(tip);
-    // Past the last advice there is no tip: no empty card either.
-    if (auto* card = tipCard.Get()) card->SetActive(!tip.empty());
+    FillTexts();
     if (UISettings::Required().AnimSkipStartIntro()) {
         if (auto* a = animator.Get()) a->SetFloat(IntroMultiplier, kSkippedIntroMultiplier);
     }
@@ -77,6 +71,19 @@ void UIScreenStart::Init(int levelIndexDisplay, const std::string& tipId) {
     }
 }
 
+void UIScreenStart::RefreshTexts() {
+    // Before Init there is nothing to say yet.
+    if (_levelIndexDisplay != 0) FillTexts();
+}
+
+void UIScreenStart::FillTexts() {
+    if (auto* label = levelText.Get()) label->SetText(LevelCaption(_levelIndexDisplay));
+    const std::string tip = OptionalText(_tipId);
+    if (auto* label = tipText.Get()) label->SetText(tip);
+    // Past the last advice there is no tip: no empty card either.
+    if (auto* card = tipCard.Get()) card->SetActive(!tip.empty());
+}
+
 bool UIScreenStart::IsConsentOpen() const {
     const Platform::GameObject* panel = GDPR.Get();
     return panel && panel->activeInHierarchy();
@@ -93,19 +100,13 @@ void UIScreenStart::OpenGDPR() {
 }
 
 void UIScreenStart::GDPR_Accept() {
-    Consent::Set(Consent::kAccepted);
     if (auto* panel = GDPR.Get()) panel->SetActive(false);
     ShowStartContent();
-    if (auto* analytics = Services::GameAnaylticsProxy::Instance()) {
-        analytics->Init();
-        analytics->GDPRAccept();
-    }
-    if (auto* social = Services::FbProxy::Instance()) social->Init();
-    if (auto* ads = Services::AdsProxy::Instance()) ads->Init();
+    AcceptConsent();
 }
 
 void UIScreenStart::GDPR_Cancel() {
-    Consent::Set(Consent::kDeclined);
+    DeclineConsent();
     if (auto* panel = GDPR.Get()) panel->SetActive(false);
     ShowStartContent();
 }

@@ -29,6 +29,7 @@ public:
     void GDPR_PrivacyPolicy();
 
     void ApplySettings() override;
+    void RefreshTexts() override;
 
     /// The level number `Init` was given (0 before it ran).
     int LevelIndexDisplay() const { return _levelIndexDisplay; }
@@ -44,6 +45,7 @@ protected:
 
 private:
     void ShowStartContent();
+    void FillTexts();
 
     Platform::Ref<Platform::Text> levelText;
     Platform::Ref<Platform::Text> tipText;

@@ -12,6 +12,7 @@
 #include "ui/UIPausePanel.h"
 #include "ui/UIScreenMap.h"
 #include "ui/UILooksPanel.h"
+#include "ui/UISettingsScreen.h"
 #include "ui/UIRunControls.h"
 #include "ui/UIScreenComplete.h"
 #include "ui/UIScreenFail.h"
@@ -36,6 +37,7 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     registry.Register<UI::UIScreenMap>();
     registry.Register<UI::UIMapLevel>();
     registry.Register<UI::UILooksPanel>();
+    registry.Register<UI::UISettingsScreen>();
 
     using Platform::UiOperations;
     UiOperations::Register<UI::UILevelRoot>("StartButtonPressed", &UI::UILevelRoot::StartButtonPressed);
@@ -56,6 +58,14 @@ void RegisterUITypes(Platform::TypeRegistry& registry) {
     UiOperations::Register<UI::UILooksPanel>("Open", &UI::UILooksPanel::Open);
     UiOperations::Register<UI::UILooksPanel>("Close", &UI::UILooksPanel::Close);
     UiOperations::Register<UI::UILooksPanel>("Buy", &UI::UILooksPanel::Buy);
+    UiOperations::Register<UI::UIPausePanel>("OpenSettings", &UI::UIPausePanel::OpenSettings);
+    UiOperations::Register<UI::UISettingsScreen>("Open", &UI::UISettingsScreen::Open);
+    UiOperations::Register<UI::UISettingsScreen>("Close", &UI::UISettingsScreen::Close);
+    UiOperations::Register<UI::UISettingsScreen>("ToggleSound", &UI::UISettingsScreen::ToggleSound);
+    UiOperations::Register<UI::UISettingsScreen>("ToggleMusic", &UI::UISettingsScreen::ToggleMusic);
+    UiOperations::Register<UI::UISettingsScreen>("NextLanguage", &UI::UISettingsScreen::NextLanguage);
+    UiOperations::Register<UI::UISettingsScreen>("ToggleConsent", &UI::UISettingsScreen::ToggleConsent);
+    UiOperations::Register<UI::UISettingsScreen>("PrivacyPolicy", &UI::UISettingsScreen::PrivacyPolicy);
     UiOperations::Register<UI::UIScreenStart>("OpenGDPR", &UI::UIScreenStart::OpenGDPR);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Accept", &UI::UIScreenStart::GDPR_Accept);
     UiOperations::Register<UI::UIScreenStart>("GDPR_Cancel", &UI::UIScreenStart::GDPR_Cancel);

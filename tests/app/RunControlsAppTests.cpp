@@ -83,7 +83,7 @@ TEST_F(RunControlsAppTest, APauseStopsTheRunUnderItsPanelAndResumeOrEscapeGoesOn
     EXPECT_EQ(paused["timeScale"], 0.0);
     EXPECT_EQ(paused["walkers"], still["walkers"]) << "nothing moves while paused";
     // The panel covers the run: only its own buttons can be pressed.
-    EXPECT_EQ(paused["ui"]["buttons"], Json::parse(R"(["PauseRestartButton", "SoundButton", "ResumeButton"])"));
+    EXPECT_EQ(paused["ui"]["buttons"], Json::parse(R"(["PauseSettingsButton", "PauseRestartButton", "SoundButton", "ResumeButton"])"));
     for (const char* text : {"Paused", "Restart", "Sound: on", "Resume"}) EXPECT_TRUE(Has(paused["ui"]["texts"], text)) << text;
     const Json resumed = State("resumed.json");
     EXPECT_EQ(resumed["paused"], false);

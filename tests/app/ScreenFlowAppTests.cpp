@@ -25,7 +25,7 @@ TEST_F(ScreenFlowAppTest, TheFramesAfterNextShowNothingButTheNewLevelsStartScree
         std::vector<std::string> buttons;
     };
     // A retry goes straight back to planning.
-    const Case cases[] = {{"next", "NextButton", "W", "Level 2", "UIScreenStart", {"StartButton", "MapButton", "LooksButton"}},
+    const Case cases[] = {{"next", "NextButton", "W", "Level 2", "UIScreenStart", {"StartButton", "MapButton", "LooksButton", "SettingsButton"}},
                           {"restart", "RestartButton", "S", "Plan the route", "UIScreenGameplay",
                            {"PaletteJumper", "RunButton", "PauseButton"}}};
     for (const Case& c : cases) {

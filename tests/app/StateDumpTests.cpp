@@ -32,6 +32,11 @@ protected:
     }
 };
 
+// The language button from the device's language through English, Russian, Spanish and German.
+constexpr const char* kToFrench =
+    "tap SettingsLanguageButton\nwait 3\ntap SettingsLanguageButton\nwait 3\n"
+    "tap SettingsLanguageButton\nwait 3\ntap SettingsLanguageButton\nwait 3\n"
+    "tap SettingsLanguageButton\nwait 3\n";
 constexpr const char* kWinByCheat = "key-down LeftShift\nwait 1\nkey-press W\nwait 2\nkey-up LeftShift\n";
 
 TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel) {
@@ -39,7 +44,10 @@ TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel)
                                "\ntap DeclineButton\nwait 30\ndump-state " + DumpPath("start") +
                                "\ntap StartButton\nwait 30\ndump-state " + DumpPath("gameplay") + "\n" +
                                kWinByCheat + "wait 90\ndump-state " + DumpPath("complete") +
-                               "\ntap NextButton\nwait 40\ndump-state " + DumpPath("next") + "\nquit\n";
+                               "\ntap NextButton\nwait 40\ndump-state " + DumpPath("next") +
+                               "\ntap SettingsButton\nwait 5\n" + kToFrench +
+                               "tap SettingsMusicButton\nwait 4\ndump-state " + DumpPath("settings") +
+                               "\nquit\n";
     const RunResult r = RunGame("", "--headless --script " + Write("s.txt", script) + " " + Common());
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
@@ -58,13 +66,13 @@ TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel)
          {"PrivacyButton", "DeclineButton", "AcceptButton"},
          "Your privacy",
          {}},
-        {"start", "UIScreenStart", false, {"StartButton", "MapButton", "LooksButton"}, "Level 1", {"uiClick"}},
+        {"start", "UIScreenStart", false, {"StartButton", "MapButton", "LooksButton", "SettingsButton"}, "Level 1", {"uiClick"}},
         {"gameplay", "UIScreenGameplay", false, {"PaletteJumper", "RunButton", "PauseButton"}, "Plan the route",
          {"uiClick", "uiClick"}},
         {"complete", "UIScreenComplete", false, {"NextButton", "CompleteMapButton"}, "Level complete!",
          {"uiClick", "uiClick", "win"}},
         // A new level: its own sounds, none yet.
-        {"next", "UIScreenStart", false, {"StartButton", "MapButton", "LooksButton"}, "Level 2", {}},
+        {"next", "UIScreenStart", false, {"StartButton", "MapButton", "LooksButton", "SettingsButton"}, "Level 2", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dump);
@@ -77,6 +85,13 @@ TEST_F(StateDumpTest, TheUiTheSoundsAndTheTimeScaleFollowThePlayerThroughALevel)
         EXPECT_EQ(Strings(state["sounds"]), c.sounds);
         EXPECT_EQ(state["timeScale"], 1.0);
     }
+    // The settings as set, and the music heard: the menu's, until the switch went off.
+    EXPECT_EQ(Dump("start")["settings"], Platform::Json::parse(R"({"open": false, "sound": true,
+        "music": true, "language": "device", "consent": 1, "musicMood": "menu", "musicPlaying": "menu"})"));
+    EXPECT_EQ(Dump("gameplay")["settings"]["musicMood"], "run");
+    EXPECT_EQ(Dump("settings")["settings"], Platform::Json::parse(R"({"open": true, "sound": true,
+        "music": false, "language": "French", "consent": 1, "musicMood": "menu", "musicPlaying": null})"));
+    EXPECT_TRUE(Has(Dump("settings")["ui"]["texts"], "Réglages")) << "French at once";
     // The texts come in drawing order: the card's title first, the labels of the buttons over it last.
     EXPECT_EQ(Strings(Dump("consent")["ui"]["texts"]).front(), "Your privacy");
     EXPECT_EQ(Strings(Dump("consent")["ui"]["texts"]).back(), "Accept");

@@ -114,6 +114,23 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Click("LookRoyal");  // out of reach: the buy button says so, the longest of its texts
     Check("looks screen, a look out of reach", {"LooksPanel"}, {"LooksCloseButton"});
     Click("LooksCloseButton");
+    Click("SettingsButton");
+    Check("settings over the start screen", {"SettingsPanel"}, {"SettingsCloseButton"});
+    Click("SettingsLanguageButton");  // the first language named in its own words
+    Check("settings with a language chosen", {"SettingsPanel"}, {"SettingsCloseButton"});
+    Click("SettingsLanguageButton");
+    Click("SettingsSoundButton");
+    Click("SettingsMusicButton");
+    Click("SettingsConsentButton");
+    Check("settings, everything switched", {"SettingsPanel"}, {"SettingsCloseButton"});
+    Click("SettingsLanguageButton");
+    Click("SettingsLanguageButton");
+    Click("SettingsLanguageButton");
+    Click("SettingsLanguageButton");  // back to the device's
+    Click("SettingsSoundButton");
+    Click("SettingsMusicButton");
+    Click("SettingsConsentButton");
+    Click("SettingsCloseButton");
     Click("StartButton");
     Check("gameplay with the HUD", {"GameplayScreen", "Hud"}, {"RunButton", "PaletteJumper"});
     ASSERT_TRUE(Find("HintButton").activeInHierarchy());
@@ -143,6 +160,9 @@ TEST_P(LevelUILanguageTest, EveryScreenMeetsTheScreenStandardsOnEveryPhoneShape)
     Click("SoundButton");
     Check("pause panel, sound off", {"PausePanel"}, {"ResumeButton"});
     Click("SoundButton");
+    Click("PauseSettingsButton");
+    Check("settings over the pause panel", {"SettingsPanel"}, {"SettingsCloseButton"});
+    Click("SettingsCloseButton");
     Click("ResumeButton");
     GameplaySystem::GameLevel::Instance()->StartRun();
     Tick();

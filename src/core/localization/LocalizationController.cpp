@@ -2,17 +2,60 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
 #include "core/localization/LocalizationSettings.h"
 #include "platform/loop/Log.h"
+#include "platform/services/PlayerPrefs.h"
 
 namespace Hypercasual::Template::Localization {
 
+void LocalizationController::Awake() {
+    const std::string stored = Platform::PlayerPrefs::GetString(kLanguageKey);
+    if (stored.empty()) return;
+    const auto language = AuthoredEnumValues(SystemLanguage{}).Find(stored);
+    const auto choosable = ChoosableLanguages();
+    if (!language || std::find(choosable.begin(), choosable.end(), *language) == choosable.end()) {
+        // A hand-edited or older file: the device's language serves, and the value stays for the player to
+        // replace in the settings.
+        Platform::Log::Error(fmt::format("Unknown language in the preferences - {0}", stored));
+        return;
+    }
+    _chosen = language;
+}
+
+SystemLanguage LocalizationController::DeviceLanguage() const {
+    return DeviceSystemLanguage();
+}
+
 SystemLanguage LocalizationController::GetLanguage(std::optional<SystemLanguage> systemLanguage) const {
-    const SystemLanguage device = DeviceSystemLanguage();
-    return systemLanguage.value_or(device);
+    if (systemLanguage) return *systemLanguage;
+    if (_chosen) return *_chosen;
+    return DeviceLanguage();
+}
+
+std::vector<SystemLanguage> LocalizationController::ChoosableLanguages() {
+    std::vector<SystemLanguage> out;
+    for (const auto& column : LocalizationSettings::Required().Languages()) {
+        if (!column.Languages().empty()) out.push_back(column.Languages().front());
+    }
+    return out;
+}
+
+void LocalizationController::ChooseLanguage(std::optional<SystemLanguage> language) {
+    if (language) {
+        const auto choosable = ChoosableLanguages();
+        if (std::find(choosable.begin(), choosable.end(), *language) == choosable.end())
+            throw std::invalid_argument("no translations for that language");
+        Platform::PlayerPrefs::SetString(kLanguageKey,
+                                         std::string(AuthoredEnumValues(SystemLanguage{}).NameOf(*language)));
+    } else {
+        Platform::PlayerPrefs::DeleteKey(kLanguageKey);
+    }
+    _chosen = language;
+    LanguageChanged.Invoke();
 }
 
 std::string LocalizationController::GetTranslation(const std::string& id,

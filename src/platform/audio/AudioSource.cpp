@@ -8,7 +8,8 @@ namespace Platform {
 
 void AudioSource::Reflect(Fields& f) {
     f("clip", clip)("volume", volume)("loop", loop)("spatialBlend", spatialBlend)("minDistance", minDistance)(
-        "maxDistance", maxDistance)("playOnAwake", playOnAwake);
+        "maxDistance", maxDistance)("playOnAwake", playOnAwake)(
+        "bypassMute", bypassMute);
 }
 
 void AudioSource::Play() {

@@ -26,6 +26,8 @@ public:
     float maxDistance = 500.0f;
     /// Plays `clip` whenever the source becomes active and enabled.
     bool playOnAwake = true;
+    /// Heard while `AudioSystem::SetMuted` silences the rest: music, which has a switch of its own.
+    bool bypassMute = false;
 
     void Reflect(Fields& fields) override;
 

@@ -64,7 +64,7 @@ VoiceMix AudioSystem::MixFor(const AudioSource& source, float volumeScale,
                              source.transform().position());
     const float volume = std::isnan(source.volume) ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f);
-    const float master = _muted ? 0.0f : _masterVolume;
+    const float master = _muted && !source.bypassMute ? 0.0f : _masterVolume;
     mix.gain = std::clamp(mix.gain * volume * scale * master, 0.0f, 1.0f);
     return mix;
 }

@@ -44,7 +44,8 @@ public:
     /// Scales every voice (0 to 1; 1 by default), from the next mix on.
     float masterVolume() const { return _masterVolume; }
     void SetMasterVolume(float volume);
-    /// Silences every voice while set, keeping the master volume; voices keep time meanwhile.
+    /// Silences every voice while set (but those of sources that bypass it), keeping the master volume;
+    /// voices keep time meanwhile.
     bool muted() const { return _muted; }
     void SetMuted(bool muted) { _muted = muted; }
 

@@ -340,12 +340,18 @@ TEST_F(AudioSourceTest, MasterVolumeAndMute) {
     AudioSource& source = NewSource({}, quarter);
     source.volume = 0.8f;
     source.Play();
+    // Music: the mute is the effects' switch, not its own.
+    AudioSource& music = NewSource({}, quarter);
+    music.bypassMute = true;
+    music.volume = 0.5f;
+    music.Play();
     audio().SetMasterVolume(0.5f);
     Tick(1, kFrame);
     EXPECT_FLOAT_EQ(MixOf(source).gain, 0.4f);
     audio().SetMuted(true);
     Tick(1, kFrame);
     EXPECT_FLOAT_EQ(MixOf(source).gain, 0.0f);
+    EXPECT_FLOAT_EQ(MixOf(music).gain, 0.25f) << "the master volume still holds for it";
     EXPECT_FLOAT_EQ(audio().masterVolume(), 0.5f);
     Tick(22, kFrame);  // a muted sound still keeps time
     EXPECT_TRUE(source.isPlaying());
