@@ -288,6 +288,9 @@ struct CheckOptions {
     /// The record of verdicts, when the assets keep one (or a refresh is to make one).
     std::optional<std::map<std::string, LevelVerdict>> record;
     bool refresh = false;
+    /// Plays side by side within one level's expensive checks (a refresh runs one level at a time on all
+    /// its jobs: the pieces alone outweigh the rest of a check many times over).
+    int playJobs = 1;
 };
 
 // The solver's plans for a refresh without --plans: enough for its full sample of uniform draws.
@@ -301,14 +304,15 @@ LevelVerdict MeasureVerdict(const CheckOptions& o, const fs::path& scratch, cons
     const std::vector<ReferencePiece> reference = ReferencePieces(solution, source);
     v.referencePieces = static_cast<int>(reference.size());
     {
-        PlanPlayer player(scratch, o.seed, 1);
+        PlanPlayer player(scratch, o.seed, o.playJobs);
         v.onePiece = PlayEveryPiece(player);
         v.tolerance = MeasureTolerance(player, reference);
     }
     SolveOptions options;
     options.seconds = o.solveSeconds > 0.0 ? o.solveSeconds : 3.0;
     options.maxPlans = o.plans > 0 ? o.plans : kRefreshPlans;
-    options.jobs = 1;
+    // The same seed and count of plans give the same search on any number of jobs.
+    options.jobs = o.playJobs;
     options.seed = o.seed;
     const SolveReport r = Solve(scratch, options);
     v.uniformThreeStars = r.uniformThreeStars;
@@ -527,10 +531,32 @@ int CheckLevels(const CommandLine& cl) {
     const fs::path recordPath = VerdictsPath(o.assets);
     if (fs::exists(recordPath)) o.record = ReadVerdicts(recordPath);
     std::map<std::string, LevelVerdict> measured;
-    const std::size_t jobs = static_cast<std::size_t>(cl.jobs.value_or(DefaultSolveJobs()));
+    std::size_t jobs = static_cast<std::size_t>(cl.jobs.value_or(DefaultSolveJobs()));
+    if (o.refresh) {
+        o.playJobs = static_cast<int>(jobs);
+        jobs = 1;
+    }
     int shortfalls = 0, flagged = 0;
+    // The listed levels' verdicts: those still fresh as they were, the rest as measured now. Written after
+    // each level measured, so a refresh stopped half way keeps what it measured.
+    std::string writeError;
+    const auto writeRecord = [&] {
+        std::map<std::string, LevelVerdict> record;
+        std::vector<std::string> order;
+        for (const auto& [name, file] : levels) {
+            order.push_back(name);
+            if (auto it = measured.find(name); it != measured.end())
+                record[name] = it->second;
+            else if (o.record && o.record->count(name))
+                record[name] = o.record->at(name);
+        }
+        return Platform::AtomicFile::Replace(recordPath, VerdictsText(record, order), writeError);
+    };
     const auto report = [&](const std::string& name, const LevelCheck& c) {
-        if (c.measured) measured[name] = *c.measured;
+        if (c.measured) {
+            measured[name] = *c.measured;
+            if (writeError.empty()) writeRecord();
+        }
         std::printf("%s\n", c.line.c_str());
         std::fflush(stdout);
         if (c.shortfall) ++shortfalls;
@@ -575,19 +601,13 @@ int CheckLevels(const CommandLine& cl) {
     }
     std::printf("levels: %zu checked, %d fall short, %d flagged\n", levels.size(), shortfalls, flagged);
     if (o.refresh) {
-        // The listed levels' verdicts: those still fresh as they were, the rest as measured now.
-        std::map<std::string, LevelVerdict> record;
-        std::vector<std::string> order;
-        for (const auto& [name, file] : levels) {
-            order.push_back(name);
-            if (auto it = measured.find(name); it != measured.end())
-                record[name] = it->second;
-            else if (o.record && o.record->count(name))
-                record[name] = o.record->at(name);
+        if (!writeError.empty()) {
+            std::fprintf(stderr, "walkers: --refresh-verdicts: %s\n", writeError.c_str());
+            return 1;
         }
-        std::string error;
-        if (!Platform::AtomicFile::Replace(recordPath, VerdictsText(record, order), error)) {
-            std::fprintf(stderr, "walkers: --refresh-verdicts: %s\n", error.c_str());
+        // Written even when nothing was measured: a record without the levels no longer listed.
+        if (!writeRecord()) {
+            std::fprintf(stderr, "walkers: --refresh-verdicts: %s\n", writeError.c_str());
             return 1;
         }
         std::printf("levels: verdicts of %zu measured afresh, written to %s\n", measured.size(),

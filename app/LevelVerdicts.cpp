@@ -258,17 +258,44 @@ OnePieceFigure PlayEveryPiece(PlanPlayer& player) {
         for (int dx = -reach; dx <= reach; ++dx)
             for (int dz = -reach; dz <= reach; ++dz)
                 if (dx * dx + dz * dz <= reach * reach) near.insert({gx + dx, gz + dz});
+    // A box is square: turned a quarter it is the same box, so one of each four aims is played for all.
+    const auto quarterTurns = [](int kind) { return static_cast<InteractableType>(kind) == InteractableType::Box; };
     std::vector<Plan> plans, untouched;
+    std::vector<int> weights;
+    int untouchedCount = 0;
     for (std::size_t k = 0; k < info.kinds.size(); ++k)
-        for (const Spot& s : info.spots[k])
+        for (const Spot& s : info.spots[k]) {
+            if (info.costs[k] > info.energy) continue;
+            const bool isNear = near.count({s.gx, s.gz}) > 0;
             for (int step = 0; step < 24; ++step) {
-                if (info.aimed[k] ? !(s.yaws & (1u << step)) : step > 0) continue;
-                if (info.costs[k] > info.energy) continue;
-                Plan plan{Placement{info.kinds[k], s.gx, s.gz, info.aimed[k] ? 15 * step : 0}};
-                (near.count({s.gx, s.gz}) ? plans : untouched).push_back(std::move(plan));
+                int weight = 1, played = step;
+                if (!info.aimed[k]) {
+                    if (step > 0) break;
+                } else if (quarterTurns(info.kinds[k])) {
+                    if (step >= 6) break;
+                    weight = 0;
+                    played = -1;
+                    for (int turn = step; turn < 24; turn += 6)
+                        if (s.yaws & (1u << turn)) {
+                            ++weight;
+                            if (played < 0) played = turn;
+                        }
+                    if (weight == 0) continue;
+                } else if (!(s.yaws & (1u << step))) {
+                    continue;
+                }
+                Plan plan{Placement{info.kinds[k], s.gx, s.gz, info.aimed[k] ? 15 * played : 0}};
+                if (isNear) {
+                    plans.push_back(std::move(plan));
+                    weights.push_back(weight);
+                } else {
+                    untouched.push_back(std::move(plan));
+                    untouchedCount += weight;
+                }
             }
+        }
     OnePieceFigure figure;
-    figure.untouched = static_cast<int>(untouched.size());
+    figure.untouched = untouchedCount;
     std::vector<Plan> proof;
     for (std::size_t i = 0; i < untouched.size(); i += kUntouchedSampleEvery) proof.push_back(untouched[i]);
     for (const PlanResult& r : player.PlayAll(proof, 1))
@@ -280,10 +307,10 @@ OnePieceFigure PlayEveryPiece(PlanPlayer& player) {
     for (std::size_t i = 0; i < results.size(); ++i) {
         const PlanResult& r = results[i];
         if (r.refused) continue;
-        ++figure.plays;
-        if (r.starsLow >= 1) ++figure.wins;
+        figure.plays += weights[i];
+        if (r.starsLow >= 1) figure.wins += weights[i];
         if (r.starsLow >= 3) {
-            ++figure.threeStarWins;
+            figure.threeStarWins += weights[i];
             const int energy = info.costs[static_cast<std::size_t>(
                 std::find(info.kinds.begin(), info.kinds.end(), plans[i].front().kind) - info.kinds.begin())];
             if (figure.cheapestWinMove.empty() || energy < figure.cheapestWinEnergy) {
