@@ -352,13 +352,21 @@ LevelCheck CheckLevel(const CheckOptions& o, const std::string& name, const std:
     if (keepsRecord && (o.solveSeconds > 0.0 || o.refresh)) {
         const std::string fingerprint = LevelFingerprint(o.assets, file);
         const LevelVerdict* kept = nullptr;
+        const LevelVerdict* before = nullptr;
         if (o.record)
-            if (auto it = o.record->find(name); it != o.record->end() && it->second.fingerprint == fingerprint)
-                kept = &it->second;
+            if (auto it = o.record->find(name); it != o.record->end()) {
+                before = &it->second;
+                if (it->second.fingerprint == fingerprint) kept = &it->second;
+            }
         if (kept || o.refresh) {
             LevelVerdict v = kept ? *kept
                                   : MeasureVerdict(o, scratch.path(), solution.str(), solutionPath.string(),
                                                    solved.energyUsed, fingerprint);
+            // The floor and its reason are authored: a measurement keeps them.
+            if (!kept && before) {
+                v.floor = before->floor;
+                v.why = before->why;
+            }
             check.line += fmt::format(", difficulty {:.3f} ({} of {} plans), tolerance {:.2f}", v.Difficulty(),
                                       v.uniformThreeStars, v.uniformPlans, v.tolerance.Share());
             if (v.cheaperEnergy && solved.stars >= 3) {
@@ -369,8 +377,8 @@ LevelCheck CheckLevel(const CheckOptions& o, const std::string& name, const std:
                 check.line += fmt::format(", one piece wins ({} stars): {}", v.onePiece.bestStars, v.onePiece.bestMove);
                 check.flagged = true;
             }
-            if (v.tolerance.Share() < kToleranceFloor) {
-                check.line += fmt::format(", tolerance below {:.2f}", kToleranceFloor);
+            if (v.tolerance.Share() < v.Floor()) {
+                check.line += fmt::format(", tolerance below {:.2f}", v.Floor());
                 check.shortfall = true;
             }
             if (!kept) check.measured = std::move(v);

@@ -402,6 +402,15 @@ LevelVerdict VerdictFromJson(const Platform::Json& l, const std::string& name, c
         v.cheaperEnergy = integer(c, path + "/cheaper", "energy");
         v.cheaperMove = text(c, path + "/cheaper", "move");
     }
+    if (l.contains("floor")) {
+        const Platform::Json& f = l["floor"];
+        if (!f.is_number() || f.get<double>() < 0.0 || f.get<double>() > kToleranceFloor)
+            throw Platform::DataError(name, path + "/floor",
+                                      fmt::format("expected a share from 0 to {}, got {}", kToleranceFloor, f.dump()));
+        v.floor = f.get<double>();
+        v.why = text(l, path, "why");
+        if (v.why.empty()) throw Platform::DataError(name, path + "/why", "a lower floor needs its reason");
+    }
     const auto check = [&](bool holds, const std::string& at) {
         if (!holds) throw Platform::DataError(name, at, "counts that cannot be: more wins than plays, or past three stars");
     };
@@ -434,6 +443,10 @@ Platform::Json VerdictJson(const LevelVerdict& v) {
         l["cheaper"] = {{"energy", *v.cheaperEnergy}, {"move", v.cheaperMove}};
     else
         l["cheaper"] = nullptr;
+    if (v.floor) {
+        l["floor"] = *v.floor;
+        l["why"] = v.why;
+    }
     return l;
 }
 

@@ -76,6 +76,12 @@ struct LevelVerdict {
     /// first move.
     std::optional<int> cheaperEnergy;
     std::string cheaperMove;
+    /// Authored, kept by a refresh: a floor below `kToleranceFloor` for a level that cannot reach it, and
+    /// why.
+    std::optional<double> floor;
+    std::string why;
+
+    double Floor() const { return floor.value_or(kToleranceFloor); }
 
     double Difficulty() const {
         return uniformPlans > 0 ? static_cast<double>(uniformThreeStars) / uniformPlans : 0.0;

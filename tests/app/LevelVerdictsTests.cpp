@@ -62,6 +62,8 @@ LevelVerdict SomeVerdict() {
     v.referencePieces = 2;
     v.cheaperEnergy = 2;
     v.cheaperMove = "place Thrower -2.75 4.75 45";
+    v.floor = 0.25;
+    v.why = "the jetty is narrow";
     return v;
 }
 
@@ -73,6 +75,7 @@ TEST_F(LevelRecordTest, ReadsBackWhatWasWrittenAndRefusesWhatCannotBe) {
     LevelVerdict none = SomeVerdict();
     none.cheaperEnergy.reset();
     none.cheaperMove.clear();
+    none.floor.reset();
     const std::string text = VerdictsText({{"Level B", none}, {"Level A", SomeVerdict()}}, {"Level A", "Level B"});
     EXPECT_EQ(text.find("\"Level A\""), text.find("\"levels\": {") + 16) << text;
     EXPECT_NE(text.find(R"("tolerance": {"share": 0.633, "threeStars": 57, "plays": 90, "refused": 6},)"),
@@ -89,7 +92,10 @@ TEST_F(LevelRecordTest, ReadsBackWhatWasWrittenAndRefusesWhatCannotBe) {
     EXPECT_EQ(a.onePiece.bestMove, "place Thrower -2.75 4.75 45");
     EXPECT_TRUE(a.OnePieceShortcut());
     EXPECT_EQ(a.cheaperEnergy, 2);
+    EXPECT_DOUBLE_EQ(a.Floor(), 0.25);
+    EXPECT_EQ(a.why, "the jetty is narrow");
     EXPECT_FALSE(read.at("Level B").cheaperEnergy.has_value());
+    EXPECT_DOUBLE_EQ(read.at("Level B").Floor(), kToleranceFloor);
 
     const struct {
         const char* from;
@@ -100,6 +106,9 @@ TEST_F(LevelRecordTest, ReadsBackWhatWasWrittenAndRefusesWhatCannotBe) {
         {R"("plays": 90,)", R"("plays": -90,)", "/levels/Level A/tolerance/plays"},
         {R"("bestStars": 3,)", R"("bestStar": 3,)", "/levels/Level A/onePiece"},
         {R"("fingerprint": "00ff00ff00ff00ff",)", R"("fingerprint": 7,)", "/levels/Level A/fingerprint"},
+        {R"("floor": 0.25,)", R"("floor": 0.5,)", "/levels/Level A/floor"},
+        {R"("why": "the jetty is narrow")", R"("why": "")", "/levels/Level A/why"},
+        {R"("why": "the jetty is narrow")", R"("because": "")", "/levels/Level A"},
     };
     for (const auto& f : faults) {
         SCOPED_TRACE(f.to);
@@ -206,8 +215,13 @@ protected:
 TEST_F(CheckVerdictsTest, TheRecordDecidesTheVerdictsWhileItsFingerprintHolds) {
     LevelVerdict fresh = SomeVerdict();
     fresh.fingerprint = "fresh";
+    fresh.floor.reset();
     LevelVerdict fiddly = fresh;
     fiddly.tolerance = {20, 90, 0};
+    // A level that cannot reach the floor says why, and is held to its own.
+    LevelVerdict excused = fiddly;
+    excused.floor = 0.2;
+    excused.why = "a narrow jetty";
     LevelVerdict stale = fresh;
     stale.fingerprint = "0123456789abcdef";
     const std::string flags =
@@ -225,6 +239,8 @@ TEST_F(CheckVerdictsTest, TheRecordDecidesTheVerdictsWhileItsFingerprintHolds) {
          0},
         {"fiddly", {{"Level X", fiddly}},
          std::string(kPlayed) + ", difficulty 0.030 (12 of 400 plans), tolerance 0.22" + flags + ", tolerance below 0.30", 1},
+        {"excused", {{"Level X", excused}},
+         std::string(kPlayed) + ", difficulty 0.030 (12 of 400 plans), tolerance 0.22" + flags, 0},
         {"stale", {{"Level X", stale}}, std::string(kPlayed) + refresh, 1},
         {"missing", {{"Level Y", fresh}}, std::string(kPlayed) + refresh, 1},
     };
@@ -233,7 +249,7 @@ TEST_F(CheckVerdictsTest, TheRecordDecidesTheVerdictsWhileItsFingerprintHolds) {
         const RunResult r = Check(Assets(c.record));
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_EQ(r.out, c.line + "\nlevels: 1 checked, " + (c.exitCode ? "1" : "0") + " fall short, " +
-                             (c.what == std::string("fresh") || c.what == std::string("fiddly") ? "1" : "0") +
+                             (c.line.find(flags) != std::string::npos ? "1" : "0") +
                              " flagged\n");
     }
 }
@@ -256,6 +272,7 @@ TEST_F(CheckVerdictsTest, ARefreshWritesTheRecordThatTheNextCheckReads) {
     EXPECT_EQ(v.referencePieces, 1);
     EXPECT_EQ(v.onePiece.bestStars, 3);
     EXPECT_EQ(v.tolerance.plays + v.tolerance.refused, 81);
+    EXPECT_EQ(v.why, "the jetty is narrow") << "the authored floor outlives a measurement";
     const RunResult again = Check(assets);
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out, line + "\nlevels: 1 checked, 0 fall short, 0 flagged\n");
