@@ -367,8 +367,10 @@ LevelCheck CheckLevel(const CheckOptions& o, const std::string& name, const std:
                 v.floor = before->floor;
                 v.why = before->why;
             }
+            // Cut, not rounded, to two places: a level below its floor never reads as at it.
             check.line += fmt::format(", difficulty {:.3f} ({} of {} plans), tolerance {:.2f}", v.Difficulty(),
-                                      v.uniformThreeStars, v.uniformPlans, v.tolerance.Share());
+                                      v.uniformThreeStars, v.uniformPlans,
+                                      std::floor(v.tolerance.Share() * 100.0 + 1e-9) / 100.0);
             if (v.cheaperEnergy && solved.stars >= 3) {
                 check.line += fmt::format(", shortcut: 3 stars for energy {}: {}", *v.cheaperEnergy, v.cheaperMove);
                 check.flagged = true;
