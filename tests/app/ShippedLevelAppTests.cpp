@@ -93,7 +93,10 @@ TEST_P(CheckLevelsLevelTest, IsWonByItsSolutionAndLostWithoutPlacing) {
     std::smatch t;
     ASSERT_TRUE(std::regex_search(text, t, std::regex(R"(, tolerance (\d\.\d\d)(,|$))"))) << text;
     EXPECT_GE(record.at(level.name).tolerance.Share(), record.at(level.name).Floor()) << text;
-    EXPECT_NEAR(std::stod(t[1]) + 0.005, record.at(level.name).tolerance.Share(), 0.005);
+    // Shown cut to two places.
+    const double shown = std::stod(t[1]), share = record.at(level.name).tolerance.Share();
+    EXPECT_LE(shown, share + 1e-9);
+    EXPECT_GT(shown + 0.01, share);
     ASSERT_TRUE(std::getline(out, text));
     EXPECT_TRUE(std::regex_match(text, std::regex(R"(levels: 1 checked, 0 fall short, [01] flagged)"))) << text;
     EXPECT_FALSE(std::getline(out, text)) << text;
