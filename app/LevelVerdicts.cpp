@@ -172,7 +172,13 @@ std::vector<ReferencePiece> ReferencePieces(const std::string& solution, const s
         ++number;
         std::istringstream words(line);
         std::string command, kindName;
-        if (!(words >> command) || command != "place") continue;
+        if (!(words >> command)) continue;
+        // The tolerance moves each piece of the plan the solution ends with: a piece taken back again
+        // would be moved for nothing.
+        if (command == "select" || command == "remove")
+            throw Platform::FatalError(fmt::format(
+                "{}:{}: a solution measured for its tolerance places its pieces only, without '{}'", source, number, command));
+        if (command != "place") continue;
         ReferencePiece piece;
         const auto bad = [&] {
             return Platform::FatalError(fmt::format("{}:{}: cannot read the move '{}'", source, number, line));

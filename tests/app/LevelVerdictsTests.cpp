@@ -35,7 +35,7 @@ TEST(LevelVerdictsTest, ASolutionsPlaceMovesAreItsPiecesInTheirOrder) {
     EXPECT_EQ(pieces[1].kind, kJumper);
     EXPECT_FLOAT_EQ(pieces[1].z, 5.2f);
     EXPECT_EQ(pieces[1].yaw, 0);
-    for (const char* bad : {"place Catapult 0 1\n", "place Jumper 0\n", "place Jumper x 1\n"}) {
+    for (const char* bad : {"place Catapult 0 1\n", "place Jumper 0\n", "place Jumper x 1\n", "select 0 5\n"}) {
         SCOPED_TRACE(bad);
         try {
             ReferencePieces(std::string("run\n") + bad, "s.txt");
