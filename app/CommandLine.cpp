@@ -17,7 +17,8 @@ const char* const kUsage =
     "               [--lang CODE] [--seed N] [--assets DIR] [--geometry WxH] [--fullscreen]\n"
     "               [--frame-time SECONDS] [--quality TIER] [--scene NAME] [--level NAME] [--watch]\n"
     "               [--help] [--version]\n"
-    "       walkers --check-levels [--seconds S] [--jobs N] [--plans N] [--seed N] [--assets DIR]\n"
+    "       walkers --check-levels [--refresh-verdicts] [--seconds S] [--jobs N] [--plans N] [--seed N]\n"
+    "                              [--assets DIR]\n"
     "       walkers --solve LEVEL [--seconds S] [--jobs N] [--plans N] [--seed N] [--assets DIR]\n"
     "\n"
     "  --headless       no window, no sound, no drawing; everything else runs\n"
@@ -38,7 +39,12 @@ const char* const kUsage =
     "  --watch          rebuild the level when its file or a template it uses is saved\n"
     "  --check-levels   play every shipped level with its reference solution and with none, and run\n"
     "                   the solver on it for --seconds S (default 3; 0: no solver) or --plans N;\n"
-    "                   --jobs N levels side by side (default: the cores, at most 8)\n"
+    "                   --jobs N levels side by side (default: the cores, at most 8); each level's\n"
+    "                   tolerance and shortcut verdicts come from levels/verdicts.json while its\n"
+    "                   fingerprint holds\n"
+    "  --refresh-verdicts  with --check-levels: measure the levels whose fingerprint changed again\n"
+    "                   (every piece alone, the tolerance, the solver for --plans N, default 1200)\n"
+    "                   and write them into levels/verdicts.json\n"
     "  --solve LEVEL    search the plans for LEVEL (levels/LEVEL.json or a listed name) for\n"
     "                   --seconds S (default 20) on --jobs N (default: the cores, at most 8);\n"
     "                   --plans N stops after N plans\n";
@@ -132,6 +138,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                     "'_', '-', folders joined by '/')");
         } else if (a == "--check-levels") {
             cl.checkLevels = true;
+        } else if (a == "--refresh-verdicts") {
+            cl.refreshVerdicts = true;
         } else if (a == "--solve") {
             cl.solve = value();
             if (cl.solve->empty()) throw std::invalid_argument("--solve: expected a level name");
@@ -152,6 +160,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option '" + a + "'");
         }
     }
+    if (cl.refreshVerdicts && !cl.checkLevels)
+        throw std::invalid_argument("--refresh-verdicts: only with --check-levels");
     if (cl.headless && cl.offscreen)
         throw std::invalid_argument("--headless and --offscreen exclude each other");
     if (cl.quality && cl.headless) throw std::invalid_argument("--quality: a headless run draws nothing");

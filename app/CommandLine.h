@@ -42,6 +42,9 @@ struct CommandLine {
     std::optional<double> seconds;
     /// --jobs N: plays run side by side by the solver; for --check-levels, levels checked side by side.
     std::optional<int> jobs;
+    /// --refresh-verdicts (with --check-levels): measure again the verdicts of the levels whose fingerprint
+    /// changed and write them into the record.
+    bool refreshVerdicts = false;
     /// --plans N: the solver stops after N plans.
     std::optional<long long> plans;
 };

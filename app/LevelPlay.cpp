@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "AudioBackend.h"
 #include "CommandLine.h"
 #include "GameTypes.h"
+#include "LevelVerdicts.h"
 #include "PlayCommands.h"
 #include "Solver.h"
 #include "core/Consent.h"
@@ -39,6 +41,7 @@
 #include "platform/loop/Script.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/AtomicFile.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/UiScriptCommands.h"
 #include "progression/Level.h"
@@ -268,11 +271,13 @@ int NeededStars(const std::string& solution) {
 
 namespace {
 
-// What the check of one level found: its report line, and whether it falls short or is flagged.
+// What the check of one level found: its report line, whether it falls short or is flagged, and the
+// verdicts it measured afresh for the record.
 struct LevelCheck {
     std::string line;
     bool shortfall = false;
     bool flagged = false;
+    std::optional<LevelVerdict> measured;
 };
 
 struct CheckOptions {
@@ -280,7 +285,51 @@ struct CheckOptions {
     double solveSeconds = 3.0;
     long long plans = 0;
     std::uint32_t seed = 1;
+    /// The record of verdicts, when the assets keep one (or a refresh is to make one).
+    std::optional<std::map<std::string, LevelVerdict>> record;
+    bool refresh = false;
+    /// Plays side by side within one level's expensive checks (a refresh runs one level at a time on all
+    /// its jobs: the pieces alone outweigh the rest of a check many times over).
+    int playJobs = 1;
 };
+
+// The solver's plans for a refresh without --plans: enough for its full sample of uniform draws.
+constexpr long long kRefreshPlans = 1200;
+
+// The expensive checks: every piece alone, the tolerance around the solution, and the solver's search.
+LevelVerdict MeasureVerdict(const CheckOptions& o, const fs::path& scratch, const std::string& solution,
+                            const std::string& source, int solutionEnergy, const std::string& fingerprint) {
+    LevelVerdict v;
+    v.fingerprint = fingerprint;
+    const std::vector<ReferencePiece> reference = ReferencePieces(solution, source);
+    v.referencePieces = static_cast<int>(reference.size());
+    {
+        PlanPlayer player(scratch, o.seed, o.playJobs);
+        v.onePiece = PlayEveryPiece(player);
+        v.tolerance = MeasureTolerance(player, reference);
+    }
+    SolveOptions options;
+    options.seconds = o.solveSeconds > 0.0 ? o.solveSeconds : 3.0;
+    options.maxPlans = o.plans > 0 ? o.plans : kRefreshPlans;
+    // The same seed and count of plans give the same search on any number of jobs.
+    options.jobs = o.playJobs;
+    options.seed = o.seed;
+    const SolveReport r = Solve(scratch, options);
+    v.uniformThreeStars = r.uniformThreeStars;
+    v.uniformPlans = r.uniformPlans;
+    if (const auto& three = r.best[2]; three && three->cost < solutionEnergy) {
+        const std::string moves = PlanMoves(three->plan);
+        v.cheaperEnergy = three->cost;
+        v.cheaperMove = moves.substr(0, moves.find('\n'));
+    }
+    // Every piece alone was played: a cheaper lone piece the search missed is a shortcut all the same.
+    if (!v.onePiece.cheapestWinMove.empty() && v.onePiece.cheapestWinEnergy < solutionEnergy &&
+        (!v.cheaperEnergy || v.onePiece.cheapestWinEnergy < *v.cheaperEnergy)) {
+        v.cheaperEnergy = v.onePiece.cheapestWinEnergy;
+        v.cheaperMove = v.onePiece.cheapestWinMove;
+    }
+    return v;
+}
 
 // Plays one listed level with its solution and with nothing placed, then lets the solver rate it on one
 // job, so that a check of many levels side by side searches each one as a check of one at a time does.
@@ -289,7 +338,7 @@ LevelCheck CheckLevel(const CheckOptions& o, const std::string& name, const std:
     std::ifstream in(solutionPath);
     std::stringstream solution;
     solution << in.rdbuf();
-    if (!in) return {fmt::format("{}: no solution at {}", name, solutionPath.string()), true, false};
+    if (!in) return {fmt::format("{}: no solution at {}", name, solutionPath.string()), true, false, std::nullopt};
     const int needs = NeededStars(solution.str());
     ScratchDir scratch("walkers-check");
     MakeSingleLevelAssets(o.assets, name, file, scratch.path());
@@ -299,7 +348,50 @@ LevelCheck CheckLevel(const CheckOptions& o, const std::string& name, const std:
     check.line = fmt::format(
         "{}: solution {} stars (needs {}), energy {}, {}/{}/{} reached/dead/total, no placement {} stars", name,
         solved.stars, needs, solved.energyUsed, solved.reached, solved.dead, solved.total, idle.stars);
-    if (o.solveSeconds > 0.0) {
+    const bool keepsRecord = o.record.has_value() || o.refresh;
+    if (keepsRecord && (o.solveSeconds > 0.0 || o.refresh)) {
+        const std::string fingerprint = LevelFingerprint(o.assets, file);
+        const LevelVerdict* kept = nullptr;
+        const LevelVerdict* before = nullptr;
+        if (o.record)
+            if (auto it = o.record->find(name); it != o.record->end()) {
+                before = &it->second;
+                if (it->second.fingerprint == fingerprint) kept = &it->second;
+            }
+        if (kept || o.refresh) {
+            LevelVerdict v = kept ? *kept
+                                  : MeasureVerdict(o, scratch.path(), solution.str(), solutionPath.string(),
+                                                   solved.energyUsed, fingerprint);
+            // The floor and its reason are authored: a measurement keeps them.
+            if (!kept && before) {
+                v.floor = before->floor;
+                v.why = before->why;
+            }
+            // Cut, not rounded, to two places: a level below its floor never reads as at it.
+            check.line += fmt::format(", difficulty {:.3f} ({} of {} plans), tolerance {:.2f}", v.Difficulty(),
+                                      v.uniformThreeStars, v.uniformPlans,
+                                      std::floor(v.tolerance.Share() * 100.0 + 1e-9) / 100.0);
+            if (v.cheaperEnergy && solved.stars >= 3) {
+                check.line += fmt::format(", shortcut: 3 stars for energy {}: {}", *v.cheaperEnergy, v.cheaperMove);
+                check.flagged = true;
+            }
+            if (v.OnePieceShortcut()) {
+                check.line += fmt::format(", one piece wins ({} stars): {}", v.onePiece.bestStars, v.onePiece.bestMove);
+                check.flagged = true;
+            }
+            if (v.tolerance.Share() < v.Floor()) {
+                check.line += fmt::format(", tolerance below {:.2f}", v.Floor());
+                check.shortfall = true;
+            }
+            if (!kept) check.measured = std::move(v);
+        } else {
+            // Measuring again takes every piece on every spot: too long for a routine check, so the record is
+            // refreshed on purpose, and until then the level falls short.
+            check.line += ", verdicts out of date (the level, its solution, a template or the rules changed): "
+                          "refresh them with walkers --check-levels --refresh-verdicts";
+            check.shortfall = true;
+        }
+    } else if (o.solveSeconds > 0.0) {
         SolveOptions options;
         options.seconds = o.solveSeconds;
         options.maxPlans = o.plans;
@@ -323,7 +415,7 @@ LevelCheck CheckLevel(const CheckOptions& o, const std::string& name, const std:
             check.flagged = true;
         }
     }
-    check.shortfall = solved.stars < needs || idle.stars > 0 || solved.refusals > 0;
+    check.shortfall = check.shortfall || solved.stars < needs || idle.stars > 0 || solved.refusals > 0;
     return check;
 }
 
@@ -341,17 +433,22 @@ struct LevelJob {
 // The child's answer: "<shortfall> <flagged>\n<line>", or "fatal\n<message>" when the check stopped on an
 // error (malformed authored data), which the report then stops on in its turn.
 std::string EncodeCheck(const LevelCheck& c) {
-    return fmt::format("{} {}\n{}", c.shortfall ? 1 : 0, c.flagged ? 1 : 0, c.line);
+    std::string text = fmt::format("{} {}\n{}", c.shortfall ? 1 : 0, c.flagged ? 1 : 0, c.line);
+    if (c.measured) text += "\n" + VerdictJson(*c.measured).dump();
+    return text;
 }
 
 LevelCheck DecodeCheck(const std::string& text, const std::string& name) {
     const std::size_t end = text.find('\n');
     if (end == std::string::npos)
-        return {fmt::format("{}: the check stopped without a result", name), true, false};
+        return {fmt::format("{}: the check stopped without a result", name), true, false, std::nullopt};
     const std::string head = text.substr(0, end), body = text.substr(end + 1);
     if (head == "fatal") throw Platform::FatalError(body);
     LevelCheck c;
-    c.line = body;
+    const std::size_t lineEnd = body.find('\n');
+    c.line = body.substr(0, lineEnd);
+    if (lineEnd != std::string::npos)
+        c.measured = VerdictFromJson(Platform::ParseJson(body.substr(lineEnd + 1), name + "'s check"), name + "'s check", "");
     c.shortfall = head.size() == 3 && head[0] == '1';
     c.flagged = head.size() == 3 && head[2] == '1';
     return c;
@@ -435,20 +532,48 @@ int CheckLevels(const CommandLine& cl) {
     o.solveSeconds = cl.seconds.value_or(3.0);
     o.plans = cl.plans.value_or(0);
     o.seed = cl.seed.value_or(1);
+    o.refresh = cl.refreshVerdicts;
     const Platform::Json settings = Platform::ReadJsonFile(o.assets / "HC_Settings" / "GameplaySettings.json");
     std::vector<std::pair<std::string, std::string>> levels;
     for (auto it = settings["levels"].begin(); it != settings["levels"].end(); ++it)
         levels.emplace_back(it.key(), it.value().get<std::string>());
-    const std::size_t jobs = static_cast<std::size_t>(cl.jobs.value_or(DefaultSolveJobs()));
+    // Assets without a record (a test's own folder) are rated by the solver alone, as before there was one.
+    const fs::path recordPath = VerdictsPath(o.assets);
+    if (fs::exists(recordPath)) o.record = ReadVerdicts(recordPath);
+    std::map<std::string, LevelVerdict> measured;
+    std::size_t jobs = static_cast<std::size_t>(cl.jobs.value_or(DefaultSolveJobs()));
+    if (o.refresh) {
+        o.playJobs = static_cast<int>(jobs);
+        jobs = 1;
+    }
     int shortfalls = 0, flagged = 0;
-    const auto report = [&](const LevelCheck& c) {
+    // The listed levels' verdicts: those still fresh as they were, the rest as measured now. Written after
+    // each level measured, so a refresh stopped half way keeps what it measured.
+    std::string writeError;
+    const auto writeRecord = [&] {
+        std::map<std::string, LevelVerdict> record;
+        std::vector<std::string> order;
+        for (const auto& [name, file] : levels) {
+            order.push_back(name);
+            if (auto it = measured.find(name); it != measured.end())
+                record[name] = it->second;
+            else if (o.record && o.record->count(name))
+                record[name] = o.record->at(name);
+        }
+        return Platform::AtomicFile::Replace(recordPath, VerdictsText(record, order), writeError);
+    };
+    const auto report = [&](const std::string& name, const LevelCheck& c) {
+        if (c.measured) {
+            measured[name] = *c.measured;
+            if (writeError.empty()) writeRecord();
+        }
         std::printf("%s\n", c.line.c_str());
         std::fflush(stdout);
         if (c.shortfall) ++shortfalls;
         if (c.flagged) ++flagged;
     };
     if (jobs <= 1) {
-        for (const auto& [name, file] : levels) report(CheckLevel(o, name, file));
+        for (const auto& [name, file] : levels) report(name, CheckLevel(o, name, file));
     } else {
         // Levels side by side, each in a process of its own; their lines in the list's order all the same.
         std::vector<LevelJob> running;
@@ -475,7 +600,7 @@ int CheckLevels(const CommandLine& cl) {
                 for (; shown < levels.size() && done[shown]; ++shown) {
                     std::fputs(done[shown]->errors.c_str(), stderr);
                     std::fflush(stderr);
-                    report(DecodeCheck(done[shown]->result, levels[shown].first));
+                    report(levels[shown].first, DecodeCheck(done[shown]->result, levels[shown].first));
                     done[shown].reset();
                 }
             }
@@ -485,6 +610,20 @@ int CheckLevels(const CommandLine& cl) {
         }
     }
     std::printf("levels: %zu checked, %d fall short, %d flagged\n", levels.size(), shortfalls, flagged);
+    if (o.refresh) {
+        if (!writeError.empty()) {
+            std::fprintf(stderr, "walkers: --refresh-verdicts: %s\n", writeError.c_str());
+            return 1;
+        }
+        // Written even when nothing was measured: a record without the levels no longer listed.
+        if (!writeRecord()) {
+            std::fprintf(stderr, "walkers: --refresh-verdicts: %s\n", writeError.c_str());
+            return 1;
+        }
+        std::printf("levels: verdicts of %zu measured afresh, written to %s\n", measured.size(),
+                    recordPath.string().c_str());
+        std::fflush(stdout);
+    }
     return shortfalls > 0 ? 1 : 0;
 }
 

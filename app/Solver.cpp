@@ -28,6 +28,7 @@
 #include "interactables/InteractableBlueprintPosRot.h"
 #include "interactables/InteractablePlacer.h"
 #include "interactables/InteractableType.h"
+#include "level_run/Character.h"
 #include "level_run/GameLevel.h"
 #include "level_run/LevelStatusController.h"
 #include "platform/data/Json.h"
@@ -109,8 +110,8 @@ std::optional<PlanResult> DecodeResult(const std::string& text) {
 }
 
 // Plays one plan on the level as loaded; stops once the stars are settled or cannot reach `wantStars`.
-PlanResult PlayPlan(LevelSession& session, const Plan& plan, int wantStars) {
-    const PlayOutcome outcome = session.Play(PlanMoves(plan), "plan", [wantStars](const PlayTally& t) {
+PlanResult PlayMoves(LevelSession& session, const std::string& moves, int wantStars) {
+    const PlayOutcome outcome = session.Play(moves, "plan", [wantStars](const PlayTally& t) {
         if (t.refusals > 0) return true;
         if (!t.scriptDone || !t.runStarted || wantStars < 0) return false;
         const int low = StarsOf(t.reached, t.total);
@@ -361,10 +362,46 @@ SolveLevelInfo PlanPlayer::Probe() {
     return *info;
 }
 
+std::vector<std::pair<int, int>> PlanPlayer::EmptyRunTrail() {
+    LevelSession* session = _session.get();
+    auto [pid, fd] = Fork([session] {
+        std::set<std::pair<int, int>> cells;
+        const auto sample = [&cells](const PlayTally&) {
+            GameLevel* level = GameLevel::Instance();
+            Platform::Transform* parent = level ? level->CharactersParent() : nullptr;
+            if (!parent) return false;
+            for (Character* c : parent->gameObject().GetComponentsInChildren<Character>(true)) {
+                const glm::vec3 p = c->transform().position();
+                cells.insert({static_cast<int>(std::lround(p.x / kSolveGridStep)),
+                              static_cast<int>(std::lround(p.z / kSolveGridStep))});
+            }
+            return false;
+        };
+        session->Play("wait 1\nrun\n", "empty run", sample);
+        std::string text = fmt::format("{}\n", cells.size());
+        for (const auto& [gx, gz] : cells) text += fmt::format("{} {}\n", gx, gz);
+        return text;
+    });
+    const std::string text = ReadAll(fd);
+    ::close(fd);
+    ::waitpid(pid, nullptr, 0);
+    std::istringstream in(text);
+    std::size_t count = 0;
+    if (!(in >> count)) throw Platform::FatalError("--solve: reading the walkers' way without a piece failed");
+    std::vector<std::pair<int, int>> cells(count);
+    for (auto& [gx, gz] : cells)
+        if (!(in >> gx >> gz)) throw Platform::FatalError("--solve: reading the walkers' way without a piece failed");
+    return cells;
+}
+
 bool PlanPlayer::Start(long long id, const Plan& plan, int wantStars) {
+    return StartMoves(id, PlanMoves(plan), wantStars);
+}
+
+bool PlanPlayer::StartMoves(long long id, const std::string& moves, int wantStars) {
     if (Running() >= _jobs) return false;
     LevelSession* session = _session.get();
-    auto [pid, fd] = Fork([&] { return EncodeResult(PlayPlan(*session, plan, wantStars)); });
+    auto [pid, fd] = Fork([&] { return EncodeResult(PlayMoves(*session, moves, wantStars)); });
     _children.push_back({pid, fd, id, {}});
     return true;
 }
@@ -410,10 +447,18 @@ std::vector<PlanResult> PlanPlayer::PlayAll(const std::vector<Plan>& plans, int 
 
 std::vector<PlanResult> PlanPlayer::PlayAll(const std::vector<Plan>& plans,
                                             const std::vector<int>& wantStars) {
-    std::vector<PlanResult> results(plans.size());
+    std::vector<std::string> moves;
+    moves.reserve(plans.size());
+    for (const Plan& plan : plans) moves.push_back(PlanMoves(plan));
+    return PlayAllMoves(moves, wantStars);
+}
+
+std::vector<PlanResult> PlanPlayer::PlayAllMoves(const std::vector<std::string>& moves,
+                                                 const std::vector<int>& wantStars) {
+    std::vector<PlanResult> results(moves.size());
     std::size_t next = 0, done = 0;
-    while (done < plans.size()) {
-        while (next < plans.size() && Start(static_cast<long long>(next), plans[next], wantStars[next]))
+    while (done < moves.size()) {
+        while (next < moves.size() && StartMoves(static_cast<long long>(next), moves[next], wantStars[next]))
             ++next;
         auto finished = Next();
         if (!finished) break;

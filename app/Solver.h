@@ -75,13 +75,20 @@ public:
     /// Starts playing `plan` when a job is free (false: all are busy). The play stops once the stars are
     /// settled or cannot reach `wantStars` (below 0: it plays to the level's end).
     bool Start(long long id, const Plan& plan, int wantStars);
+    /// The same for a script of moves (a reference solution's pieces, which need not lie on the grid).
+    bool StartMoves(long long id, const std::string& moves, int wantStars);
     /// Waits for a play to end and gives its id and result (nullopt when none is running).
     std::optional<std::pair<long long, PlanResult>> Next();
     /// Plays every plan and gives the results in their order (fewer when a stop was asked for).
     std::vector<PlanResult> PlayAll(const std::vector<Plan>& plans, int wantStars);
     /// The same, each plan with its own stars wanted.
     std::vector<PlanResult> PlayAll(const std::vector<Plan>& plans, const std::vector<int>& wantStars);
+    /// The same for scripts of moves.
+    std::vector<PlanResult> PlayAllMoves(const std::vector<std::string>& moves, const std::vector<int>& wantStars);
     int Running() const;
+    /// Where the walkers go when nothing is placed: every spot of the level's ground plan (grid cells of
+    /// `kSolveGridStep`, as gx, gz) that a walker's centre passed over, played to the level's end.
+    std::vector<std::pair<int, int>> EmptyRunTrail();
 
 private:
     struct Child;

@@ -1,6 +1,6 @@
-# Copies the assets the browser build ships into DEST: no test fixtures, sprite sources or scripts, plus the
-# DejaVu fonts the desktop reads from the system. With AD (the playable advert) only the first three levels,
-# no music, and no adverts, analytics or social SDK.
+# Copies the assets the browser build ships into DEST: no test fixtures, sprite sources, scripts or the level
+# checker's record, plus the DejaVu fonts the desktop reads from the system. With AD (the playable advert)
+# only the first three levels, no music, and no adverts, analytics or social SDK.
 # Packs again only when a file, this script or the advert switch changed; the stamp's change relinks.
 set(stamp ${DEST}.stamp)
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
@@ -21,7 +21,7 @@ endif()
 file(REMOVE_RECURSE ${DEST})
 file(COPY ${SOURCE}/ DESTINATION ${DEST}
   PATTERN fixtures EXCLUDE PATTERN src EXCLUDE PATTERN test EXCLUDE
-  PATTERN scripts EXCLUDE)
+  PATTERN scripts EXCLUDE PATTERN verdicts.json EXCLUDE)
 foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
   if(NOT EXISTS ${DEST}/ui/fonts/${font})
     file(COPY /usr/share/fonts/truetype/dejavu/${font} DESTINATION ${DEST}/ui/fonts)

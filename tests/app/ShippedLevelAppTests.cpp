@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelPlay.h"
+#include "LevelVerdicts.h"
 #include "app/ProcessFixture.h"
 #include "platform/data/Json.h"
 
@@ -86,6 +87,16 @@ TEST_P(CheckLevelsLevelTest, IsWonByItsSolutionAndLostWithoutPlacing) {
     EXPECT_GE(std::stoi(m[4]), 1);
     EXPECT_EQ(std::stoi(m[5]) + std::stoi(m[6]), std::stoi(m[7]));
     EXPECT_LE(std::stoi(m[9]), std::stoi(m[10]));
+    // The shipped levels keep a record, so each line has its tolerance, at or above the level's floor.
+    const auto record = ReadVerdicts(VerdictsPath(WALKERS_ASSETS_DIR));
+    ASSERT_EQ(record.count(level.name), 1u) << "no verdicts recorded for " << level.name;
+    std::smatch t;
+    ASSERT_TRUE(std::regex_search(text, t, std::regex(R"(, tolerance (\d\.\d\d)(,|$))"))) << text;
+    EXPECT_GE(record.at(level.name).tolerance.Share(), record.at(level.name).Floor()) << text;
+    // Shown cut to two places.
+    const double shown = std::stod(t[1]), share = record.at(level.name).tolerance.Share();
+    EXPECT_LE(shown, share + 1e-9);
+    EXPECT_GT(shown + 0.01, share);
     ASSERT_TRUE(std::getline(out, text));
     EXPECT_TRUE(std::regex_match(text, std::regex(R"(levels: 1 checked, 0 fall short, [01] flagged)"))) << text;
     EXPECT_FALSE(std::getline(out, text)) << text;
