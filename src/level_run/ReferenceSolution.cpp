@@ -42,7 +42,9 @@ std::unique_ptr<ReferenceSolution> ReferenceSolution::LoadFile(Platform::AssetDa
 
 std::vector<SolutionPiece> ReferenceSolution::Parse(const std::string& text, const std::string& source) {
     std::vector<SolutionPiece> pieces;
-    std::optional<std::size_t> selected;
+    // An index, not an optional: gcc's optimiser cannot see that `fail` throws and warns of a read.
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::size_t selected = kNone;
     std::istringstream in(text);
     int number = 0;
     for (std::string line; std::getline(in, line);) {
@@ -68,12 +70,12 @@ std::vector<SolutionPiece> ReferenceSolution::Parse(const std::string& text, con
             SolutionPiece piece{*kind, numberAt(2), numberAt(3), w.size() > 4 ? numberAt(4) : 0.0f,
                                 IsAimed(*kind)};
             pieces.push_back(piece);
-            selected.reset();
+            selected = kNone;
         } else if (w[0] == "select") {
             if (w.size() != 3) fail("select takes X Z");
             const float x = numberAt(1), z = numberAt(2);
             float best = std::numeric_limits<float>::infinity();
-            selected.reset();
+            selected = kNone;
             for (std::size_t i = 0; i < pieces.size(); ++i) {
                 const float d = std::hypot(pieces[i].x - x, pieces[i].z - z);
                 if (d <= kSelectReach && d < best) {
@@ -81,12 +83,12 @@ std::vector<SolutionPiece> ReferenceSolution::Parse(const std::string& text, con
                     selected = i;
                 }
             }
-            if (!selected) fail("no piece of the solution stands there");
+            if (selected == kNone) fail("no piece of the solution stands there");
         } else if (w[0] == "remove") {
             if (w.size() != 1) fail("remove takes nothing");
-            if (!selected) fail("nothing is selected");
-            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(*selected));
-            selected.reset();
+            if (selected == kNone) fail("nothing is selected");
+            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(selected));
+            selected = kNone;
         } else if (w[0] == "wait" || w[0] == "wait-time" || w[0] == "run") {
             // Timing and the run are no part of the plan.
         } else {
