@@ -15,8 +15,9 @@ namespace Walkers {
 const char* const kUsage =
     "usage: walkers [--headless | --offscreen] [--frames N] [--script FILE] [--data-dir DIR]\n"
     "               [--lang CODE] [--seed N] [--assets DIR] [--geometry WxH] [--fullscreen]\n"
-    "               [--frame-time SECONDS] [--quality TIER] [--scene NAME] [--level NAME] [--watch]\n"
-    "               [--help] [--version]\n"
+    "               [--frame-time SECONDS] [--quality TIER] [--scene NAME] [--level NAME | --level-code CODE]\n"
+    "               [--watch] [--help] [--version]\n"
+    "       walkers --share NAME\n"
     "       walkers --check-levels [--refresh-verdicts] [--seconds S] [--jobs N] [--plans N] [--seed N]\n"
     "                              [--assets DIR]\n"
     "       walkers --solve LEVEL [--seconds S] [--jobs N] [--plans N] [--seed N] [--assets DIR]\n"
@@ -36,6 +37,8 @@ const char* const kUsage =
     "                   in a window; offscreen runs draw at high)\n"
     "  --scene NAME     open this scene of the build list (e.g. LookAround)\n"
     "  --level NAME     play levels/NAME.json instead of the selected level; saves no progress\n"
+    "  --level-code C   play the level a share code holds; saves no progress\n"
+    "  --share NAME     print the link that plays levels/NAME.json in the page (index.html#level=CODE)\n"
     "  --watch          rebuild the level when its file or a template it uses is saved\n"
     "  --check-levels   play every shipped level with its reference solution and with none, and run\n"
     "                   the solver on it for --seconds S (default 3; 0: no solver) or --plans N;\n"
@@ -136,6 +139,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 throw std::invalid_argument(
                     "--level: expected a level name under levels/ (letters, digits, "
                     "'_', '-', folders joined by '/')");
+        } else if (a == "--level-code") {
+            cl.levelCode = value();
+        } else if (a == "--share") {
+            cl.share = value();
+            if (!IsLevelName(*cl.share))
+                throw std::invalid_argument(
+                    "--share: expected a level name under levels/ (letters, digits, "
+                    "'_', '-', folders joined by '/')");
         } else if (a == "--check-levels") {
             cl.checkLevels = true;
         } else if (a == "--refresh-verdicts") {
@@ -168,6 +179,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     // A window's frames last what the display takes.
     if (cl.frameTime && !cl.headless && !cl.offscreen)
         throw std::invalid_argument("--frame-time: only for --headless or --offscreen runs");
+    if (cl.level && cl.levelCode) throw std::invalid_argument("--level and --level-code exclude each other");
+    if (cl.watch && cl.levelCode) throw std::invalid_argument("--watch: a level from a code has no file to watch");
     return cl;
 }
 

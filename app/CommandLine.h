@@ -32,6 +32,10 @@ struct CommandLine {
     std::optional<std::string> scene;
     /// Plays levels/NAME.json alone (--level NAME), leaving the saved progression alone.
     std::optional<std::string> level;
+    /// Plays the level a share code holds (--level-code CODE), as --level plays a file: nothing is saved.
+    std::optional<std::string> levelCode;
+    /// --share NAME: prints the link that plays levels/NAME.json in the page (index.html#level=CODE).
+    std::optional<std::string> share;
     /// --watch: rebuild the level being played when its file or a template it uses is saved.
     bool watch = false;
     /// --check-levels: play every shipped level's reference solution headless and report.
@@ -48,6 +52,10 @@ struct CommandLine {
     /// --plans N: the solver stops after N plans.
     std::optional<long long> plans;
 };
+
+/// Whether the run plays one level given on the command line (--level or --level-code), which leaves the
+/// player's saved progress alone.
+inline bool PlaysOneLevel(const CommandLine& cl) { return cl.level || cl.levelCode; }
 
 /// Parses the arguments (without the program name). Throws std::invalid_argument naming the bad option.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -20,6 +20,7 @@
 #include "CommandLine.h"
 #include "DeviceLocale.h"
 #include "GameTypes.h"
+#include "LevelCode.h"
 #include "LevelPlay.h"
 #include "LevelWatcher.h"
 #include "PlayCommands.h"
@@ -29,6 +30,7 @@
 #include "WindowedRun.h"
 #include "platform/input/TouchScriptCommands.h"
 #include "platform/loop/Engine.h"
+#include "platform/data/AssetDatabase.h"
 #include "platform/data/FatalError.h"
 #include "platform/loop/Log.h"
 #include "platform/loop/Random.h"
@@ -162,15 +164,24 @@ struct Session {
         // length.
         Walkers::ChooseAudioMixer(engine, cl.headless || cl.offscreen);
         // A designer's level play leaves the saved progression as it was: its preferences stay in memory.
-        if (cl.level) {
-            Hypercasual::Template::GameplaySystem::Gameplay::SetLevelOverride("levels/" + *cl.level + ".json");
+        if (cl.levelCode) {
+            // Checked as JSON here, so a bad code ends with its message before anything opens.
+            std::string text = Walkers::LevelCode::Decode(*cl.levelCode);
+            const Platform::Json level = Platform::ParseJson(text, "the level code");
+            Platform::Log::Info("Playing the shared level '{}'",
+                                level.is_object() ? level.value("name", std::string("(no name)")) : "(not a level)");
+            engine.assets().ProvideJson(Walkers::LevelCode::kAssetPath, std::move(text), "the level code");
+        }
+        if (Walkers::PlaysOneLevel(cl)) {
+            Hypercasual::Template::GameplaySystem::Gameplay::SetLevelOverride(
+                cl.level ? "levels/" + *cl.level + ".json" : Walkers::LevelCode::kAssetPath);
             Platform::PlayerPrefs::OpenInMemory();
         } else {
             Platform::PlayerPrefs::Open(dataDir);
         }
         // The SDK stand-ins record what they were asked (analytics.jsonl, social.jsonl) beside the
         // preferences; a level play writes nothing into the player's folder, only into one it was given.
-        Platform::SdkRecordFile::SetDataDir(cl.level && !cl.dataDir ? fs::path() : dataDir);
+        Platform::SdkRecordFile::SetDataDir(Walkers::PlaysOneLevel(cl) && !cl.dataDir ? fs::path() : dataDir);
         if (cl.script) engine.SetInputSource(&play);
 
         // The window comes before the first scene, so the screen's size is right from the first Awake.
@@ -213,7 +224,7 @@ struct Session {
         engine.Shutdown();
         // A store that let go of its file (it could not set a broken one aside) saves nothing either.
         const bool onDisk = !Platform::PlayerPrefs::FilePath().empty();
-        if (cl.level) {
+        if (Walkers::PlaysOneLevel(cl)) {
             Platform::PlayerPrefs::Close();
             return 0;
         }
@@ -225,6 +236,16 @@ struct Session {
         return 0;
     }
 };
+
+// The link that plays a level in the page: its file as it stands, in a share code.
+int ShareCommand(const Walkers::CommandLine& cl) {
+    const fs::path assets = cl.assets.value_or(WALKERS_DEFAULT_ASSETS);
+    Platform::AssetDatabase database(assets);
+    const std::string path = "levels/" + *cl.share + ".json";
+    const Platform::Json level = database.ReadJson(path);
+    std::printf("index.html#level=%s\n", Walkers::LevelCode::Encode(level.dump()).c_str());
+    return 0;
+}
 
 int Run(const Walkers::CommandLine& cl) {
     std::signal(SIGINT, RequestStop);
@@ -284,6 +305,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "walkers: %s\n%s", e.what(), Walkers::kUsage);
         return 2;
     }
+#if defined(WALKERS_PLAYABLE_AD)
+    // The advert plays its own levels, whatever its address says.
+    cl.levelCode.reset();
+#endif
     if (cl.help) {
         std::fputs(Walkers::kUsage, stdout);
         return 0;
@@ -294,6 +319,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (cl.checkLevels) return Walkers::CheckLevels(cl);
+        if (cl.share) return ShareCommand(cl);
         if (cl.solve) return Walkers::SolveCommand(cl);
 #if defined(__EMSCRIPTEN__)
         if (!cl.headless) return RunInBrowser(cl);
@@ -301,6 +327,9 @@ int main(int argc, char** argv) {
         return Run(cl);
     } catch (const Platform::FatalError& e) {
         Platform::Log::Error(std::string_view(e.what()));
+        return 1;
+    } catch (const Walkers::LevelCode::Error& e) {
+        std::fprintf(stderr, "walkers: --level-code: %s\n", e.what());
         return 1;
     }
 }

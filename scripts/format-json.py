@@ -25,7 +25,10 @@ VECTOR_MAX = 4
 
 
 def to_float32(value):
-    return struct.unpack("<f", struct.pack("<f", value))[0]
+    try:
+        return struct.unpack("<f", struct.pack("<f", value))[0]
+    except OverflowError:
+        return math.copysign(math.inf, value)
 
 
 def format_number(value):

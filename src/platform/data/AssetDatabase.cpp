@@ -67,6 +67,7 @@ fs::path AssetDatabase::FullPath(const std::string& path) const {
 
 bool AssetDatabase::Exists(const std::string& path) const {
     const Resolution& r = Resolve(path);
+    if (!r.full.empty() && _provided.contains(path)) return true;
     std::error_code ec;
     return !r.full.empty() && fs::is_regular_file(r.full, ec);
 }
@@ -74,6 +75,7 @@ bool AssetDatabase::Exists(const std::string& path) const {
 Json AssetDatabase::ReadJson(const std::string& path) {
     _resolved.erase(path);
     const fs::path file = FullPath(path);
+    if (auto it = _provided.find(path); it != _provided.end()) return ParseJson<Json>(it->second.text, it->second.label);
     std::string bytes;
     std::string error;
     // The resolved path has no links left: one put in its place since is refused, not followed.
@@ -86,6 +88,19 @@ Json AssetDatabase::ReadJson(const std::string& path) {
             break;
     }
     return ParseJson<Json>(bytes, file.string());
+}
+
+void AssetDatabase::ProvideJson(const std::string& path, std::string text, std::string label) {
+    FullPath(path);  // the same rule as a file's path
+    if (text.size() > kMaxJsonBytes)
+        throw DataError(label, "", "is larger than an asset may be (" + std::to_string(kMaxJsonBytes) + " bytes)");
+    _provided[path] = {std::move(text), std::move(label)};
+    _loaded.erase(path);
+}
+
+std::string AssetDatabase::SourceName(const std::string& path) const {
+    if (auto it = _provided.find(path); it != _provided.end()) return it->second.label;
+    return FullPath(path).string();
 }
 
 void AssetDatabase::CopyFolder(const fs::path& from, const fs::path& to) {
@@ -130,17 +145,16 @@ void AssetDatabase::CopyFolder(const fs::path& from, const fs::path& to) {
 }
 
 void AssetDatabase::ReadAsset(const std::string& path, Asset& asset) {
-    const std::filesystem::path file = FullPath(path);
     const Json json = ReadJson(path);
     ReadContext context;
-    context.file = file.string();
+    context.file = SourceName(path);
     context.assets = this;
     ReadFields(json, asset, context);
 }
 
 std::unique_ptr<Template> AssetDatabase::LoadTemplate(const std::string& path) {
     Json json = ReadJson(path);
-    return std::make_unique<Template>(std::move(json), FullPath(path).string());
+    return std::make_unique<Template>(std::move(json), SourceName(path));
 }
 
 AssetDatabase& Resources::Database() {

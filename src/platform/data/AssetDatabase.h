@@ -75,6 +75,11 @@ public:
     /// since) and must stay inside the root, and the file must be a regular file of at most `kMaxJsonBytes`,
     /// opened without waiting (a FIFO is refused, never read). A failure is a `DataError` naming the path.
     Json ReadJson(const std::string& path);
+    /// Serves `text` as the JSON file at `path` (inside the root), in place of any file there, from now until
+    /// the database goes: a level from a share code plays from memory and nothing is written. The text is
+    /// parsed at each read, as a file would be, and errors name it `label` instead of a file; text over
+    /// `kMaxJsonBytes` is a `DataError` now.
+    void ProvideJson(const std::string& path, std::string text, std::string label);
     /// Copies the assets folder `from` into the folder `to` (made if missing), holding only what a load
     /// would accept: folders, and regular files (a JSON file of at most `kMaxJsonBytes`), each read with the
     /// load's checks. A link to a file inside `from` is copied as that file. A FIFO, socket or device, a
@@ -102,6 +107,13 @@ private:
     // Following links costs system calls for every folder on the way, and a level names the same few
     // block templates thousands of times.
     mutable std::map<std::string, Resolution, std::less<>> _resolved;
+    struct Provided {
+        std::string text;
+        std::string label;
+    };
+    std::map<std::string, Provided, std::less<>> _provided;
+    /// What errors call the asset at `path`: its file, or the label of text provided for it.
+    std::string SourceName(const std::string& path) const;
 };
 
 /// Settings and other assets by resource path without extension ("HC_Settings/CommonSettings").
