@@ -34,6 +34,7 @@ TEST(LevelCodeTest, EveryShippedLevelComesBackFromItsCode) {
     for (const auto& entry : fs::directory_iterator(fs::path(WALKERS_ASSETS_DIR) / "levels")) {
         if (entry.path().extension() != ".json") continue;
         const std::string text = ReadFile(entry.path());
+        if (!Platform::ParseJson(text, entry.path().string()).contains("base")) continue;  // not a level
         const std::string code = LevelCode::Encode(text);
         SCOPED_TRACE(entry.path().filename().string());
         EXPECT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
