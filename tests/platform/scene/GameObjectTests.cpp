@@ -79,7 +79,9 @@ TEST_F(GameObjectTest, ComponentLookupsFindEveryKindByAnyBase) {
 // other types were asked about, and an interface comes back as its own part of the component.
 TEST_F(GameObjectTest, ComponentLookupsAnswerAlikeEveryTime) {
     GameObject* go = GameObject::Create("crowd");
-    [&]<int... N>(std::integer_sequence<int, N...>) { (go->AddComponent<Filler<N>>(), ...); }
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        (go->AddComponent<Filler<N>>(), ...);
+    }
     (std::make_integer_sequence<int, 40>());
     Speaker* speaker = go->AddComponent<Speaker>();
     Cube* cube = go->AddComponent<Cube>();
