@@ -282,6 +282,11 @@ bool WindowedRun::Resting() const {
     return _impl->pacer.resting();
 }
 
+bool WindowedRun::Still() const {
+    return _impl->pacer.resting() && !_impl->drew &&
+           !_impl->engine.System<Platform::RenderSystem>().screenRest().rippling();
+}
+
 void WindowedRun::Finish() {
     _impl->Finish();
 }

@@ -48,6 +48,10 @@ public:
     /// Whether the latest turn was at rest (nothing moved; the water may still ripple, or nothing is drawn
     /// at all): such a host may then skip every other displayed frame.
     bool Resting() const;
+    /// Whether the screen is still: the latest turn drew nothing, nothing moves and the water has stopped, so
+    /// the picture shown stays until an event or the game's own motion. Such a host may stop asking for
+    /// displayed frames and run the game's turns on a timer at the resting rate.
+    bool Still() const;
 
 private:
     struct Impl;

@@ -14,6 +14,9 @@
 #if defined(__EMSCRIPTEN__)
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include "platform/window/FramePacer.h"
 #endif
 
 #include "AudioBackend.h"
@@ -260,27 +263,78 @@ int Run(const Walkers::CommandLine& cl) {
 // the browser at once.
 Session* g_webSession = nullptr;
 int g_frameInterval = 1;
+// A still screen asks the browser for no displayed frames at all: the loop is paused and the game's turns
+// run on a timer at the resting rate, as the desktop's wait on events does, so its own timers still fire.
+bool g_still = false;
+long g_stillTimer = 0;
 
-// A still screen takes every other animation frame, as it runs at half rate on the desktop (and once at rest
-// draws nothing on them); an event brings every frame back at once, so a touch is answered in the next.
-int WakeOnEvent(void*, SDL_Event*) {
-    if (g_frameInterval != 1) emscripten_set_main_loop_timing(EM_TIMING_RAF, g_frameInterval = 1);
-    return 1;
-}
-
-void WebFrame() {
+// One turn of the game; false once the run is over (and the session finished).
+bool WebTurn() {
     try {
-        if (g_webSession->window->Step()) {
-            const int wanted = g_webSession->window->Resting() ? 2 : 1;
-            if (wanted != g_frameInterval) emscripten_set_main_loop_timing(EM_TIMING_RAF, g_frameInterval = wanted);
-            return;
-        }
+        if (g_webSession->window->Step()) return true;
         g_webSession->window->Finish();
         g_webSession->Finish();
     } catch (const Platform::FatalError& e) {
         Platform::Log::Error(std::string_view(e.what()));
     }
-    emscripten_cancel_main_loop();
+    return false;
+}
+
+constexpr double kStillTurnMs = 1000.0 / Platform::FramePacer::kRestRate;
+
+// Every displayed frame again, from the next one on.
+void LeaveStill() {
+    if (!g_still) return;
+    g_still = false;
+    if (g_stillTimer != 0) emscripten_clear_timeout(g_stillTimer);
+    g_stillTimer = 0;
+    g_frameInterval = 1;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    emscripten_resume_main_loop();
+}
+
+void StillTurn(void*) {
+    g_stillTimer = 0;
+    if (!g_still) return;
+    if (!WebTurn()) {
+        g_still = false;
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (!g_still) return;  // an event during the turn brought the frames back
+    if (g_webSession->window->Still()) {
+        g_stillTimer = emscripten_set_timeout(StillTurn, kStillTurnMs, nullptr);
+    } else {
+        LeaveStill();
+    }
+}
+
+// A resting screen takes every other animation frame, as it runs at half rate on the desktop; an event
+// brings every frame back at once, so a touch is answered in the next. SDL marks the end of every poll with
+// an event of its own, which is no news: waking on it kept every frame at the display's rate.
+int WakeOnEvent(void*, SDL_Event* event) {
+    if (event->type == SDL_POLLSENTINEL) return 1;
+    if (g_still) {
+        LeaveStill();
+    } else if (g_frameInterval != 1) {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, g_frameInterval = 1);
+    }
+    return 1;
+}
+
+void WebFrame() {
+    if (!WebTurn()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (g_webSession->window->Still()) {
+        g_still = true;
+        emscripten_pause_main_loop();
+        g_stillTimer = emscripten_set_timeout(StillTurn, kStillTurnMs, nullptr);
+        return;
+    }
+    const int wanted = g_webSession->window->Resting() ? 2 : 1;
+    if (wanted != g_frameInterval) emscripten_set_main_loop_timing(EM_TIMING_RAF, g_frameInterval = wanted);
 }
 
 int RunInBrowser(const Walkers::CommandLine& cl) {

@@ -1,11 +1,19 @@
 #include "platform/data/Json.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <system_error>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "platform/compat/FromChars.h"
 #include "platform/data/Fields.h"
 #include "platform/data/ReadFile.h"
 #include "platform/data/Utf8.h"
@@ -53,17 +61,45 @@ public:
     bool end_array() { return Close(); }
 
     bool key(string_t& name) {
-        auto& members = _open.back()->template get_ref<typename J::object_t&>();
-        const std::size_t before = members.size();
+        bool twice = false;
         if constexpr (std::is_same_v<J, nlohmann::json>) {
+            auto& members = _open.back()->template get_ref<typename J::object_t&>();
+            const std::size_t before = members.size();
             // Files we write keep their members sorted: hinted at the end, each costs one comparison
             // instead of a search down the tree.
             _slot = &members.emplace_hint(members.end(), name, J())->second;
+            twice = members.size() == before;
         } else {
-            _slot = &members.emplace(name, J()).first->second;
+            // The ordered map searches its whole list for a name, and its entries, whose names are const,
+            // are copied whenever it grows. So an open object's members gather in a list of their own and
+            // move into it once, when it closes. Members that come sorted (every file we write) cannot repeat
+            // a name, so each is checked with one comparison; past a few unsorted members a set of the names
+            // answers instead, so no object costs a search per member.
+            Pending& open = _pending.back();
+            auto& list = open.members;
+            bool append = false;
+            if (open.sorted && (list.empty() || list.back().first < name)) {
+                append = true;
+            } else if (open.seen) {
+                append = open.seen->insert(name).second;
+            } else {
+                open.sorted = false;
+                append = Find(list, name) == list.end();
+            }
+            if (append) {
+                list.emplace_back(name, J());
+                _slot = &list.back().second;
+                if (!open.sorted && !open.seen && list.size() > kSearchedMembers) {
+                    open.seen = std::make_unique<std::unordered_set<std::string>>();
+                    for (const auto& member : list) open.seen->insert(member.first);
+                }
+            } else {
+                _slot = &Find(list, name)->second;
+            }
+            twice = !append;
         }
         // Taking the last of two silently would hide one of the author's values.
-        if (members.size() == before) {
+        if (twice) {
             Fail(fmt::format("the member '{}' appears twice in one object", name), true);
             return false;
         }
@@ -107,6 +143,7 @@ private:
             Fail(fmt::format("nested deeper than {} levels", kMaxJsonDepth), true);
             return false;
         }
+        if constexpr (kOrdered) _pending.emplace_back();
         _open.push_back(Put(type));
         _slot = nullptr;
         return true;
@@ -115,6 +152,16 @@ private:
     bool Close() {
         // Back in the parent, the member being read is the container just finished.
         _slot = _open.back();
+        if constexpr (kOrdered) {
+            if (_slot->is_object()) {
+                auto& members = _slot->template get_ref<typename J::object_t&>();
+                auto& list = _pending.back().members;
+                members.reserve(list.size());
+                for (auto& [name, value] : list)
+                    members.Container::emplace_back(std::move(name), std::move(value));
+            }
+            _pending.pop_back();
+        }
         _open.pop_back();
         return true;
     }
@@ -136,6 +183,15 @@ private:
                 continue;
             }
             if (!child) break;
+            if constexpr (kOrdered) {
+                for (const auto& [name, value] : _pending[i].members) {
+                    if (&value == child) {
+                        path = JoinPath(path, Printable(name));
+                        break;
+                    }
+                }
+                continue;
+            }
             for (auto it = container.begin(); it != container.end(); ++it) {
                 if (&*it == child) {
                     path = JoinPath(path, Printable(it.key()));
@@ -146,17 +202,303 @@ private:
         return path;
     }
 
+    static constexpr bool kOrdered = !std::is_same_v<J, nlohmann::json>;
+    static constexpr std::size_t kSearchedMembers = 16;
+
+    // The members read so far of an open ordered object (unused for arrays), and how repeats are found.
+    struct Pending {
+        std::vector<std::pair<std::string, J>> members;
+        bool sorted = true;                                     // every name so far came after the one before
+        std::unique_ptr<std::unordered_set<std::string>> seen;  // once unsorted and large: every name
+    };
+
+    template <class List>
+    static auto Find(List& list, const std::string& name) {
+        return std::find_if(list.begin(), list.end(),
+                            [&](const auto& member) { return member.first == name; });
+    }
+
     J& _root;
-    std::vector<J*> _open;  // the containers being read, outermost first
-    J* _slot = nullptr;     // in the innermost object: the member whose value is read next or last
+    std::vector<J*> _open;          // the containers being read, outermost first
+    std::vector<Pending> _pending;  // ordered JSON: one for each of _open
+    J* _slot = nullptr;             // in the innermost object: the member whose value is read next or last
     std::string _path;
     std::string _problem;
 };
 
-}  // namespace
+// Reads well-formed JSON several times faster than the library's lexer, which takes a virtual-free but
+// byte-at-a-time path through every string and number. It hands the builder the very events the library's
+// parser would, and gives up at the first thing it does not take for certain (a syntax error, a builder
+// refusal, a byte order mark, a number it cannot convert exactly as the library does); the caller then
+// reads the whole text again with the library, whose verdict and messages stand.
+template <class Handler>
+class FastReader {
+public:
+    using Integer = typename Handler::number_integer_t;
+    using Unsigned = typename Handler::number_unsigned_t;
+    using Float = typename Handler::number_float_t;
+    using String = typename Handler::string_t;
+
+    FastReader(std::string_view text, Handler& handler)
+        : _p(text.data()), _end(text.data() + text.size()), _handler(handler) {}
+
+    // True when the whole text was read and every event taken.
+    bool Read() {
+        SkipSpace();
+        if (!Value()) return false;
+        SkipSpace();
+        return _p == _end;
+    }
+
+private:
+    void SkipSpace() {
+        while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<std::size_t>(_end - _p) < word.size() || std::string_view(_p, word.size()) != word) {
+            return false;
+        }
+        _p += word.size();
+        return true;
+    }
+
+    bool Value() {
+        if (_p == _end) return false;
+        switch (*_p) {
+            case '{':
+                return Object();
+            case '[':
+                return Array();
+            case '"':
+                ++_p;
+                return ReadString() && _handler.string(_string);
+            case 't':
+                return Literal("true") && _handler.boolean(true);
+            case 'f':
+                return Literal("false") && _handler.boolean(false);
+            case 'n':
+                return Literal("null") && _handler.null();
+            default:
+                return Number();
+        }
+    }
+
+    bool Object() {
+        ++_p;
+        if (!_handler.start_object(static_cast<std::size_t>(-1))) return false;
+        SkipSpace();
+        if (_p != _end && *_p == '}') {
+            ++_p;
+            return _handler.end_object();
+        }
+        for (;;) {
+            if (_p == _end || *_p != '"') return false;
+            ++_p;
+            if (!ReadString() || !_handler.key(_string)) return false;
+            SkipSpace();
+            if (_p == _end || *_p != ':') return false;
+            ++_p;
+            SkipSpace();
+            if (!Value()) return false;
+            SkipSpace();
+            if (_p == _end) return false;
+            if (*_p == '}') {
+                ++_p;
+                return _handler.end_object();
+            }
+            if (*_p != ',') return false;
+            ++_p;
+            SkipSpace();
+        }
+    }
+
+    bool Array() {
+        ++_p;
+        if (!_handler.start_array(static_cast<std::size_t>(-1))) return false;
+        SkipSpace();
+        if (_p != _end && *_p == ']') {
+            ++_p;
+            return _handler.end_array();
+        }
+        for (;;) {
+            if (!Value()) return false;
+            SkipSpace();
+            if (_p == _end) return false;
+            if (*_p == ']') {
+                ++_p;
+                return _handler.end_array();
+            }
+            if (*_p != ',') return false;
+            ++_p;
+            SkipSpace();
+        }
+    }
+
+    static int Hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    bool Hex4(std::uint32_t& value) {
+        if (_end - _p < 4) return false;
+        value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = Hex(_p[i]);
+            if (digit < 0) return false;
+            value = value * 16 + static_cast<std::uint32_t>(digit);
+        }
+        _p += 4;
+        return true;
+    }
+
+    void AppendUtf8(std::uint32_t point) {
+        if (point < 0x80) {
+            _string += static_cast<char>(point);
+        } else if (point < 0x800) {
+            _string += static_cast<char>(0xC0 | (point >> 6));
+            _string += static_cast<char>(0x80 | (point & 0x3F));
+        } else if (point < 0x10000) {
+            _string += static_cast<char>(0xE0 | (point >> 12));
+            _string += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            _string += static_cast<char>(0x80 | (point & 0x3F));
+        } else {
+            _string += static_cast<char>(0xF0 | (point >> 18));
+            _string += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+            _string += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            _string += static_cast<char>(0x80 | (point & 0x3F));
+        }
+    }
+
+    // After the opening quote; leaves the text in _string and stops after the closing quote.
+    bool ReadString() {
+        _string.clear();
+        for (;;) {
+            const char* run = _p;
+            while (_p != _end) {
+                const auto c = static_cast<unsigned char>(*_p);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++_p;
+            }
+            _string.append(run, _p);
+            if (_p == _end) return false;
+            const auto c = static_cast<unsigned char>(*_p);
+            if (c == '"') {
+                ++_p;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                const std::size_t length =
+                    Utf8SequenceLength(std::string_view(_p, static_cast<std::size_t>(_end - _p)), 0);
+                if (length == 0) return false;
+                _string.append(_p, length);
+                _p += length;
+                continue;
+            }
+            // A backslash.
+            if (++_p == _end) return false;
+            const char e = *_p++;
+            switch (e) {
+                case '"':
+                case '\\':
+                case '/':
+                    _string += e;
+                    break;
+                case 'b':
+                    _string += '\b';
+                    break;
+                case 'f':
+                    _string += '\f';
+                    break;
+                case 'n':
+                    _string += '\n';
+                    break;
+                case 'r':
+                    _string += '\r';
+                    break;
+                case 't':
+                    _string += '\t';
+                    break;
+                case 'u': {
+                    std::uint32_t point = 0;
+                    if (!Hex4(point)) return false;
+                    if (point >= 0xDC00 && point <= 0xDFFF) return false;
+                    if (point >= 0xD800 && point <= 0xDBFF) {
+                        std::uint32_t low = 0;
+                        if (_end - _p < 2 || _p[0] != '\\' || _p[1] != 'u') return false;
+                        _p += 2;
+                        if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        point = 0x10000 + ((point - 0xD800) << 10) + (low - 0xDC00);
+                    }
+                    AppendUtf8(point);
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // The library's grammar and types: an integer without fraction or exponent is unsigned, or signed when
+    // negative, unless it does not fit, when it is a float like every other number.
+    bool Number() {
+        const char* first = _p;
+        const char* p = _p;
+        const bool negative = p != _end && *p == '-';
+        if (negative) ++p;
+        if (p == _end || !Digit(*p)) return false;
+        if (*p == '0') {
+            ++p;
+        } else {
+            while (p != _end && Digit(*p)) ++p;
+        }
+        bool integral = true;
+        if (p != _end && *p == '.') {
+            integral = false;
+            ++p;
+            if (p == _end || !Digit(*p)) return false;
+            while (p != _end && Digit(*p)) ++p;
+        }
+        if (p != _end && (*p == 'e' || *p == 'E')) {
+            integral = false;
+            ++p;
+            if (p != _end && (*p == '+' || *p == '-')) ++p;
+            if (p == _end || !Digit(*p)) return false;
+            while (p != _end && Digit(*p)) ++p;
+        }
+        _p = p;
+        if (integral) {
+            if (negative) {
+                Integer value = 0;
+                const auto [stop, code] = std::from_chars(first, p, value);
+                if (code == std::errc() && stop == p) return _handler.number_integer(value);
+            } else {
+                Unsigned value = 0;
+                const auto [stop, code] = std::from_chars(first, p, value);
+                if (code == std::errc() && stop == p) return _handler.number_unsigned(value);
+            }
+        }
+        // Out of range either way (too large, or so small it underflows) is left to the library.
+        double value = 0;
+        const auto [stop, code] = FromChars(first, p, value);
+        if (code != std::errc() || stop != p || !std::isfinite(value)) return false;
+        return _handler.number_float(static_cast<Float>(value), _noText);
+    }
+
+    const char* _p;
+    const char* _end;
+    Handler& _handler;
+    String _string;
+    const String _noText;
+};
 
 template <class J>
-J ParseJson(std::string_view text, const std::string& sourceName) {
+J ParseJsonWithLibrary(std::string_view text, const std::string& sourceName) {
     J root;
     BoundedBuilder<J> builder(root);
     bool parsed = false;
@@ -168,6 +510,22 @@ J ParseJson(std::string_view text, const std::string& sourceName) {
     }
     if (!parsed) throw DataError(sourceName, builder.path(), builder.problem());
     return root;
+}
+
+}  // namespace
+
+template <class J>
+J ParseJson(std::string_view text, const std::string& sourceName) {
+    {
+        J root;
+        BoundedBuilder<J> builder(root);
+        try {
+            if (FastReader<BoundedBuilder<J>>(text, builder).Read()) return root;
+        } catch (const nlohmann::json::exception&) {
+            // The library's own reading below reports it.
+        }
+    }
+    return ParseJsonWithLibrary<J>(text, sourceName);
 }
 
 template Json ParseJson<Json>(std::string_view, const std::string&);

@@ -1,9 +1,11 @@
 #include "platform/data/ReadFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -20,6 +22,13 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::string& bytes, st
 }
 
 FileRead ReadToEndAndClose(int fd, std::string& bytes, std::string& error, std::size_t maxBytes) {
+    // Room for the whole of a regular file at once, so a large one is not copied over and over as it grows.
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        constexpr std::size_t kMostReserved = std::size_t(256)
+                                              << 20;  // a larger file still reads as it grows
+        bytes.reserve(std::min({static_cast<std::size_t>(status.st_size), maxBytes, kMostReserved}));
+    }
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);

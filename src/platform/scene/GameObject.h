@@ -8,6 +8,7 @@
 
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/TypeAnswers.h"
 
 namespace Platform {
 
@@ -85,15 +86,34 @@ private:
     GameObject(std::string name, Scene* scene);
 
     Component* Attach(std::unique_ptr<Component> component);
-    /// `c` as a T, or null. A final class matches by its exact type alone, far cheaper than a failing
-    /// dynamic_cast through every base.
+    /// `c` as a T, or null. Whether a dynamic type is a T is found once (a final class by its exact type, any
+    /// other by a dynamic_cast) and remembered, so the many components that are not a T cost a look-up.
     template <class T>
     static T* As(Component* c) {
-        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
-            return TypeOf(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        const std::type_info* type = &TypeOf(*c);
+        TypeAnswers& answers = AnswersFor<T>();
+        TypeAnswers::Answer answer = answers.Find(type);
+        if (answer == TypeAnswers::Answer::Unknown) {
+            bool yes = false;
+            if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+                yes = *type == typeid(T);
+            } else {
+                yes = dynamic_cast<T*>(c) != nullptr;
+            }
+            answers.Add(type, yes);
+            answer = yes ? TypeAnswers::Answer::Yes : TypeAnswers::Answer::No;
+        }
+        if (answer == TypeAnswers::Answer::No) return nullptr;
+        if constexpr (requires { static_cast<T*>(c); }) {
+            return static_cast<T*>(c);
         } else {
             return dynamic_cast<T*>(c);
         }
+    }
+    template <class T>
+    static TypeAnswers& AnswersFor() {
+        static thread_local TypeAnswers answers;
+        return answers;
     }
     // Out of line: a component's dynamic type needs the whole class, which this header only declares.
     static const std::type_info& TypeOf(const Component& c);

@@ -1,5 +1,6 @@
 #include "platform/services/PreferencesStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -60,7 +62,7 @@ double Widen(float value) {
 
 // --- Entries --------------------------------------------------------------------------------------------
 
-std::optional<int> ToInt(const SortedJson& value) {
+std::optional<int> ToInt(const Json& value) {
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();
         if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
@@ -73,12 +75,12 @@ std::optional<int> ToInt(const SortedJson& value) {
     return std::nullopt;
 }
 
-std::optional<float> ToFloat(const SortedJson& value) {
+std::optional<float> ToFloat(const Json& value) {
     if (!value.is_number()) return std::nullopt;
     return Narrow(value.get<double>());
 }
 
-std::optional<std::string> ToString(SortedJson& value) {
+std::optional<std::string> ToString(Json& value) {
     if (!value.is_string()) return std::nullopt;
     return std::move(value.get_ref<std::string&>());
 }
@@ -99,7 +101,7 @@ bool Put(Map& map, std::string_view key, const Given& value) {
         it->second = typename Map::mapped_type(value);
         return true;
     }
-    map.emplace(std::string(key), typename Map::mapped_type(value));
+    map.insert(std::string(key), typename Map::mapped_type(value));
     return true;
 }
 
@@ -187,7 +189,7 @@ std::string RestoreBytes(std::string_view text) {
 }
 
 // Marks in a value's keys and strings; values nest no deeper than the reader allows.
-std::size_t CountMarksIn(const SortedJson& value) {
+std::size_t CountMarksIn(const Json& value) {
     if (value.is_string()) return CountMarks(value.get_ref<const std::string&>());
     std::size_t count = 0;
     if (value.is_object()) {
@@ -219,12 +221,13 @@ public:
     explicit Recovery(bool marked) : _marked(marked) {}
 
     bool Damaged(std::string_view text) const { return _marked && CountMarks(text) > 0; }
-    bool DamagedValue(const SortedJson& value) const { return _marked && CountMarksIn(value) > 0; }
+    bool DamagedValue(const Json& value) const { return _marked && CountMarksIn(value) > 0; }
 
     // One entry of a section, as it was in the file.
-    SortedJson Entry(std::string_view section, const std::string& key, const SortedJson& value,
+    SortedJson Entry(std::string_view section, const std::string& key, const Json& read,
                      std::string_view problem) const {
-        const bool escaped = Damaged(key) || DamagedValue(value);
+        const bool escaped = Damaged(key) || DamagedValue(read);
+        const SortedJson value(read);
         SortedJson record = {{"section", section},
                              {"key", escaped ? EscapeBytes(RestoreBytes(key)) : key},
                              {"value", escaped ? Escaped(value) : value},
@@ -234,8 +237,9 @@ public:
     }
 
     // A top-level member that cannot be kept where it was.
-    SortedJson Member(const std::string& name, const SortedJson& value, std::string_view problem) const {
-        const bool escaped = Damaged(name) || DamagedValue(value);
+    SortedJson Member(const std::string& name, const Json& read, std::string_view problem) const {
+        const bool escaped = Damaged(name) || DamagedValue(read);
+        const SortedJson value(read);
         SortedJson record = {{"member", escaped ? EscapeBytes(RestoreBytes(name)) : name},
                              {"value", escaped ? Escaped(value) : value},
                              {"problem", problem}};
@@ -254,8 +258,52 @@ private:
 
 // --- Writing --------------------------------------------------------------------------------------------
 
+// Written as the library's dump() writes a string. Plain ASCII, nearly every key and value, is escaped
+// here without building a JSON value for it; anything else goes through the library.
 void AppendQuoted(std::string& out, const std::string& text) {
-    out += SortedJson(text).dump();
+    static constexpr char kHex[] = "0123456789abcdef";
+    const std::size_t start = out.size();
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            out.resize(start);
+            out += SortedJson(text).dump();
+            return;
+        }
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
 }
 
 template <class Map, class WriteValue>
@@ -298,6 +346,18 @@ std::string UtcStamp() {
     char text[32];
     const size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
     return std::string(text, length);
+}
+
+// An object's members in the order of their names, which a file we wrote already has: the store holds
+// and writes every key sorted, and loads in the same order whatever order a hand-edited file took.
+std::vector<Json::object_t::value_type*> ByName(Json::object_t& members) {
+    std::vector<Json::object_t::value_type*> sorted;
+    sorted.reserve(members.size());
+    for (auto& member : members) sorted.push_back(&member);
+    const auto byName = [](const auto* a, const auto* b) { return a->first < b->first; };
+    if (!std::is_sorted(sorted.begin(), sorted.end(), byName))
+        std::sort(sorted.begin(), sorted.end(), byName);
+    return sorted;
 }
 
 std::string Describe(const DataError& error) {
@@ -421,15 +481,16 @@ void PreferencesStore::Load() {
 
     std::size_t marked = 0;
     const std::string markedText = IsUtf8(bytes) ? std::string() : MarkBytesThatAreNotUtf8(bytes, marked);
-    SortedJson doc;
+    // Read in the file's order, each object a flat list: the large sections cost no tree node per key.
+    Json doc;
     try {
-        doc = ParseJson<SortedJson>(marked > 0 ? markedText : bytes, _file.string());
+        doc = ParseJson<Json>(marked > 0 ? markedText : bytes, _file.string());
     } catch (const DataError& e) {
         std::string problem = Describe(e);
         if (marked > 0) {
             // Where the file itself goes wrong, not the marked copy.
             try {
-                (void)ParseJson<SortedJson>(bytes, _file.string());
+                (void)ParseJson<Json>(bytes, _file.string());
             } catch (const DataError& original) {
                 problem = Describe(original);
             }
@@ -471,7 +532,7 @@ void PreferencesStore::Load() {
     // What earlier loads kept comes first, so the records stay oldest first.
     if (const auto it = doc.find(kUnreadable); it != doc.end()) {
         if (it->is_array() && !recovery.DamagedValue(*it)) {
-            _unreadable = std::move(*it);
+            _unreadable = SortedJson(*it);
         } else {
             const char* problem = it->is_array() ? kNotUtf8 : "not an array";
             keep(recovery.Member(kUnreadable, *it, problem), "the member \"unreadable\" is", problem);
@@ -495,14 +556,18 @@ void PreferencesStore::Load() {
             if (inInts(key)) return true;
             return &into == static_cast<const void*>(&_strings) && inFloats(key);
         };
-        for (auto& [key, value] : doc[section].get_ref<SortedJson::object_t&>()) {
+        auto& members = doc[section].get_ref<Json::object_t&>();
+        into.reserve(members.size());
+        for (auto* member : ByName(members)) {
+            const std::string& key = member->first;
+            Json& value = member->second;
             std::string problem;
             if (recovery.Damaged(key) || recovery.DamagedValue(value)) {
                 problem = kNotUtf8;
             } else if (held(key)) {
                 problem = "the key already holds a value";
             } else if (auto converted = convert(value)) {
-                into.emplace_hint(into.end(), key, std::move(*converted));
+                into.append(key, std::move(*converted));
                 continue;
             } else {
                 problem = fmt::format("not {}", wanted);
@@ -515,13 +580,15 @@ void PreferencesStore::Load() {
     if (doc.contains("floats")) loadSection("floats", "a finite float", _floats, ToFloat);
     if (doc.contains("strings")) loadSection("strings", "a string", _strings, ToString);
 
-    for (auto& [name, value] : doc.items()) {
+    for (auto* member : ByName(doc.get_ref<Json::object_t&>())) {
+        const std::string& name = member->first;
+        Json& value = member->second;
         if (name == "ints" || name == "floats" || name == "strings" || name == kUnreadable) continue;
         if (recovery.Damaged(name) || recovery.DamagedValue(value)) {
             keep(recovery.Member(name, value, kNotUtf8),
                  fmt::format("the member \"{}\" is", recovery.Shown(name)), kNotUtf8);
         } else {
-            _others.emplace(name, std::move(value));
+            _others.emplace(name, SortedJson(std::move(value)));
         }
     }
 }

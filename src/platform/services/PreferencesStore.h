@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -66,8 +68,53 @@ public:
 
 private:
     enum class Mode { Memory, Saving, Refusing };
+    // Keys sorted in one array: a file loads by appending in its own order and saves by walking it, where a
+    // tree paid an allocation and a rebalance per key. A new key costs a shift, as every change costs a save.
     template <class Value>
-    using Map = std::map<std::string, Value, std::less<>>;
+    class Map {
+    public:
+        using Entry = std::pair<std::string, Value>;
+        using mapped_type = Value;
+        using iterator = typename std::vector<Entry>::iterator;
+        using const_iterator = typename std::vector<Entry>::const_iterator;
+
+        iterator begin() { return _entries.begin(); }
+        iterator end() { return _entries.end(); }
+        const_iterator begin() const { return _entries.begin(); }
+        const_iterator end() const { return _entries.end(); }
+        bool empty() const { return _entries.empty(); }
+        std::size_t size() const { return _entries.size(); }
+        void clear() { _entries.clear(); }
+        void reserve(std::size_t count) { _entries.reserve(count); }
+
+        const_iterator find(std::string_view key) const { return Find(_entries, key); }
+        iterator find(std::string_view key) { return Find(_entries, key); }
+        bool contains(std::string_view key) const { return find(key) != end(); }
+        void erase(iterator it) { _entries.erase(it); }
+        /// Adds a key that is not held yet, in its place.
+        void insert(std::string key, Value value) {
+            const auto at = LowerBound(_entries, key);
+            _entries.emplace(at, std::move(key), std::move(value));
+        }
+        /// Adds a key that sorts after every key held.
+        void append(std::string key, Value value) { _entries.emplace_back(std::move(key), std::move(value)); }
+        /// Whether `key` would sort after every key held.
+        bool after(std::string_view key) const { return _entries.empty() || _entries.back().first < key; }
+
+    private:
+        template <class Entries>
+        static auto LowerBound(Entries& entries, std::string_view key) {
+            return std::lower_bound(entries.begin(), entries.end(), key,
+                                    [](const Entry& entry, std::string_view k) { return entry.first < k; });
+        }
+        template <class Entries>
+        static auto Find(Entries& entries, std::string_view key) {
+            const auto it = LowerBound(entries, key);
+            return it != entries.end() && it->first == key ? it : entries.end();
+        }
+
+        std::vector<Entry> _entries;
+    };
 
     void Load();
     void Refuse(std::string_view problem);

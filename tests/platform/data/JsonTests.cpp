@@ -1,6 +1,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -80,6 +83,86 @@ TEST(JsonReaderTest, ReadsTheSameValueIntoEitherTypeAndKeepsAuthoredOrderInJson)
     EXPECT_EQ(ordered.dump(),
               R"({"zeta":[1,-2,3.5,true,null,"s"],"alpha":{"y":{},"x":[]},"mid":18446744073709551615})");
     EXPECT_EQ(ParseJson<nlohmann::json>(text, "t"), nlohmann::json::parse(text));
+}
+
+// The value's types all the way down, which dump() alone does not show (an unsigned and a signed 1).
+std::string Shape(const Json& value) {
+    std::string out(1, static_cast<char>('a' + static_cast<int>(value.type())));
+    if (value.is_object()) {
+        for (const auto& [name, member] : value.items()) out += "{" + name + ":" + Shape(member) + "}";
+    } else if (value.is_array()) {
+        for (const auto& element : value) out += "[" + Shape(element) + "]";
+    }
+    return out;
+}
+
+// The reader takes its own quick path through well-formed text and the library's on anything else: each
+// text must read to the value, types and order the library's own parser gives, or be refused as it is.
+TEST(JsonReaderTest, ReadsEveryTextAsTheLibraryDoes) {
+    // clang-format off
+    const std::string read[] = {
+        "0", "-0", "7", "-7", "18446744073709551615", "18446744073709551616", "-9223372036854775808",
+        "-9223372036854775809", "1.5", "-0.0", "1e3", "1E+3", "2.5e-3", "1e-400", "0.1",
+        "123456789012345678901234", R"("")", R"("plain")", R"("\"\\\/\b\f\n\r\t")",
+        R"("\u00e9\u65e5\u0000\u001f")", R"("\ud83d\ude00")", "\"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80 \x7f\"",
+        "true", "false", "null", "[]", "{}", " \t\r\n[ 1 ,\n2 ] \n",
+        R"({"b": 1, "a": [true, {"c": null, "": "empty name"}], "c": {}})",
+        "\xef\xbb\xbf{\"after a byte order mark\": 1}",
+        std::string("[1]\0 the library stops at a zero byte", 37)};
+    // clang-format on
+    for (const std::string& text : read) {
+        SCOPED_TRACE(text);
+        const Json expected = Json::parse(text);
+        const Json value = ParseJson<Json>(text, "t");
+        EXPECT_EQ(value.dump(), expected.dump());
+        EXPECT_EQ(Shape(value), Shape(expected));
+        EXPECT_EQ(ParseJson<nlohmann::json>(text, "t"), nlohmann::json::parse(text));
+    }
+    // clang-format off
+    const std::string refused[] = {
+        "01", "1.", ".5", "-", "+1", "1e", "1e+", "-x", "0x10", "[1,]", "[,1]", R"({"a": 1,})", R"({"a" 1})",
+        R"({a: 1})", R"({"a": 1 "b": 2})", "[1 2]", R"("\x")", R"("\u12")", R"("\udc00")", R"("\ud800")",
+        R"("\ud800\u0041")", "\"tab\there\"", "\"cut", "\"\xc0\x80\"", "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"", "\"\xe6\x97\"", "tru", "nul", "falsey", "1 2", "[1] x", "{}{}", "1e400",
+        "[-1e400]"};
+    // clang-format on
+    for (const std::string& text : refused) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Json::accept(text)) << "a case the library takes does not belong here";
+        EXPECT_THROW(ParseJson<Json>(text, "t"), DataError);
+        EXPECT_THROW(ParseJson<nlohmann::json>(text, "t"), DataError);
+    }
+}
+
+// Objects with many members, sorted or not: every member in its place, and a repeated name found wherever it
+// comes, with the path of the member named twice.
+TEST(JsonReaderTest, LargeObjectsKeepTheirOrderAndRefuseARepeatedName) {
+    const auto object = [](const std::vector<int>& order) {
+        std::string text = "{\"outer\": {";
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            text += (i ? ", " : "") + fmt::format("\"k{:03}\": [{}]", order[i], order[i]);
+        }
+        return text + "}}";
+    };
+    std::vector<int> sorted, unsorted;
+    for (int i = 0; i < 100; ++i) sorted.push_back(i);
+    for (int i = 0; i < 100; ++i) unsorted.push_back((i * 37) % 100);
+    for (const auto& order : {sorted, unsorted}) {
+        const Json value = ParseJson(object(order), "t");
+        EXPECT_EQ(value.dump(), Json::parse(object(order)).dump());
+        for (const int repeatAt : {1, 10, 99}) {
+            SCOPED_TRACE(repeatAt);
+            std::vector<int> repeated = order;
+            repeated.insert(repeated.begin() + repeatAt, order[0]);
+            try {
+                ParseJson(object(repeated), "t");
+                ADD_FAILURE() << "no DataError";
+            } catch (const DataError& e) {
+                EXPECT_EQ(e.jsonPath(), fmt::format("/outer/k{:03}", order[0]));
+                EXPECT_THAT(e.problem(), HasSubstr("appears twice"));
+            }
+        }
+    }
 }
 
 class JsonFileTest : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,22 @@ public:
 class Label final : public Component {
 public:
     PLATFORM_TYPE(Label)
+};
+
+// An interface beside Component: reached by a cross-cast, whose pointer is not the component's.
+class Listener {
+public:
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+class Speaker final : public Component, public Listener {
+public:
+    PLATFORM_TYPE(Speaker)
+};
+template <int N>
+class Filler final : public Component {
+public:
+    PLATFORM_TYPE(Filler)
 };
 
 using GameObjectTest = CoreTest::CoreFixture;
@@ -56,6 +73,27 @@ TEST_F(GameObjectTest, ComponentLookupsFindEveryKindByAnyBase) {
     RoundCube* deep = child->AddComponent<RoundCube>();
     EXPECT_EQ(go->GetComponentInChildren<RoundCube>(), deep);
     EXPECT_EQ(go->GetComponentsInChildren<Cube>(), (std::vector<Cube*>{cube, deep}));
+}
+
+// What a type is, once found, is remembered per type: the same answers however often and after however many
+// other types were asked about, and an interface comes back as its own part of the component.
+TEST_F(GameObjectTest, ComponentLookupsAnswerAlikeEveryTime) {
+    GameObject* go = GameObject::Create("crowd");
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        (go->AddComponent<Filler<N>>(), ...);
+    }
+    (std::make_integer_sequence<int, 40>());
+    Speaker* speaker = go->AddComponent<Speaker>();
+    Cube* cube = go->AddComponent<Cube>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(go->GetComponent<Listener>(), static_cast<Listener*>(speaker));
+        EXPECT_EQ(go->GetComponent<Speaker>(), speaker);
+        EXPECT_EQ(go->GetComponent<Shape>(), cube);
+        EXPECT_EQ(go->GetComponent<RoundCube>(), nullptr);
+        EXPECT_EQ(go->GetComponent<Filler<39>>(), go->GetComponents<Component>()[40]);
+        EXPECT_EQ(go->GetComponents<Component>().size(), 43u);
+    }
 }
 
 }  // namespace
