@@ -3,8 +3,8 @@
 # would: the consent panel of a first launch, the start screen, the gameplay screen with the palette, the
 # first level won by its reference solution (the complete screen with its stars), the same level lost with
 # nothing placed (the fail screen), the rate-us prompt when it is due, the level map, the looks screen
-# with a look bought there and worn in a run, and the settings over the start screen and over the pause
-# panel. Run after changing a screen or a level and commit the pictures.
+# with a look bought there and worn in a run, the settings over the start screen and over the pause
+# panel, and a hint's ghost. Run after changing a screen or a level and commit the pictures.
 #
 #   scripts/make-screenshots.sh [BUILD_DIR]     (default build/dev)
 set -euo pipefail
@@ -127,6 +127,19 @@ wait 10
 screenshot $out/settings-pause.png
 quit"
 
-for png in consent start gameplay run complete fail rateus map looks looks-run settings settings-pause; do
+# A player stuck on level 2 after three runs gone wrong: the hint button, then the first hint's ghost.
+mkdir -p "$work/hint"
+cat >"$work/hint/prefs.json" <<'EOF'
+{"ints": {"npa": 1, "hintRuns.Level2": 3}, "floats": {}, "strings": {"savegame": "{\"_level\":1,\"_levelListedIndex\":1,\"_money\":3,\"_skipAds\":0,\"_ratedGame\":false}"}}
+EOF
+play en "$work/hint" "wait 20
+tap StartButton
+wait 30
+hint
+wait 30
+screenshot $out/hint.png
+quit"
+
+for png in consent start gameplay run complete fail rateus map looks looks-run settings settings-pause hint; do
   echo "make-screenshots: $out/$png.png"
 done
