@@ -1,7 +1,7 @@
 // What the browser tests share: Debian's chromium found or a skip (77, ctest's skip code), a static server
 // of the built page on the loopback address, and headless Chromium on SwiftShader at a phone's size.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, sep } from 'node:path';
@@ -158,4 +158,28 @@ export async function placeSolution(page, level, toCss) {
       return st.placed && st.placed.length >= n && st.placed;
     }, 10000, placed);
   }
+}
+
+// Processor seconds of a process and all its descendants.
+const tick = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout) || 100;
+export function treeSeconds(root) {
+  const parent = new Map();
+  const cpu = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(name), Number(f[1]));
+      cpu.set(Number(name), (Number(f[11]) + Number(f[12])) / tick);
+    } catch { /* gone */ }
+  }
+  let total = 0;
+  for (const [pid, s] of cpu) {
+    for (let p = pid; p > 1; p = parent.get(p)) {
+      if (p === root) { total += s; break; }
+      if (!parent.has(p)) break;
+    }
+  }
+  return total;
 }

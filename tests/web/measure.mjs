@@ -7,10 +7,8 @@
 //
 // One line a case: `web <size> <quality>: first frame <ms> ms, rest <fps> frames/s <cores> cores, run <fps>
 // frames/s <cores> cores (frames drawn), tier <at rest>/<end of run>, wasm <MiB> MiB`.
-import { readFileSync, readdirSync } from 'node:fs';
-import { spawnSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
-import { element, launch, placeSolution, prerequisites, probe, serve, sleep, tap, waitFor } from './harness.mjs';
+import { element, launch, placeSolution, prerequisites, probe, serve, sleep, tap, treeSeconds, waitFor } from './harness.mjs';
 
 const args = process.argv.slice(2);
 const opt = (name, fallback) => {
@@ -27,29 +25,6 @@ const tiers = opt('quality', 'auto,low').split(',');
 const seconds = Number(opt('seconds', 6));
 const { chromium, puppeteer } = await prerequisites(pageDir);
 
-// Processor seconds of a process and all its descendants.
-const tick = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout) || 100;
-function treeSeconds(root) {
-  const parent = new Map();
-  const cpu = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parent.set(Number(name), Number(f[1]));
-      cpu.set(Number(name), (Number(f[11]) + Number(f[12])) / tick);
-    } catch { /* gone */ }
-  }
-  let total = 0;
-  for (const [pid, s] of cpu) {
-    for (let p = pid; p > 1; p = parent.get(p)) {
-      if (p === root) { total += s; break; }
-      if (!parent.has(p)) break;
-    }
-  }
-  return total;
-}
 
 // Frames drawn a second and cores busy over `ms` from now.
 async function spell(page, pid, ms) {
